@@ -1,0 +1,83 @@
+#pragma once
+// Every message box, question and file dialog of the program goes through
+// this one place. The GUI installs a presenter that shows real dialogs; tests
+// install one that records the exact text and answers from a script.
+
+#include <QString>
+#include <QStringList>
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgSound { msNone, msInformation, msQuestion, msWarning, msError };
+
+// Button set flags (combine with |).
+enum TMsgDlgBtn : int { mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8 };
+
+enum class TModalResult { mrNone, mrOK, mrCancel, mrYes, mrNo };
+
+// Icons of the system message box (ShowMessageBox).
+enum class TMsgBoxIcon { mbiNone, mbiError, mbiQuestion, mbiWarning, mbiInformation };
+
+struct MessageRequest {
+    enum class Kind { Dialog, IconBox, PlainBox };
+    Kind kind = Kind::Dialog;
+    QString text;
+    QString caption;                 // as the user sees it
+    TMsgDlgType type = TMsgDlgType::mtInformation;
+    TMsgBoxIcon icon = TMsgBoxIcon::mbiNone;
+    TMsgSound sound = TMsgSound::msNone;
+    int buttons = mbOK;
+};
+
+struct FileDialogRequest {
+    enum class Kind { Open, Save, Folder };
+    Kind kind = Kind::Open;
+    QString title;
+    QString startFolder;
+    QString filter;                  // "Text (*.x)|*.x" form, as the program writes it
+    QString defaultName;
+};
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    virtual TModalResult present(const MessageRequest& request) = 0;
+    // Returns the chosen path, or empty text when cancelled.
+    virtual QString chooseFile(const FileDialogRequest& request) = 0;
+};
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Must never block.
+    virtual void play(TMsgSound sound) = 0;
+};
+
+// Installs the presenter / player; the caller keeps ownership. nullptr
+// restores the defaults (answer "OK"/"Cancel" silently, no sound).
+void SetMessagePresenter(MessagePresenter* presenter);
+MessagePresenter* GetMessagePresenter();
+void SetSoundPlayer(SoundPlayer* player);
+
+QString CaptionForType(TMsgDlgType type);
+QString CaptionForIcon(TMsgBoxIcon icon);
+
+// Plays the sound first (unless msNone), then shows the message.
+TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sound, int buttons);
+TModalResult ShowMessageBox(const QString& text, TMsgBoxIcon icon, int buttons = mbOK);
+// The platform's simplest box: caption is the application title, one OK button.
+void ShowPlainMessage(const QString& text);
+
+// The box kinds the program uses everywhere.
+void ShowErrorBox(const QString& text);
+void ShowInfoBox(const QString& text);
+bool ShowQuestionBox(const QString& text);                 // true when Yes
+void ShowErrorBoxSilent(const QString& text);              // no sound
+void ShowInfoBoxSilent(const QString& text);               // no sound
+
+QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter);
+QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,
+                       const QString& defaultName = QString());
+QString ChooseFolder(const QString& title, const QString& startFolder);
+
+// Application title used by the plain message box.
+inline const char* const kApplicationTitle = "QVT Zahlbord";

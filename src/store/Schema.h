@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Creates every missing table; false (after an error box listing the failed
+// tables) when one could not be created.
+bool CreateTables();
+// Makes sure the column exists; false when the table does not exist.
+// A failing ALTER TABLE throws EDatabaseError.
+bool AddColumn(const QString& table, const QString& column, const QString& type);
+// The column upgrade of later versions, in order. Throws on failure.
+void UpgradeColumns();
+// Indexes later queries rely on (CREATE INDEX IF NOT EXISTS).
+void CreateIndexes();
