@@ -12,3 +12,5 @@ bool AddColumn(const QString& table, const QString& column, const QString& type)
 void UpgradeColumns();
 // Indexes later queries rely on (CREATE INDEX IF NOT EXISTS).
 void CreateIndexes();
+// The CREATE TABLE statement of one of the six tables (empty for others).
+QString CreateTableStatement(const QString& table);

@@ -1,0 +1,344 @@
+// Store: encoding, result reading, schema creation and upgrade, keys,
+// booking numbers, cascaded deletes, damaged files.
+
+#include "RecordingPresenter.h"
+#include "TestMain.h"
+
+#include "app/core/AppState.h"
+#include "store/Cp1252.h"
+#include "store/Schema.h"
+#include "store/SqliteDb.h"
+#include "store/StoreOps.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+
+namespace {
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void insertBuch(const QString& id, const QString& name, const QString& year,
+                const QString& unternehmen = QString(), const QString& finanzamt = QString())
+{
+    Store().Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID, Unternehmen_ID, Finanzamt_ID, Bezeichnung, Startjahr, "
+                                "Beschreibung) VALUES (:Id, :U, :F, :Name, :Jahr, '')"),
+                 {{"Id", id}, {"U", unternehmen}, {"F", finanzamt}, {"Name", name}, {"Jahr", year}});
+}
+
+void insertBuchung(const QString& id, const QString& buch, const QString& nummer, const QVariant& datum)
+{
+    Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Nummer, Datum, Betrag) "
+                                "VALUES (:Id, :Buch, :Nr, :Datum, '1.00')"),
+                 {{"Id", id}, {"Buch", buch}, {"Nr", nummer}, {"Datum", datum}});
+}
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    RecordingPresenter m_messages;
+
+private slots:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("Konvix-%1.dbs").arg(QTest::currentTestFunction()));
+        QFile::remove(m_path);
+        Store().Open(m_path);
+        QVERIFY(CreateTables());
+        m_messages.clear();
+    }
+    void cleanup() { Store().Close(); }
+
+    void cp1252_roundTripsEveryByte()
+    {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            all.append(char(b));
+        QByteArray back;
+        QVERIFY(EncodeCp1252(DecodeCp1252(all), back));
+        QCOMPARE(back, all);
+        QByteArray euro;
+        QVERIFY(EncodeCp1252(QStringLiteral("€ äöüß"), euro));
+        QCOMPARE(euro, QByteArray("\x80 \xE4\xF6\xFC\xDF"));
+        QVERIFY(!EncodeCp1252(QStringLiteral("Łódź"), euro));
+    }
+
+    void texts_storedAndReadBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("double quote") << QStringLiteral("Müller \"Bau\" GmbH");
+        QTest::newRow("single quote") << QStringLiteral("O'Brien's Café");
+        QTest::newRow("semicolon and keywords") << QStringLiteral("x'); DROP TABLE tab_buecher; --");
+        QTest::newRow("like wildcards") << QStringLiteral("100% _alles_ \\ ok");
+        QTest::newRow("euro and umlauts") << QStringLiteral("Größe €, „Zitat“ – ok");
+        QTest::newRow("line breaks") << QStringLiteral("Zeile 1\r\nZeile 2");
+    }
+    void texts_storedAndReadBackUnchanged()
+    {
+        QFETCH(QString, text);
+        insertBuch(QStringLiteral("RB00000001"), text, QStringLiteral("2024"));
+        QCOMPARE(GetBuchBezeichnung(QStringLiteral("RB00000001")), text);
+        QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 1);
+        // The file holds Windows-1252, not UTF-8.
+        const QueryResult raw = Store().Query(QStringLiteral("SELECT hex(Bezeichnung) H FROM tab_buecher"));
+        QByteArray expected;
+        QVERIFY(EncodeCp1252(text, expected));
+        QCOMPARE(raw.Field(0, "H").toLatin1(), expected.toHex().toUpper());
+    }
+
+    void unencodableText_isRefusedAndNamesField()
+    {
+        try {
+            RunInTransaction([](SqliteDb& db) {
+                db.Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID, Bezeichnung) VALUES ('RB00000001', :Bezeichnung)"),
+                        {{"Bezeichnung", QStringLiteral("Kraków ✓")}});
+            });
+            QFAIL("write with an unencodable character was accepted");
+        } catch (const EDatabaseError& e) {
+            QVERIFY(e.message().contains(QStringLiteral("\"Bezeichnung\"")));
+            QVERIFY(e.message().contains(QStringLiteral("✓")));
+        }
+        QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 0);
+        QVERIFY(!Store().InTransaction());
+    }
+
+    void fields_readByDeclaredType()
+    {
+        Store().Exec(QStringLiteral("CREATE TABLE t (a INTEGER, b REAL, c VARCHAR(10), d TINYINT, e NUMERIC)"));
+        Store().Exec(QStringLiteral("INSERT INTO t VALUES (42, 1.5, NULL, 7, 2)"));
+        Store().Exec(QStringLiteral("INSERT INTO t VALUES (NULL, 3.25, 'x', NULL, NULL)"));
+        QueryResult r = Store().Query(QStringLiteral("SELECT a, B, c, d, e, SUM(b) OVER () s, NULL n FROM t ORDER BY rowid"));
+        QCOMPARE(r.RecordCount(), 2);
+        QCOMPARE(r.FieldByName("A"), QStringLiteral("42"));
+        QCOMPARE(r.FieldByName("b"), QStringLiteral("1,5"));
+        QCOMPARE(r.FieldByName("c"), QString());
+        QCOMPARE(r.FieldByName("d"), QStringLiteral("7"));
+        QCOMPARE(r.FieldByName("e"), QStringLiteral("2"));
+        QCOMPARE(r.FieldByName("s"), QStringLiteral("4,75"));
+        QCOMPARE(r.FieldByName("n"), QString());
+        QCOMPARE(r.FieldByName("no such column"), QString());
+        r.Next();
+        QCOMPARE(r.FieldByName("a"), QString());
+        QCOMPARE(r.FieldByName("b"), QStringLiteral("3,25"));
+        QCOMPARE(r.FieldByName("c"), QStringLiteral("x"));
+        r.Next();
+        QVERIFY(r.Eof());
+    }
+
+    void failingStatement_rollsBackWholeTransaction()
+    {
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, RunInTransaction([](SqliteDb& db) {
+            insertBuch(QStringLiteral("RB00000001"), QStringLiteral("A"), QStringLiteral("2024"));
+            db.Exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+        }));
+        QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 0);
+        Store().StartTransaction();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, Store().StartTransaction());
+        Store().Rollback();
+    }
+
+    void createTables_addsOnlyMissingTables()
+    {
+        const QStringList tables = {"tab_firmen", "tab_buecher", "tab_buchungen", "tab_ablage", "tab_listen", "tab_termine"};
+        const QueryResult order = Store().Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+        QStringList created;
+        for (int i = 0; i < order.RecordCount(); ++i)
+            created << order.Field(i, "name");
+        QCOMPARE(created, tables);
+        QVERIFY(CreateTableStatement("tab_listen").startsWith("CREATE TABLE tab_listen (\r\nListe_ID VARCHAR(10) PRIMARY KEY\r\n,Buch_ID"));
+        QVERIFY(CreateTableStatement("tab_listen").endsWith(",Namen TEXT);"));
+
+        insertBuch(QStringLiteral("RB00000001"), QStringLiteral("A"), QStringLiteral("2024"));
+        Store().Exec(QStringLiteral("DROP TABLE tab_termine"));
+        QVERIFY(CreateTables());
+        QVERIFY(Store().TableExists(QStringLiteral("TAB_TERMINE")));
+        QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 1);
+        QVERIFY(m_messages.messages.isEmpty());
+    }
+
+    void addColumn_upgradesOldFile()
+    {
+        // An older file: tab_buchungen without Dokument, tab_firmen with "iban" in other case.
+        Store().Exec(QStringLiteral("DROP TABLE tab_buchungen"));
+        Store().Exec(QStringLiteral("CREATE TABLE tab_buchungen (Buchung_ID VARCHAR(10) PRIMARY KEY, Buch_ID VARCHAR(10), "
+                                    "Nummer VARCHAR(8), Datum DATE, Betrag VARCHAR(10))"));
+        insertBuchung(QStringLiteral("BU00000001"), QStringLiteral("RB00000001"), QStringLiteral("20240001"), "2024-03-01");
+        Store().Exec(QStringLiteral("DROP TABLE tab_firmen"));
+        Store().Exec(QStringLiteral("CREATE TABLE tab_firmen (Firma_ID VARCHAR(10) PRIMARY KEY, iban VARCHAR(30))"));
+
+        UpgradeColumns();
+        UpgradeColumns(); // a second start changes nothing
+
+        const QueryResult info = Store().Query(QStringLiteral("PRAGMA table_info(tab_buchungen)"));
+        QCOMPARE(info.Field(info.RecordCount() - 1, "name"), QStringLiteral("Dokument"));
+        const QueryResult firmen = Store().Query(QStringLiteral("PRAGMA table_info(tab_firmen)"));
+        QCOMPARE(firmen.RecordCount(), 3); // key, iban (left alone), BIC
+        const QueryResult rows = Store().Query(QStringLiteral("SELECT * FROM tab_buchungen"));
+        QCOMPARE(rows.RecordCount(), 1);
+        QVERIFY(rows.IsNull(0, "Dokument"));
+        QCOMPARE(rows.FieldByName("dokument"), QString());
+        QVERIFY(!AddColumn(QStringLiteral("tab_fehlt"), QStringLiteral("X"), QStringLiteral("TEXT")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, AddColumn(QStringLiteral("tab_firmen; DROP TABLE x"), "X", "TEXT"));
+    }
+
+    void getNewID()
+    {
+        QCOMPARE(GetNewID("RB", "tab_buecher", "Buch_ID"), QStringLiteral("RB00000001"));
+        insertBuch("RB00000001", "A", "2024");
+        insertBuch("RB00000007", "B", "2024");
+        QCOMPARE(GetNewID("RB", "tab_buecher", "Buch_ID"), QStringLiteral("RB00000008"));
+        insertBuch("RB00000008", "C", "2024");
+        Store().Exec("DELETE FROM tab_buecher WHERE Buch_ID='RB00000008'");
+        QCOMPARE(GetNewID("RB", "tab_buecher", "Buch_ID"), QStringLiteral("RB00000008"));
+        insertBuch("RB99999999", "D", "2024");
+        QCOMPARE(GetNewID("RB", "tab_buecher", "Buch_ID"), QStringLiteral("RB100000000"));
+        QCOMPARE(GetNewID("TM", "tab_fehlt", "Termin_ID"), QString());
+    }
+
+    void getNewBuchungsNummer()
+    {
+        QCOMPARE(GetNewBuchungsNummer("RB00000001", "2024"), QStringLiteral("20240001"));
+        insertBuchung("BU00000001", "RB00000001", "20240041", "2024-05-02");
+        insertBuchung("BU00000002", "RB00000001", "20240007", "2024-01-02");
+        insertBuchung("BU00000003", "RB00000002", "20240099", "2024-01-02");  // other book
+        insertBuchung("BU00000004", "RB00000001", "20230120", "2023-12-31");  // other year
+        insertBuchung("BU00000005", "RB00000001", "20249999", QVariant());    // no date: not counted
+        QCOMPARE(GetNewBuchungsNummer("RB00000001", "2024"), QStringLiteral("20240042"));
+        QCOMPARE(GetNewBuchungsNummer("RB00000001", "2023"), QStringLiteral("20230121"));
+        QCOMPARE(GetNewBuchungsNummer("RB00000001", "2025"), QStringLiteral("20250001"));
+        QCOMPARE(CountBuchungen("RB00000001", "2024"), 2);
+        QCOMPARE(CountBuchungen("RB00000003", "2024"), 0);
+    }
+
+    void deleteBuch_cascades()
+    {
+        Store().Exec("INSERT INTO tab_firmen (Firma_ID, Typ, Name) VALUES ('FA00000001', 1, 'Eigen'), "
+                     "('FA00000002', 3, 'FA'), ('FA00000003', 2, 'AA'), ('FA00000004', 1, 'Andere')");
+        insertBuch("RB00000001", "Handel", "2023", "FA00000001", "FA00000002");
+        Store().Exec("UPDATE tab_buecher SET Arbeitsamt_ID='FA00000003' WHERE Buch_ID='RB00000001'");
+        insertBuch("RB00000002", "Andere", "2023", "FA00000004", "");
+        insertBuchung("BU00000001", "RB00000001", "20230001", "2023-02-01");
+        insertBuchung("BU00000002", "RB00000002", "20230001", "2023-02-01");
+        Store().Exec("INSERT INTO tab_ablage (Ablage_ID, Buch_ID) VALUES ('AL00000001', 'RB00000001')");
+        Store().Exec("INSERT INTO tab_listen (Liste_ID, Buch_ID, Art) VALUES ('LS00000001', 'RB00000001', 1)");
+        Store().Exec("INSERT INTO tab_termine (Termin_ID, Buch_ID) VALUES ('TM00000001', 'RB00000001')");
+
+        QVERIFY(DeleteBuch("RB00000001"));
+        QCOMPARE(CountRows("tab_buecher"), 1);
+        QCOMPARE(CountRows("tab_buchungen"), 1);
+        QCOMPARE(CountRows("tab_ablage"), 0);
+        QCOMPARE(CountRows("tab_listen"), 0);
+        QCOMPARE(CountRows("tab_termine"), 1); // appointments stay
+        const QueryResult f = Store().Query("SELECT Firma_ID FROM tab_firmen ORDER BY Firma_ID");
+        QCOMPARE(f.RecordCount(), 2);
+        QCOMPARE(f.Field(0, "Firma_ID"), QStringLiteral("FA00000003"));
+        QCOMPARE(f.Field(1, "Firma_ID"), QStringLiteral("FA00000004"));
+    }
+
+    void deletes_withEmptyKeyShowMessage_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Buch") << 0 << QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!");
+        QTest::newRow("Buchung") << 1 << QStringLiteral("Keine \"Buchung_ID\" zum Löschen vorhanden!");
+        QTest::newRow("Ablage") << 2 << QStringLiteral("Keine \"Ablage_ID\" zum Löschen vorhanden!");
+        QTest::newRow("Termin") << 3 << QStringLiteral("Keine \"Termin_ID\" zum Löschen vorhanden!");
+    }
+    void deletes_withEmptyKeyShowMessage()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, message);
+        bool (*ops[])(const QString&) = {DeleteBuch, DeleteBuchung, DeleteAblage, DeleteTermin};
+        QVERIFY(!ops[which](QStringLiteral("  ")));
+        QCOMPARE(m_messages.texts(), QStringList{message});
+        QCOMPARE(m_messages.messages.first().caption, QStringLiteral("Fehler"));
+    }
+
+    void deleteSingleRows()
+    {
+        insertBuchung("BU00000001", "RB00000001", "20230001", "2023-02-01");
+        insertBuchung("BU00000002", "RB00000001", "20230002", "2023-02-01");
+        QVERIFY(DeleteBuchung("BU00000001"));
+        QCOMPARE(CountRows("tab_buchungen"), 1);
+        Store().Exec("DROP TABLE tab_termine");
+        QVERIFY(DeleteTermin("TM00000001")); // missing table: nothing to delete
+    }
+
+    void lookups()
+    {
+        App().CurrentBuchID.clear();
+        QCOMPARE(GetStartjahr(), QDate::currentDate().year() - 1);
+        insertBuch("RB00000001", "Handel", "2019", "FA00000001");
+        Store().Exec("INSERT INTO tab_firmen (Firma_ID, Typ, Name, Bereich, Inhaber) VALUES ('FA00000001', 1, 'Müller', ' ', 'Hans')");
+        App().CurrentBuchID = "RB00000001";
+        QCOMPARE(GetStartjahr(), 2019);
+        QStringList lines {"stale"};
+        FillUnternehmenLines(lines);
+        QCOMPARE(lines, (QStringList{"Müller", "Inhaber: Hans"}));
+        QCOMPARE(GetBuchBezeichnung("RB00000009"), QString());
+        App().CurrentBuchID.clear();
+    }
+
+    void sqlDateToStr_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("stored") << "2023-03-31" << true << "31.03.2023";
+        QTest::newRow("display") << "1.2.2024" << true << "01.02.2024";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("invalid") << "2023-02-30" << false << "";
+    }
+    void sqlDateToStr()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, ok);
+        QFETCH(QString, display);
+        QString out;
+        QCOMPARE(SQLDateToStr(input, out), ok);
+        if (ok)
+            QCOMPARE(out, display);
+    }
+
+    void damagedFiles_failToOpenAndStayUntouched_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("random bytes") << 0;
+        QTest::newRow("truncated") << 1;
+    }
+    void damagedFiles_failToOpenAndStayUntouched()
+    {
+        QFETCH(int, damage);
+        for (int i = 0; i < 300; ++i)
+            insertBuchung(QStringLiteral("BU%1").arg(i, 8, 10, QLatin1Char('0')), "RB00000001",
+                          QStringLiteral("2024%1").arg(i, 4, 10, QLatin1Char('0')), "2024-01-01");
+        Store().Close();
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (damage == 0) {
+            QByteArray junk(40000, '\0');
+            for (int i = 0; i < junk.size(); ++i)
+                junk[i] = char((i * 7919 + 13) % 251);
+            f.resize(0);
+            f.write(junk);
+        } else {
+            f.resize(f.size() / 2);
+        }
+        f.close();
+        const QByteArray before = fileHash(m_path);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, Store().Open(m_path));
+        QVERIFY(!Store().IsOpen());
+        QCOMPARE(fileHash(m_path), before);
+        Store().Open(m_dir.filePath("fresh.dbs")); // for cleanup()
+    }
+};
+
+ZB_CORE_TEST_MAIN(TestStore)
+#include "tst_store.moc"
