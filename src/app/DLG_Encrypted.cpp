@@ -1,0 +1,120 @@
+#include "app/DLG_Encrypted.h"
+
+#include "app/PasswordParts.h"
+#include "app/core/Messages.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FMaskStyle(new TPasswordMaskStyle)
+{
+    setObjectName(QStringLiteral("DLG_Encrypted"));
+    setWindowTitle(QString());
+    FMaskStyle->setParent(this);
+
+    auto* band = new TPasswordTitleBand(QStringLiteral("Die Datenbank ist geschützt"), this);
+
+    auto* note = new QLabel(QStringLiteral(
+        "Bitte geben Sie das Passwort an, um die Datenbank zu entschlüsseln. "
+        "Der Zugriff auf die Daten ist nur mit einem gültigen Passwort möglich."), this);
+    note->setObjectName(QStringLiteral("Label_Hinweis"));
+    note->setWordWrap(true);
+
+    Edit_Passwort = new QLineEdit(this);
+    Edit_Passwort->setObjectName(QStringLiteral("Edit_Passwort"));
+    SetupPasswordEdit(Edit_Passwort, FMaskStyle);
+    auto* label = new QLabel(QStringLiteral("Passwort:"), this);
+    label->setBuddy(Edit_Passwort);
+
+    CheckBox_Zeigen = new QCheckBox(QStringLiteral("Passwort zeigen"), this);
+    CheckBox_Zeigen->setObjectName(QStringLiteral("CheckBox_Zeigen"));
+    CheckBox_Zeigen->setChecked(false);
+
+    Button_OK = new QPushButton(QStringLiteral("OK"), this);
+    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    Button_OK->setDefault(true);
+    Button_Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Button_Abbrechen->setObjectName(QStringLiteral("Button_Abbrechen"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(label, 0, 0);
+    fields->addWidget(Edit_Passwort, 0, 1);
+    fields->addWidget(CheckBox_Zeigen, 1, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Abbrechen);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 12);
+    body->addWidget(note);
+    body->addSpacing(8);
+    body->addLayout(fields);
+    body->addSpacing(8);
+    body->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(band);
+    outer->addLayout(body);
+    setMinimumWidth(400);
+
+    connect(CheckBox_Zeigen, &QCheckBox::toggled, this, &TDLG_Encrypted::OnShowPasswordClicked);
+    connect(Button_OK, &QPushButton::clicked, this, &TDLG_Encrypted::OnOKClicked);
+    connect(Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+    Edit_Passwort->setFocus();
+}
+
+QString TDLG_Encrypted::GetPassword() const
+{
+    return Edit_Passwort->text().trimmed();
+}
+
+bool TDLG_Encrypted::event(QEvent* e)
+{
+    // On the first activation only: once pending events are through, put the
+    // keyboard focus into the password field.
+    if (e->type() == QEvent::WindowActivate && !FActivated) {
+        FActivated = true;
+        QTimer::singleShot(0, Edit_Passwort, [edit = Edit_Passwort] {
+            edit->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    }
+    return QDialog::event(e);
+}
+
+void TDLG_Encrypted::OnShowPasswordClicked(bool checked)
+{
+    ShowPasswordPlain(Edit_Passwort, checked);
+}
+
+void TDLG_Encrypted::OnOKClicked()
+{
+    if (GetPassword().isEmpty()) {
+        ShowInfoBoxSilent(QStringLiteral("Bitte geben Sie ein Passwort an!"));
+        Edit_Passwort->setFocus();
+        return;
+    }
+    accept();
+}
+
+QString AskPassword(QWidget* parent)
+{
+    TDLG_Encrypted dlg(parent);
+    if (dlg.exec() == QDialog::Accepted)
+        return dlg.GetPassword();
+    return QString();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Password prompt shown at start-up when the database file is encrypted.
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class TPasswordMaskStyle;
+
+class TDLG_Encrypted : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDLG_Encrypted(QWidget* parent = nullptr);
+
+    // The entered password without leading and trailing blanks.
+    QString GetPassword() const;
+
+protected:
+    bool event(QEvent* e) override;
+
+private slots:
+    void OnShowPasswordClicked(bool checked);
+    void OnOKClicked();
+
+private:
+    TPasswordMaskStyle* FMaskStyle;
+    QLineEdit* Edit_Passwort;
+    QCheckBox* CheckBox_Zeigen;
+    QPushButton* Button_OK;
+    QPushButton* Button_Abbrechen;
+    bool FActivated = false;
+};
+
+// Shows the prompt modally; the password, or empty text when cancelled.
+QString AskPassword(QWidget* parent);

@@ -1,0 +1,120 @@
+#include "app/DLG_Passwortschutz.h"
+
+#include "app/PasswordParts.h"
+#include "app/core/AppState.h"
+#include "app/core/Messages.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TDLG_Passwortschutz::TDLG_Passwortschutz(QWidget* parent)
+    : QDialog(parent), FMaskStyle(new TPasswordMaskStyle)
+{
+    setObjectName(QStringLiteral("DLG_Passwortschutz"));
+    setWindowTitle(QStringLiteral("Passwortschutz"));
+    FMaskStyle->setParent(this);
+
+    auto* band = new TPasswordTitleBand(QStringLiteral("Passwortschutz"), this);
+
+    auto* note = new QLabel(QStringLiteral(
+        "Geben Sie ein Passwort an, um die Datenbank mit AES-128 zu verschlüsseln. "
+        "Lassen Sie die Eingabefelder leer, wenn die Daten unverschlüsselt gespeichert werden sollen."),
+        this);
+    note->setObjectName(QStringLiteral("Label_Hinweis"));
+    note->setWordWrap(true);
+
+    Edit_Passwort1 = new QLineEdit(this);
+    Edit_Passwort1->setObjectName(QStringLiteral("Edit_Passwort1"));
+    SetupPasswordEdit(Edit_Passwort1, FMaskStyle);
+    auto* label1 = new QLabel(QStringLiteral("Passwort:"), this);
+    label1->setBuddy(Edit_Passwort1);
+
+    Edit_Passwort2 = new QLineEdit(this);
+    Edit_Passwort2->setObjectName(QStringLiteral("Edit_Passwort2"));
+    SetupPasswordEdit(Edit_Passwort2, FMaskStyle);
+    auto* label2 = new QLabel(QStringLiteral("Passwort wiederholen:"), this);
+    label2->setBuddy(Edit_Passwort2);
+
+    // The password in force for this run, masked.
+    Edit_Passwort1->setText(App().DBPassword);
+    Edit_Passwort2->setText(App().DBPassword);
+
+    CheckBox_Zeigen = new QCheckBox(QStringLiteral("Passwort zeigen"), this);
+    CheckBox_Zeigen->setObjectName(QStringLiteral("CheckBox_Zeigen"));
+    CheckBox_Zeigen->setChecked(false);
+
+    Button_OK = new QPushButton(QStringLiteral("OK"), this);
+    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    Button_OK->setDefault(true);
+    Button_Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Button_Abbrechen->setObjectName(QStringLiteral("Button_Abbrechen"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(label1, 0, 0);
+    fields->addWidget(Edit_Passwort1, 0, 1);
+    fields->addWidget(label2, 1, 0);
+    fields->addWidget(Edit_Passwort2, 1, 1);
+    fields->addWidget(CheckBox_Zeigen, 2, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Abbrechen);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 12);
+    body->addWidget(note);
+    body->addSpacing(8);
+    body->addLayout(fields);
+    body->addSpacing(8);
+    body->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(band);
+    outer->addLayout(body);
+    setMinimumWidth(420);
+
+    connect(CheckBox_Zeigen, &QCheckBox::toggled, this, &TDLG_Passwortschutz::OnShowPasswordClicked);
+    connect(Button_OK, &QPushButton::clicked, this, &TDLG_Passwortschutz::OnOKClicked);
+    connect(Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+    Edit_Passwort1->setFocus();
+}
+
+bool TDLG_Passwortschutz::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !FActivated) {
+        FActivated = true;
+        QTimer::singleShot(0, Edit_Passwort1, [edit = Edit_Passwort1] {
+            edit->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    }
+    return QDialog::event(e);
+}
+
+void TDLG_Passwortschutz::OnShowPasswordClicked(bool checked)
+{
+    ShowPasswordPlain(Edit_Passwort1, checked);
+    ShowPasswordPlain(Edit_Passwort2, checked);
+}
+
+void TDLG_Passwortschutz::OnOKClicked()
+{
+    const QString first = Edit_Passwort1->text().trimmed();
+    if (first != Edit_Passwort2->text().trimmed()) {
+        ShowErrorBoxSilent(QStringLiteral("Die Passworteingaben sind nicht identisch!"));
+        return;
+    }
+    App().DBPassword = first;
+    accept();
+}
