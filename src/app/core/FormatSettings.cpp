@@ -63,11 +63,9 @@ bool StrToDate(const QString& text, QDate& date)
 
 bool StrToDate(const QString& text, QDate& date, const QDate& today)
 {
-    QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    // "1.2." is a date without a year, like "1.2".
-    if (parts.size() == 3 && parts[2].trimmed().isEmpty() && text.trimmed().endsWith(QLatin1Char('.'))
-        && !parts[0].trimmed().isEmpty() && !parts[1].trimmed().isEmpty())
-        parts.removeLast();
+    // "1.2" is a date in the current year; "1.2." or "01.02.    " (a mask
+    // whose year was left blank) is incomplete.
+    const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 2 && parts.size() != 3)
         return false;
 

@@ -26,9 +26,9 @@ QString SQLDateFormat(const QDate& date);       // "2024-02-01"
 // Reads "d.M.yyyy" (leading zeros optional, blanks around each part
 // ignored). A one- or two-digit year is the year with those last digits
 // nearest to today's year (from 50 years back to 49 ahead), so "1.2.24"
-// is 1 February 2024. A date without a year ("1.2." or "1.2") is in the
-// current year. Anything else, an impossible date (31.02.2024) or an empty
-// or blank mask gives false and leaves date unchanged.
+// is 1 February 2024. "1.2" (no year at all) is in the current year. An
+// impossible date (31.02.2024), an empty or partly blank mask ("01.02.    ")
+// and any other form give false and leave date unchanged.
 bool StrToDate(const QString& text, QDate& date);
 // The same with an explicit "today", for the two-digit year window.
 bool StrToDate(const QString& text, QDate& date, const QDate& today);

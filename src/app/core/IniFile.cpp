@@ -7,6 +7,8 @@
 
 // The file is handled as raw 8-bit bytes: no wide-character conversion.
 #define SI_NO_CONVERSION
+// The library's member templates are compiled here.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <string>
