@@ -14,4 +14,6 @@ public:
     virtual void OnKeyClicked(TFrameKeyTyp key) = 0;
     // Help topic opened by F1 while the page is active.
     virtual int HelpTopic() const = 0;
+    // Asked before the page would be left with unsaved input; true when it may go.
+    virtual bool DatenChangeCheck() { return true; }
 };

@@ -1,7 +1,6 @@
-#include <QApplication>
+#include "app/Form_Konvix.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return RunZahlbord(argc, argv);
 }

@@ -316,9 +316,11 @@ private slots:
     void damagedFiles_failToOpenAndStayUntouched()
     {
         QFETCH(int, damage);
-        for (int i = 0; i < 300; ++i)
-            insertBuchung(QStringLiteral("BU%1").arg(i, 8, 10, QLatin1Char('0')), "RB00000001",
-                          QStringLiteral("2024%1").arg(i, 4, 10, QLatin1Char('0')), "2024-01-01");
+        RunInTransaction([](SqliteDb&) {
+            for (int i = 0; i < 300; ++i)
+                insertBuchung(QStringLiteral("BU%1").arg(i, 8, 10, QLatin1Char('0')), "RB00000001",
+                              QStringLiteral("2024%1").arg(i, 4, 10, QLatin1Char('0')), "2024-01-01");
+        });
         Store().Close();
         QFile f(m_path);
         QVERIFY(f.open(QIODevice::ReadWrite));

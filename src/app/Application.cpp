@@ -1,0 +1,47 @@
+#include "app/DialogPresenter.h"
+#include "app/Form_Konvix.h"
+#include "app/SignalShutdown.h"
+#include "app/SoundPlayerCanberra.h"
+#include "app/core/Messages.h"
+#include "app/core/SingleInstance.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int RunZahlbord(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zahlbord 3"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+
+    // Qt's own dialogs and buttons in German.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
+
+    DialogPresenter presenter;
+    SetMessagePresenter(&presenter);
+    CanberraSoundPlayer sounds;
+    SetSoundPlayer(&sounds);
+
+    SingleInstanceLock lock(InstanceLockPath());
+    if (!lock.TryAcquire()) {
+        ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
+        return 0;
+    }
+    InstallShutdownSignals();
+
+    int rc = 0;
+    {
+        TForm_Konvix window;
+        if (window.Startup()) {
+            window.show();
+            rc = QApplication::exec();
+        }
+    } // destroying the window runs the shutdown
+    SetSoundPlayer(nullptr);
+    SetMessagePresenter(nullptr);
+    return rc;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The about box.
+
+#include <QDialog>
+
+class TDLG_Info : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDLG_Info(QWidget* parent = nullptr);
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes SIGTERM, SIGINT and SIGHUP, and the end of the desktop session, leave
+// the event loop normally, so the main window is destroyed and the shutdown
+// (which protects the database again) runs.
+void InstallShutdownSignals();

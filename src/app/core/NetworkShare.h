@@ -1,0 +1,31 @@
+#pragma once
+// A data directory on a network share, written as \\server\share\folder or
+// //server/share/folder, is mounted through GIO (gvfs) and used at its mount
+// point.
+
+#include <QString>
+#include <functional>
+
+struct SharePath {
+    QString server;
+    QString share;
+    QString rest;     // folder below the share, '/'-separated, may be empty
+
+    bool isValid() const { return !server.isEmpty() && !share.isEmpty(); }
+    QString url() const;            // smb://server/share
+    QString displayPath() const;    // \\server\share\rest  (without final backslash)
+};
+
+// Recognises a share path; an invalid SharePath for anything else.
+SharePath ParseSharePath(const QString& path);
+
+// Where gvfs shows the mounted share (inside the user's runtime folder).
+QString ShareMountPoint(const SharePath& share);
+// The local folder of the path below the mounted share, with final slash.
+QString ShareLocalPath(const SharePath& share);
+
+// Connects the share; true when it is mounted afterwards. Replaceable so
+// tests never touch the network.
+using ShareConnector = std::function<bool(const SharePath&)>;
+void SetShareConnector(ShareConnector connector);
+bool ConnectShare(const SharePath& share);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Text of the warning shown when no printer is installed.
+QString NoPrinterMessageText();
+// Shows that warning as an information box.
+void CheckPrinterMessage();
