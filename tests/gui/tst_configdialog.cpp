@@ -1,0 +1,182 @@
+// The settings dialog: preselection, the blank-unit message, saving.
+
+#include "TestMain.h"
+#include "RecordingPresenter.h"
+
+#include "app/DLG_Config.h"
+#include "app/core/AppState.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Types text into the focused editor with key events that carry the text
+// (keyClicks cannot send umlauts).
+void TypeText(QWidget* target, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+const QString kBlankMessage = QStringLiteral(
+    "Folgende Angaben fehlen oder sind unvollständig:\n\nWährungseinheit muss angegeben werden!\n");
+
+} // namespace
+
+class TestConfigDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { App().waehrung = QStringLiteral("€"); }
+    void layout();
+    void preselection_data();
+    void preselection();
+    void blankUnitKeepsDialogOpen_data();
+    void blankUnitKeepsDialogOpen();
+    void savesChosenUnit();
+    void savesTypedUnit();
+    void unitOutsideCodePageIsRefused();
+    void cancelChangesNothing();
+};
+
+void TestConfigDialog::layout()
+{
+    TDLG_Config dlg;
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstellungen"));
+    QCOMPARE(dlg.Label_Hinweis->text(),
+             QStringLiteral("Einige Einstellungen werden erst beim nächsten Programmstart übernommen."));
+    QVERIFY(dlg.Label_Hinweis->font().bold());
+    QStringList items;
+    for (int i = 0; i < dlg.ComboBox_Waehrung->count(); ++i)
+        items << dlg.ComboBox_Waehrung->itemText(i);
+    QCOMPARE(items, (QStringList{"€", "dkr", "nkr", "sfr", "skr"}));
+    QCOMPARE(dlg.ComboBox_Waehrung->lineEdit()->maxLength(), 30);
+    QCOMPARE(dlg.Button_Save->text(), QStringLiteral("Speichern "));
+    QVERIFY(dlg.Button_Save->isDefault());
+    QCOMPARE(dlg.Button_Cancel->text(), QStringLiteral("Abbrechen"));
+    QCOMPARE(dlg.Button_Help->text(), QStringLiteral("?"));
+    QCOMPARE(TDLG_Config::HelpTopic, 1008);
+    bool found = false;
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        found = found || label->text() == QStringLiteral("Währungseinheit:");
+    QVERIFY(found);
+}
+
+void TestConfigDialog::preselection_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("euro") << "€" << "€";
+    QTest::newRow("exact") << "nkr" << "nkr";
+    QTest::newRow("upper case") << "SFR" << "sfr";
+    QTest::newRow("mixed case") << "Skr" << "skr";
+    QTest::newRow("unknown unit") << "USD" << "€";
+    QTest::newRow("blank") << "" << "€";
+}
+
+void TestConfigDialog::preselection()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, shown);
+    App().waehrung = current;
+    TDLG_Config dlg;
+    QCOMPARE(dlg.ComboBox_Waehrung->currentText(), shown);
+}
+
+void TestConfigDialog::blankUnitKeepsDialogOpen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestConfigDialog::blankUnitKeepsDialogOpen()
+{
+    QFETCH(QString, typed);
+    App().waehrung = QStringLiteral("dkr");
+    RecordingPresenter presenter;
+    TDLG_Config dlg;
+    dlg.show();
+    dlg.ComboBox_Waehrung->setEditText(typed);
+    QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
+    QCOMPARE(presenter.texts(), QStringList{kBlankMessage});
+    QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtInformation);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(App().waehrung, QStringLiteral("dkr"));
+
+    // Correcting the entry then saves.
+    dlg.ComboBox_Waehrung->setCurrentIndex(3);
+    QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
+    QCOMPARE(presenter.messages.size(), 1);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(App().waehrung, QStringLiteral("sfr"));
+}
+
+void TestConfigDialog::savesChosenUnit()
+{
+    RecordingPresenter presenter;
+    TDLG_Config dlg;
+    dlg.show();
+    QCOMPARE(dlg.ComboBox_Waehrung->currentText(), QStringLiteral("€"));
+    dlg.ComboBox_Waehrung->setCurrentIndex(dlg.ComboBox_Waehrung->findText("sfr"));
+    QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
+    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(App().waehrung, QStringLiteral("sfr"));
+}
+
+void TestConfigDialog::savesTypedUnit()
+{
+    RecordingPresenter presenter;
+    TDLG_Config dlg;
+    dlg.show();
+    QLineEdit* edit = dlg.ComboBox_Waehrung->lineEdit();
+    edit->selectAll();
+    edit->setFocus();
+    // Blanks around are dropped; the 30-character limit cuts the rest.
+    TypeText(edit, QStringLiteral(" Öre ") + QString(40, QLatin1Char('x')));
+    QCOMPARE(edit->text().size(), 30);
+    edit->setText(QStringLiteral(" Öre "));
+    QTest::keyClick(edit, Qt::Key_Return);   // Enter presses the default button
+    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(App().waehrung, QStringLiteral("Öre"));
+    QCOMPARE(dlg.ComboBox_Waehrung->count(), 5);   // typed text is not added
+}
+
+void TestConfigDialog::unitOutsideCodePageIsRefused()
+{
+    RecordingPresenter presenter;
+    TDLG_Config dlg;
+    dlg.show();
+    dlg.ComboBox_Waehrung->setEditText(QStringLiteral("₽"));
+    QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
+    QCOMPARE(presenter.lastText(),
+             QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                            "Währungseinheit enthält Zeichen, die nicht gespeichert werden können!\n"));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(App().waehrung, QStringLiteral("€"));
+    QCOMPARE(dlg.ComboBox_Waehrung->currentText(), QStringLiteral("₽"));   // entry kept
+}
+
+void TestConfigDialog::cancelChangesNothing()
+{
+    App().waehrung = QStringLiteral("skr");
+    TDLG_Config dlg;
+    dlg.show();
+    dlg.ComboBox_Waehrung->setCurrentIndex(0);
+    QTest::mouseClick(dlg.Button_Cancel, Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(App().waehrung, QStringLiteral("skr"));
+}
+
+ZB_GUI_TEST_MAIN(TestConfigDialog)
+#include "tst_configdialog.moc"
