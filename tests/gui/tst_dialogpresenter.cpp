@@ -1,0 +1,185 @@
+// The real message boxes: captions, icons, German button texts and the
+// answer given back to the program.
+
+#include "TestMain.h"
+#include "app/DialogPresenter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+struct SeenBox {
+    bool found = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+// Waits for the modal box, notes what it shows and clicks the button with
+// the given caption.
+void answerWhenShown(SeenBox* seen, const QString& clickCaption, int attempts = 200)
+{
+    QTimer::singleShot(10, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempts > 0)
+                answerWhenShown(seen, clickCaption, attempts - 1);
+            return;
+        }
+        seen->found = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            seen->buttons << b->text();
+            if (b->text() == clickCaption)
+                target = b;
+        }
+        if (box->defaultButton())
+            seen->defaultButton = box->defaultButton()->text();
+        if (target)
+            target->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+}
+} // namespace
+
+class TestDialogPresenter : public QObject {
+    Q_OBJECT
+    DialogPresenter m_presenter;
+
+private slots:
+    void init() { SetMessagePresenter(&m_presenter); }
+    void cleanup() { SetMessagePresenter(nullptr); }
+
+    void messageBox_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("shownIcon");
+        QTest::addColumn<QStringList>("shownButtons");
+        QTest::addColumn<int>("result");
+
+        using K = MessageRequest::Kind;
+        QTest::newRow("question answered No")
+            << int(K::Dialog) << int(TMsgDlgType::mtConfirmation) << 0 << int(mbYes | mbNo)
+            << "&Nein" << QStringLiteral("Bestätigen") << int(QMessageBox::Question)
+            << QStringList{"&Ja", "&Nein"} << int(TModalResult::mrNo);
+        QTest::newRow("question answered Yes")
+            << int(K::Dialog) << int(TMsgDlgType::mtConfirmation) << 0 << int(mbYes | mbNo)
+            << "&Ja" << QStringLiteral("Bestätigen") << int(QMessageBox::Question)
+            << QStringList{"&Ja", "&Nein"} << int(TModalResult::mrYes);
+        QTest::newRow("save question No")
+            << int(K::Dialog) << int(TMsgDlgType::mtInformation) << 0 << int(mbYes | mbNo)
+            << "&Nein" << QStringLiteral("Informationen") << int(QMessageBox::Information)
+            << QStringList{"&Ja", "&Nein"} << int(TModalResult::mrNo);
+        QTest::newRow("overwrite question No")
+            << int(K::Dialog) << int(TMsgDlgType::mtWarning) << 0 << int(mbYes | mbNo)
+            << "&Nein" << QStringLiteral("Warnung") << int(QMessageBox::Warning)
+            << QStringList{"&Ja", "&Nein"} << int(TModalResult::mrNo);
+        QTest::newRow("network error Cancel")
+            << int(K::Dialog) << int(TMsgDlgType::mtError) << 0 << int(mbOK | mbCancel)
+            << "Abbrechen" << QStringLiteral("Fehler") << int(QMessageBox::Critical)
+            << QStringList{"OK", "Abbrechen"} << int(TModalResult::mrCancel);
+        QTest::newRow("error box OK")
+            << int(K::Dialog) << int(TMsgDlgType::mtError) << 0 << int(mbOK)
+            << "OK" << QStringLiteral("Fehler") << int(QMessageBox::Critical)
+            << QStringList{"OK"} << int(TModalResult::mrOK);
+        QTest::newRow("icon box question No")
+            << int(K::IconBox) << 0 << int(TMsgBoxIcon::mbiQuestion) << int(mbYes | mbNo)
+            << "&Nein" << QStringLiteral("Bestätigung") << int(QMessageBox::Question)
+            << QStringList{"&Ja", "&Nein"} << int(TModalResult::mrNo);
+        QTest::newRow("icon box warning")
+            << int(K::IconBox) << 0 << int(TMsgBoxIcon::mbiWarning) << int(mbOK)
+            << "OK" << QStringLiteral("Hinweis") << int(QMessageBox::Warning)
+            << QStringList{"OK"} << int(TModalResult::mrOK);
+        QTest::newRow("plain box")
+            << int(K::PlainBox) << 0 << 0 << int(mbOK)
+            << "OK" << QStringLiteral("QVT Zahlbord") << int(QMessageBox::NoIcon)
+            << QStringList{"OK"} << int(TModalResult::mrOK);
+    }
+
+    void messageBox()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        QFETCH(QString, click);
+        QFETCH(QString, caption);
+        QFETCH(int, shownIcon);
+        QFETCH(QStringList, shownButtons);
+        QFETCH(int, result);
+
+        const QString text = QStringLiteral("Sind Sie sicher, dass das Zahlbord \"Handel\" gelöscht werden soll?");
+        SeenBox seen;
+        answerWhenShown(&seen, click);
+
+        TModalResult answer = TModalResult::mrNone;
+        switch (MessageRequest::Kind(kind)) {
+        case MessageRequest::Kind::Dialog:
+            answer = ShowMessageDlg(text, TMsgDlgType(type), TMsgSound::msQuestion, buttons);
+            break;
+        case MessageRequest::Kind::IconBox:
+            answer = ShowMessageBox(text, TMsgBoxIcon(icon), buttons);
+            break;
+        case MessageRequest::Kind::PlainBox:
+            ShowPlainMessage(text);
+            answer = TModalResult::mrOK;
+            break;
+        }
+
+        QVERIFY(seen.found);
+        QCOMPARE(seen.title, caption);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(int(seen.icon), shownIcon);
+        QCOMPARE(seen.buttons, shownButtons);
+        QCOMPARE(seen.defaultButton, shownButtons.first());
+        QCOMPARE(int(answer), result);
+    }
+
+    void escapeAnswersNoOrCancel_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes/no") << int(mbYes | mbNo) << int(TModalResult::mrNo);
+        QTest::newRow("ok/cancel") << int(mbOK | mbCancel) << int(TModalResult::mrCancel);
+        QTest::newRow("ok") << int(mbOK) << int(TModalResult::mrOK);
+    }
+
+    void escapeAnswersNoOrCancel()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, result);
+        SeenBox seen;
+        // No button carries this caption: the box is dismissed as with Esc.
+        answerWhenShown(&seen, QStringLiteral("<Esc>"));
+        const TModalResult answer = ShowMessageDlg(QStringLiteral("Text"), TMsgDlgType::mtWarning,
+                                                   TMsgSound::msNone, buttons);
+        QVERIFY(seen.found);
+        QCOMPARE(int(answer), result);
+    }
+
+    void lineBreaksShownAsLines()
+    {
+        SeenBox seen;
+        answerWhenShown(&seen, QStringLiteral("OK"));
+        ShowErrorBox(QStringLiteral("Fehler beim Erstellen der Tabellen!\r\nDas Programm wird beendet."));
+        QVERIFY(seen.found);
+        QCOMPARE(seen.text, QStringLiteral("Fehler beim Erstellen der Tabellen!\nDas Programm wird beendet."));
+    }
+};
+
+ZB_GUI_TEST_MAIN(TestDialogPresenter)
+#include "tst_dialogpresenter.moc"

@@ -1,0 +1,240 @@
+// The compiled help file in the program folder and the help window: topic
+// numbers open the right pages, text arrives with its umlauts intact, links
+// and images inside the help file resolve, and a missing file is reported.
+
+#include "TestMain.h"
+#include "RecordingPresenter.h"
+#include "app/ChmFile.h"
+#include "app/HelpViewer.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QToolButton>
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+    QString builtHelpFile() const
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/Konvix.chm");
+    }
+
+    static void closeHelpWindow()
+    {
+        if (HelpWindow* w = HelpWindow::instance())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static int helpWindowCount()
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<HelpWindow*>(w))
+                ++n;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        SetHelpFile(builtHelpFile());
+    }
+
+    void cleanup()
+    {
+        closeHelpWindow();
+    }
+
+    void helpFileHoldsEveryTopicPage_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("general") << 1000 << "allgemein.htm";
+        QTest::newRow("first steps") << 1001 << "erste_schritte.htm";
+        QTest::newRow("book management") << 1002 << "verwaltung.htm";
+        QTest::newRow("settings") << 1008 << "einstellungen.htm";
+    }
+
+    void helpFileHoldsEveryTopicPage()
+    {
+        QFETCH(int, topic);
+        QFETCH(QString, page);
+        ChmFile chm;
+        QVERIFY2(chm.open(builtHelpFile()), qPrintable(builtHelpFile()));
+        QCOMPARE(chm.topicPage(topic), page);
+        QVERIFY(chm.contains(page));
+        QVERIFY(chm.contains(QLatin1Char('/') + page.toUpper()));
+        QVERIFY(chm.read(page).startsWith("<!DOCTYPE html>"));
+        QVERIFY(chm.files().contains(page));
+    }
+
+    void showsTopicPage_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("phrase");
+
+        QTest::newRow("1000 general") << 1000 << "allgemein.htm"
+            << QStringLiteral("Übersicht über Zahlbord 3")
+            << QStringLiteral("Einnahme-/Überschuss-Rechnung (EÜR)");
+        QTest::newRow("1001 first steps") << 1001 << "erste_schritte.htm"
+            << QStringLiteral("Erste Schritte")
+            << QStringLiteral("Während das Programm läuft");
+        QTest::newRow("1002 book management") << 1002 << "verwaltung.htm"
+            << QStringLiteral("Zahlborde verwalten")
+            << QStringLiteral("höchstens 10 Zahlborde");
+        QTest::newRow("1008 settings") << 1008 << "einstellungen.htm"
+            << QStringLiteral("Einstellungen")
+            << QStringLiteral("Währungseinheit");
+        QTest::newRow("unknown topic") << 4711 << "allgemein.htm"
+            << QStringLiteral("Übersicht über Zahlbord 3")
+            << QStringLiteral("Tastenkürzel");
+        QTest::newRow("topic without page yet") << 1003 << "allgemein.htm"
+            << QStringLiteral("Übersicht über Zahlbord 3")
+            << QStringLiteral("Tastenkürzel");
+    }
+
+    void showsTopicPage()
+    {
+        QFETCH(int, topic);
+        QFETCH(QString, page);
+        QFETCH(QString, heading);
+        QFETCH(QString, phrase);
+        RecordingPresenter presenter;
+
+        QCOMPARE(HelpTopicPage(topic), page);
+        QCOMPARE(HelpTopicTitle(topic), heading);
+
+        ShowHelpTopic(topic);
+        QVERIFY(presenter.messages.isEmpty());
+        HelpWindow* w = HelpWindow::instance();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isModal());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Hilfe - Zahlbord 3"));
+        QCOMPARE(w->browser()->currentPage(), page);
+        const QString text = w->browser()->toPlainText();
+        QVERIFY2(text.startsWith(heading) || text.contains(QLatin1Char('\n') + heading)
+                     || text.contains(QStringLiteral(" ") + heading),
+                 qPrintable(text.left(200)));
+        QVERIFY2(text.contains(phrase), qPrintable(phrase));
+        QCOMPARE(w->browser()->documentTitle(), heading);
+    }
+
+    void reusesOneWindow()
+    {
+        ShowHelpTopic(1002);
+        HelpWindow* first = HelpWindow::instance();
+        QVERIFY(first);
+        ShowHelpTopic(1008);
+        QCOMPARE(HelpWindow::instance(), first);
+        QCOMPARE(helpWindowCount(), 1);
+        QCOMPARE(first->browser()->currentPage(), QStringLiteral("einstellungen.htm"));
+
+        // Back goes to the page shown before, forward returns.
+        auto* back = first->findChild<QToolButton*>();
+        QVERIFY(back);
+        QVERIFY(back->isEnabled());
+        back->click();
+        QCOMPARE(first->browser()->currentPage(), QStringLiteral("verwaltung.htm"));
+        first->browser()->forward();
+        QCOMPARE(first->browser()->currentPage(), QStringLiteral("einstellungen.htm"));
+
+        // Closing and asking again opens a fresh window.
+        closeHelpWindow();
+        QVERIFY(!HelpWindow::instance());
+        ShowHelpTopic(1001);
+        QVERIFY(HelpWindow::instance());
+        QCOMPARE(helpWindowCount(), 1);
+    }
+
+    void linksAndImagesResolveInsideHelpFile_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("1001") << 1001;
+        QTest::newRow("1002") << 1002;
+        QTest::newRow("1008") << 1008;
+    }
+
+    void linksAndImagesResolveInsideHelpFile()
+    {
+        QFETCH(int, topic);
+        ShowHelpTopic(topic);
+        HelpWindow* w = HelpWindow::instance();
+        QVERIFY(w);
+        HelpBrowser* b = w->browser();
+        const QString start = b->currentPage();
+
+        QStringList links;
+        QStringList images;
+        for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.isAnchor() && !f.anchorHref().isEmpty())
+                    links << f.anchorHref();
+                if (f.isImageFormat())
+                    images << f.toImageFormat().name();
+            }
+        }
+        QVERIFY2(!links.isEmpty(), "every page links to other pages");
+
+        for (const QString& name : images) {
+            const QVariant v = b->loadResource(QTextDocument::ImageResource, QUrl(name));
+            QVERIFY2(v.canConvert<QImage>() && !v.value<QImage>().isNull(), qPrintable(name));
+        }
+        if (topic == 1000)
+            QVERIFY2(!images.isEmpty(), "the general page carries the logo");
+
+        for (const QString& href : links) {
+            emit b->anchorClicked(QUrl(href));
+            const QString target = ChmFile::normalizedPath(QUrl(href).path()).mid(1);
+            QCOMPARE(b->currentPage(), target);
+            QVERIFY2(!b->toPlainText().trimmed().isEmpty(), qPrintable(href));
+            b->backward();
+            QCOMPARE(b->currentPage(), start);
+        }
+    }
+
+    void missingHelpFileIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no file") << "missing";
+        QTest::newRow("not a help file") << "text";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("no path set") << "empty";
+    }
+
+    void missingHelpFileIsReported()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("Konvix.chm"));
+        if (kind == QLatin1String("text")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Dies ist keine Hilfedatei.\n");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("empty")) {
+            path.clear();
+        }
+        SetHelpFile(path);
+        QCOMPARE(HelpFile(), path);
+
+        RecordingPresenter presenter;
+        ShowHelpTopic(1002);
+        QCOMPARE(presenter.texts(), QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")});
+        QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtError);
+        QVERIFY(!HelpWindow::instance());
+        QVERIFY(HelpTopicTitle(1002).isEmpty());
+    }
+};
+
+ZB_GUI_TEST_MAIN(TestHelp)
+#include "tst_help.moc"
