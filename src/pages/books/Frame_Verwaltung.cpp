@@ -429,9 +429,12 @@ void TFrame_Verwaltung::Timer1Timer()
 
     const bool newBuch = isBlank(FBuchID);
     Edit_Startjahr->setEnabled(newBuch);
-    QPalette palette = Edit_Startjahr->palette();
-    palette.setColor(QPalette::Base, newBuch ? kEditEnabled : kEditLocked);
-    Edit_Startjahr->setPalette(palette);
+    const QColor base = newBuch ? kEditEnabled : kEditLocked;
+    if (Edit_Startjahr->palette().color(QPalette::Base) != base) {
+        QPalette palette = Edit_Startjahr->palette();
+        palette.setColor(QPalette::Base, base);
+        Edit_Startjahr->setPalette(palette);
+    }
 
     Button_Buch_Speichern->setEnabled(!isBlank(Edit_Bezeichnung->text()));
 }
