@@ -36,7 +36,8 @@ int RunZahlbord(int argc, char** argv)
     int rc = 0;
     {
         TForm_Konvix window;
-        if (window.Startup()) {
+        // A signal during start-up ends the program once start-up returns.
+        if (window.Startup() && !ShutdownRequested()) {
             window.show();
             rc = QApplication::exec();
         }

@@ -497,7 +497,13 @@ void TForm_Konvix::FreeActiveFrame()
     TFrame* frame = FActiveFrame;
     FActiveFrame = nullptr;
     frame->hide();
-    delete frame;
+    Panel_Seite->layout()->removeWidget(frame);
+    // A page that asked to be closed is still inside its own handler: it
+    // goes once that handler has returned.
+    if (m_inFrameClose)
+        frame->deleteLater();
+    else
+        delete frame;
 }
 
 void TForm_Konvix::ShowFrame(TPageKind kind)
@@ -542,7 +548,9 @@ void TForm_Konvix::FrameClosed(TFrameCloseMode mode)
     }
     if (mode == fcmNone)
         return;
+    m_inFrameClose = true;
     FreeActiveFrame();
+    m_inFrameClose = false;
     if (CheckBuchOpen(true))
         ShowFrame(TPageKind::Buchen);
     UpdateStates();

@@ -83,6 +83,7 @@ private:
     bool m_dbFileKnown = false;
     bool m_shutdownDone = false;
     bool m_shareUnavailable = false;
+    bool m_inFrameClose = false;
 };
 
 // Builds the application around the main window: instance lock, message

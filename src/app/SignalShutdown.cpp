@@ -10,6 +10,14 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+bool g_requested = false;
+
+void requestShutdown()
+{
+    g_requested = true;
+    // Leaves every running event loop, modal ones included.
+    QCoreApplication::exit(0);
+}
 
 void onSignal(int)
 {
@@ -29,8 +37,7 @@ void InstallShutdownSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char buf[16];
         [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], buf, sizeof buf);
-        // Leaves every running event loop, modal ones included.
-        QCoreApplication::exit(0);
+        requestShutdown();
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -40,8 +47,11 @@ void InstallShutdownSignals()
         ::sigaction(sig, &sa, nullptr);
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) {
-            QCoreApplication::exit(0);
-        });
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) { requestShutdown(); });
     }
+}
+
+bool ShutdownRequested()
+{
+    return g_requested;
 }

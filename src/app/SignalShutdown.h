@@ -4,3 +4,6 @@
 // the event loop normally, so the main window is destroyed and the shutdown
 // (which protects the database again) runs.
 void InstallShutdownSignals();
+
+// True once a signal or the session end asked the program to end.
+bool ShutdownRequested();
