@@ -160,7 +160,7 @@ void TCalendarForm::hideEvent(QHideEvent* event)
 TQVTDatePickerEdit::TQVTDatePickerEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    // Delphi mask "##.##.####" with blanks as spaces: empty text "  .  .    ".
+    // Mask "##.##.####" with blanks as spaces: empty text "  .  .    ".
     setInputMask(QStringLiteral("99.99.9999; "));
     setMaxLength(10);
 

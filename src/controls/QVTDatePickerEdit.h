@@ -1,5 +1,5 @@
 #pragma once
-// TQVTDatePickerEdit: the date entry field (Part 11.2). A masked edit for
+// TQVTDatePickerEdit: the date entry field. A masked edit for
 // "dd.mm.yyyy" with a small "..." button at its right end that drops down
 // the month calendar (TQVTMonthCalendar) in a borderless popup window,
 // TCalendarForm.
@@ -85,7 +85,7 @@ public:
     bool ShowError() const { return FShowError; }
     void SetShowError(bool value) { FShowError = value; }
 
-    // The edit mask as written in the original ("##.##.####") and the text
+    // The edit mask in its classic notation ("##.##.####") and the text
     // of an empty field ("  .  .    ").
     static QString EditMask() { return QStringLiteral("##.##.####"); }
     static QString EmptyText() { return QStringLiteral("  .  .    "); }

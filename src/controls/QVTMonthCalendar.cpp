@@ -15,7 +15,7 @@
 
 namespace {
 
-// Fonts are given in points at 96 dpi (as the original's Windows forms) and
+// Fonts are given in points at 96 dpi and
 // set in pixels, so the fixed 20-pixel grid holds whatever the screen's dpi.
 int ptToPx(int points) { return (points * 96 + 36) / 72; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TQVTMonthCalendar: the application's own month calendar (Part 11.1).
+// TQVTMonthCalendar: the application's own month calendar.
 // One month as a grid of day cells under a title band, weekday captions
 // "Mo".."So", a "Kw" column with ISO week numbers, buttons for the previous
 // and next month, a quick chooser for month and year, and a "Heute: " link.

@@ -1,4 +1,4 @@
-// Headless tests of the holiday rules (Part 11.1): Easter, the holiday
+// Headless tests of the holiday rules: Easter, the holiday
 // table per region, leap years, month lengths and ISO week numbers.
 
 #include "TestMain.h"

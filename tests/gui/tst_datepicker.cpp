@@ -1,5 +1,5 @@
 // Window tests of the date field TQVTDatePickerEdit and its drop-down
-// TCalendarForm (Part 11.2) on the offscreen platform. "Today" is fixed to
+// TCalendarForm on the offscreen platform. "Today" is fixed to
 // Friday, 22 November 2024.
 
 #include "TestMain.h"

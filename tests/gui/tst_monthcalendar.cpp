@@ -1,4 +1,4 @@
-// Window tests of the month calendar TQVTMonthCalendar (Part 11.1) on the
+// Window tests of the month calendar TQVTMonthCalendar on the
 // offscreen platform. "Today" is fixed to Friday, 22 November 2024.
 
 #include "TestMain.h"

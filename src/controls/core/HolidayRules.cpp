@@ -28,7 +28,7 @@ const char* const kNames[kHolidayCount] = {
     "Reformationstag",
 };
 
-// Builds a date like Delphi's EncodeDate: only years 1 to 9999 can be formed.
+// Builds a date on the classic date scale: only years 1 to 9999 can be formed.
 QDate formDate(int year, int month, int day)
 {
     if (year < 1 || year > 9999)

@@ -1,5 +1,5 @@
 #pragma once
-// Headless date rules of the month calendar (Part 11.1): German holiday
+// Headless date rules of the month calendar: German holiday
 // names per region, Easter Sunday, leap years, month lengths and ISO week
 // numbers. No widgets here; the calendar and the date picker build on it.
 
