@@ -8,6 +8,9 @@ PACKAGES=(
   libchm-dev fp-utils
   fonts-liberation2
 )
+# Extra packages named on the command line (e.g. what only the running
+# program needs) are installed as well.
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "app/Form_Konvix.h"
+#include "app/SignalShutdown.h"
 #include "app/core/AppState.h"
 #include "app/core/Folders.h"
 #include "app/core/IniFile.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
+#include <csignal>
 
 namespace {
 QByteArray fileHash(const QString& path)
@@ -307,6 +309,25 @@ private slots:
         QVERIFY(!w.close());
         probe->allowLeave = true;
         QVERIFY(w.close());
+    }
+
+    void terminationSignal_runsShutdownAndLocksDatabase()
+    {
+        makeDatabase({"Handel"});
+        QVERIFY(DBEncrypt(dbFile(), "geheim"));
+        TForm_Konvix::PasswordPrompt() = [](QWidget*) { return QStringLiteral("geheim"); };
+        InstallShutdownSignals();
+        {
+            TForm_Konvix w;
+            QVERIFY(w.Startup());
+            w.show();
+            QCOMPARE(DBEncryptionState(dbFile()), QString::fromLatin1(kDBStateUnencrypted));
+            QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+            QCOMPARE(QApplication::exec(), 0);
+            QVERIFY(ShutdownRequested());
+        }
+        QCOMPARE(DBEncryptionState(dbFile()), QString::fromLatin1(kDBStateEncrypted));
+        QVERIFY(DBDecrypt(dbFile(), "geheim"));
     }
 
     void pageThatCannotBeCreated_isReported()
