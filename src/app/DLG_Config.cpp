@@ -78,17 +78,17 @@ TDLG_Config::TDLG_Config(QWidget* parent)
 void TDLG_Config::SaveClicked()
 {
     const QString unit = ComboBox_Waehrung->currentText().trimmed();
-    QString missing;
+    QStringList missing;
     if (unit.isEmpty()) {
-        missing += QStringLiteral("Währungseinheit muss angegeben werden!\n");
+        missing << QStringLiteral("Währungseinheit muss angegeben werden!");
     } else {
         // The unit is kept in the settings file, which holds Windows-1252 only.
         QByteArray bytes;
         if (!EncodeCp1252(unit, bytes))
-            missing += QStringLiteral("Währungseinheit enthält Zeichen, die nicht gespeichert werden können!\n");
+            missing << QStringLiteral("Währungseinheit enthält Zeichen, die nicht gespeichert werden können!");
     }
     if (!missing.isEmpty()) {
-        ShowInfoBox(QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + missing);
+        ShowIncompleteInput(missing, QStringLiteral("\n"));
         ComboBox_Waehrung->setFocus();
         return;
     }

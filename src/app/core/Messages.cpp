@@ -118,6 +118,14 @@ void ShowInfoBoxSilent(const QString& text)
     ShowMessageDlg(text, TMsgDlgType::mtInformation, TMsgSound::msNone, mbOK);
 }
 
+void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd)
+{
+    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
+    for (const QString& p : problems)
+        text += p + lineEnd;
+    ShowInfoBox(text);
+}
+
 QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter)
 {
     return choose({FileDialogRequest::Kind::Open, title, startFolder, filter, QString()});

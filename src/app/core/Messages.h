@@ -73,6 +73,9 @@ void ShowInfoBox(const QString& text);
 bool ShowQuestionBox(const QString& text);                 // true when Yes
 void ShowErrorBoxSilent(const QString& text);              // no sound
 void ShowInfoBoxSilent(const QString& text);               // no sound
+// The collected input problems of a form, one per line, in one information
+// box headed "Folgende Angaben fehlen oder sind unvollständig:".
+void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd = QStringLiteral("\r\n"));
 
 QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter);
 QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,

@@ -25,7 +25,6 @@ namespace {
 const QString kTable = QStringLiteral("tab_buecher");
 const QString kNoBezeichnung = QStringLiteral("Es wurde keine Bezeichnung angegeben!");
 const QString kBadStartjahr = QStringLiteral("Das erste Buchungsjahr ist ungültig!");
-const QString kIncomplete = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
 const QString kLimit = QStringLiteral("Mit diesem Programm können Sie max. 10 Zahlborde anlegen!");
 
 const QColor kEditEnabled(Qt::white);
@@ -495,10 +494,7 @@ void TFrame_Verwaltung::Button_Buch_SpeichernClick()
     if (!IsValidStartjahr(Edit_Startjahr->text()))
         problems << kBadStartjahr;
     if (!problems.isEmpty()) {
-        QString text = kIncomplete;
-        for (const QString& p : problems)
-            text += p + QStringLiteral("\r\n");
-        ShowInfoBox(text);
+        ShowIncompleteInput(problems);
         return;
     }
 
