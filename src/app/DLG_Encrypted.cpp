@@ -6,12 +6,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -51,24 +49,7 @@ TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
     fields->addWidget(CheckBox_Zeigen, 1, 1);
     fields->setColumnStretch(1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button_OK);
-    buttons->addWidget(Button_Abbrechen);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(16, 12, 16, 12);
-    body->addWidget(note);
-    body->addSpacing(8);
-    body->addLayout(fields);
-    body->addSpacing(8);
-    body->addLayout(buttons);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(band);
-    outer->addLayout(body);
+    LayoutPasswordDialog(this, band, note, fields, Button_OK, Button_Abbrechen);
     setMinimumWidth(400);
 
     connect(CheckBox_Zeigen, &QCheckBox::toggled, this, &TDLG_Encrypted::OnShowPasswordClicked);

@@ -1,10 +1,16 @@
 #include "app/PasswordParts.h"
 
 #include <QApplication>
-#include <QLinearGradient>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 constexpr char16_t kMaskCharacter = u'\u2022';
@@ -109,4 +115,27 @@ void ShowPasswordPlain(QLineEdit* edit, bool show)
     f.setBold(!show);
     f.setPointSize(show ? 10 : 12);
     edit->setFont(f);
+}
+
+void LayoutPasswordDialog(QDialog* dialog, QWidget* band, QLabel* note, QGridLayout* fields, QPushButton* ok,
+                          QPushButton* cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 12);
+    body->addWidget(note);
+    body->addSpacing(8);
+    body->addLayout(fields);
+    body->addSpacing(8);
+    body->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(band);
+    outer->addLayout(body);
 }

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+class QDialog;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // Longest password either dialog accepts.
 inline constexpr int kPasswordMaxLength = 20;
@@ -47,3 +51,8 @@ void SetupPasswordEdit(QLineEdit* edit, TPasswordMaskStyle* maskStyle);
 // Plain characters in a regular 10-point font when `show` is true, bold
 // 12-point "•" otherwise.
 void ShowPasswordPlain(QLineEdit* edit, bool show);
+
+// Lays a password dialog out: title band on top, then the note, the fields
+// and the OK/Abbrechen row.
+void LayoutPasswordDialog(QDialog* dialog, QWidget* band, QLabel* note, QGridLayout* fields, QPushButton* ok,
+                          QPushButton* cancel);
