@@ -577,7 +577,7 @@ void TForm_Konvix::UpdateStates()
 
 bool TForm_Konvix::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     // Each key once, at the widget it is meant for, and only inside this
@@ -589,6 +589,26 @@ bool TForm_Konvix::eventFilter(QObject* watched, QEvent* event)
 
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
+
+    // Alt+letter of a page button wins over a menu title with the same
+    // letter ("&Drucken" and "&Datei"), as the buttons' hints promise.
+    if (mods == Qt::AltModifier) {
+        static const QMap<int, TPageKind> pageKeys {
+            {Qt::Key_V, TPageKind::Verwaltung}, {Qt::Key_B, TPageKind::Buchen}, {Qt::Key_D, TPageKind::Drucken},
+            {Qt::Key_T, TPageKind::Termine}, {Qt::Key_E, TPageKind::Dateien},
+        };
+        const auto page = pageKeys.constFind(key->key());
+        if (page == pageKeys.cend())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // deliver it as a key press, not as a shortcut
+            return true;
+        }
+        m_pageButtons.value(page.value())->click();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     const bool ctrl = mods & Qt::ControlModifier;
     if (!ctrl) {
         switch (key->key()) {

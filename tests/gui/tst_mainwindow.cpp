@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QToolButton>
 #include <csignal>
@@ -117,6 +118,13 @@ private slots:
             w.ToolButton("TB_Buchen")->click();
             QCOMPARE(relevantMessages(), QStringList{"Bitte öffnen Sie zuerst ein Zahlbord!"});
             QCOMPARE(w.ActiveFrame(), page);
+            // Alt+D is the reports button, not the "&Datei" menu.
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            m_messages.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(relevantMessages(), QStringList{"Bitte öffnen Sie zuerst ein Zahlbord!"});
+            QVERIFY(!w.menuBar()->activeAction());
             // The button of the page already shown keeps that page.
             w.ToolButton("TB_Verwaltung")->click();
             QCOMPARE(w.ActiveFrame(), page);
