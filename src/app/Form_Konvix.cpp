@@ -42,6 +42,15 @@ QString headerDate()
     return ProgramLocale().toString(QDate::currentDate(), QStringLiteral("dddd, dd. MMMM yyyy"));
 }
 
+// Style icons come in different sizes; the toolbar shows them all at 24 pixels.
+QIcon toolbarIcon(QStyle* style, QStyle::StandardPixmap which)
+{
+    QPixmap pm = style->standardIcon(which).pixmap(QSize(24, 24));
+    if (pm.width() < 24 || pm.height() < 24)
+        pm = pm.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QIcon(pm);
+}
+
 int helpTopicFor(TFrame* frame)
 {
     return frame ? frame->HelpTopic() : 1000;
@@ -134,7 +143,7 @@ void TForm_Konvix::BuildToolBar()
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(toolbarIcon(style(), icon));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setMinimumHeight(44);
         b->setFocusPolicy(Qt::NoFocus);

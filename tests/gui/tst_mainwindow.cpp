@@ -6,6 +6,7 @@
 
 #include "app/Form_Konvix.h"
 #include "app/SignalShutdown.h"
+#include "app/HelpViewer.h"
 #include "app/core/AppState.h"
 #include "app/core/Folders.h"
 #include "app/core/IniFile.h"
@@ -317,6 +318,24 @@ private slots:
         QVERIFY(!w.close());
         probe->allowLeave = true;
         QVERIFY(w.close());
+    }
+
+    void helpTopic_followsActivePage()
+    {
+        TForm_Konvix w;
+        QVERIFY(w.Startup());
+        QVERIFY2(QFileInfo::exists(HelpFile()), "the help file is built next to the program");
+        w.show();
+        w.MenuAction("mHilfe_Themen")->trigger();
+        QVERIFY(HelpWindow::instance());
+        QCOMPARE(HelpWindow::instance()->browser()->currentPage(), HelpTopicPage(1002));
+        w.FreeActiveFrame();
+        w.MenuAction("mHilfe_Themen")->trigger();
+        QCOMPARE(HelpWindow::instance()->browser()->currentPage(), HelpTopicPage(1000));
+        QVERIFY(HelpTopicPage(1000) != HelpTopicPage(1002));
+        w.MenuAction("mHilfe_Steps")->trigger();
+        QCOMPARE(HelpWindow::instance()->browser()->currentPage(), HelpTopicPage(1001));
+        delete HelpWindow::instance();
     }
 
     void terminationSignal_runsShutdownAndLocksDatabase()
