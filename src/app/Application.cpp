@@ -27,10 +27,8 @@ int RunZahlbord(int argc, char** argv)
     SetSoundPlayer(&sounds);
 
     SingleInstanceLock lock(InstanceLockPath());
-    if (!lock.TryAcquire()) {
-        ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
+    if (!TakeInstanceLockOrRefuse(lock))
         return 0;
-    }
     InstallShutdownSignals();
 
     int rc = 0;

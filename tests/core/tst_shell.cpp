@@ -1,6 +1,7 @@
 // Start-up helpers: share paths, the single-instance lock, window bounds in
 // the settings file.
 
+#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "app/core/IniFile.h"
@@ -52,9 +53,13 @@ private slots:
         const QString path = m_dir.filePath("a.lock");
         SingleInstanceLock first(path);
         QVERIFY(first.TryAcquire());
+        RecordingPresenter messages;
         SingleInstanceLock second(path);
-        QVERIFY(!second.TryAcquire());
+        QVERIFY(!TakeInstanceLockOrRefuse(second));
         QVERIFY(!second.IsHeld());
+        QCOMPARE(messages.texts(), QStringList{"Das Programm wurde bereits gestartet!"});
+        QCOMPARE(messages.messages.first().kind, MessageRequest::Kind::PlainBox);
+        QCOMPARE(messages.messages.first().caption, QStringLiteral("QVT Zahlbord"));
     }
 
     void singleInstance_staleLockIsTakenOver()

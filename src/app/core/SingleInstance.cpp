@@ -1,6 +1,7 @@
 #include "app/core/SingleInstance.h"
 
 #include "app/core/Folders.h"
+#include "app/core/Messages.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -31,4 +32,12 @@ QString InstanceLockPath()
     const QString folder = SettingsFolderPath();
     QDir().mkpath(folder);
     return folder + QStringLiteral("Zahlbord 3.lock");
+}
+
+bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock)
+{
+    if (lock.TryAcquire())
+        return true;
+    ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
+    return false;
 }

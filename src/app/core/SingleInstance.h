@@ -20,5 +20,9 @@ private:
     bool m_held = false;
 };
 
+// Takes the lock, or tells the user that the program already runs (plain
+// box "Das Programm wurde bereits gestartet!") and returns false.
+bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock);
+
 // Path of the program's lock file (settings folder + "Zahlbord 3.lock").
 QString InstanceLockPath();
