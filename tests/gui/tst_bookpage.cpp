@@ -282,7 +282,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        QCOMPARE(TFrame_Verwaltung::IsValidStartjahr(text), valid);
+        QCOMPARE(IsValidStartjahr(text), valid);
     }
 
     void limit_refusesEleventhBookUntilOneIsDeleted()

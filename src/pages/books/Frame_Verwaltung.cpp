@@ -6,7 +6,6 @@
 #include "store/SqliteDb.h"
 #include "store/StoreOps.h"
 
-#include <QDate>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -41,23 +39,6 @@ public:
         return size;
     }
 };
-
-// The description is kept with CR LF line breaks in the file, as every
-// other multi-line text of the program; the editor works with LF.
-QString memoToStore(const QString& text)
-{
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return out;
-}
-
-QString storeToMemo(const QString& text)
-{
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return out;
-}
 
 bool isBlank(const QString& text)
 {
@@ -89,14 +70,6 @@ std::function<void(const QString& buchId)>& TFrame_Verwaltung::ReminderCheck()
 {
     static std::function<void(const QString&)> check;
     return check;
-}
-
-bool TFrame_Verwaltung::IsValidStartjahr(const QString& text)
-{
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (!fourDigits.match(text).hasMatch())
-        return false;
-    return QDate(text.toInt(), 1, 1).isValid();
 }
 
 // ---------------------------------------------------------------- layout
@@ -225,82 +198,6 @@ bool TFrame_Verwaltung::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TFrame::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------- store access
-
-QList<QPair<QString, TBuchDaten>> TFrame_Verwaltung::LoadBuchRows()
-{
-    QList<QPair<QString, TBuchDaten>> rows;
-    SqliteDb& db = Store();
-    if (!db.TableExists(kTable))
-        return rows;
-    QueryResult r = db.Query(QStringLiteral("SELECT * FROM tab_buecher"));
-    for (r.First(); !r.Eof(); r.Next()) {
-        TBuchDaten data {r.FieldByName(QStringLiteral("Buch_ID")), r.FieldByName(QStringLiteral("Startjahr"))};
-        rows.append({r.FieldByName(QStringLiteral("Bezeichnung")), data});
-    }
-    return rows;
-}
-
-bool TFrame_Verwaltung::LoadBuch(const QString& buchId, TBuchRecord& record)
-{
-    const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_buecher WHERE Buch_ID = :Buch_ID"),
-                                        {{QStringLiteral("Buch_ID"), buchId}});
-    if (r.IsEmpty())
-        return false;
-    record.Bezeichnung = r.Field(0, QStringLiteral("Bezeichnung"));
-    record.Startjahr = r.Field(0, QStringLiteral("Startjahr"));
-    record.Beschreibung = storeToMemo(r.Field(0, QStringLiteral("Beschreibung")));
-    return true;
-}
-
-void TFrame_Verwaltung::UpdateBuch(const QString& buchId, const TBuchRecord& record)
-{
-    // The first booking year of an existing book is never written.
-    RunInTransaction([&](SqliteDb& db) {
-        db.Exec(SqlLines({
-                    QStringLiteral("UPDATE tab_buecher"),
-                    QStringLiteral("SET Bezeichnung=:Bezeichnung"),
-                    QStringLiteral(",Beschreibung=:Beschreibung"),
-                    QStringLiteral("WHERE Buch_ID=:Buch_ID"),
-                }),
-                {{QStringLiteral("Bezeichnung"), record.Bezeichnung},
-                 {QStringLiteral("Beschreibung"), memoToStore(record.Beschreibung)},
-                 {QStringLiteral("Buch_ID"), buchId}});
-    });
-}
-
-void TFrame_Verwaltung::InsertBuch(const QString& buchId, const TBuchRecord& record)
-{
-    // Own company and tax office start as empty text, employment office and
-    // tax adviser as NULL (not listed).
-    RunInTransaction([&](SqliteDb& db) {
-        db.Exec(SqlLines({
-                    QStringLiteral("INSERT INTO tab_buecher ("),
-                    QStringLiteral("Buch_ID"),
-                    QStringLiteral(",Unternehmen_ID"),
-                    QStringLiteral(",Finanzamt_ID"),
-                    QStringLiteral(",Bezeichnung"),
-                    QStringLiteral(",Startjahr"),
-                    QStringLiteral(",Beschreibung"),
-                    QStringLiteral(")"),
-                    QStringLiteral("VALUES ("),
-                    QStringLiteral(":Buch_ID"),
-                    QStringLiteral(",:Unternehmen_ID"),
-                    QStringLiteral(",:Finanzamt_ID"),
-                    QStringLiteral(",:Bezeichnung"),
-                    QStringLiteral(",:Startjahr"),
-                    QStringLiteral(",:Beschreibung"),
-                    QStringLiteral(");"),
-                }),
-                {{QStringLiteral("Buch_ID"), buchId},
-                 {QStringLiteral("Unternehmen_ID"), QStringLiteral("")},
-                 {QStringLiteral("Finanzamt_ID"), QStringLiteral("")},
-                 {QStringLiteral("Bezeichnung"), record.Bezeichnung},
-                 {QStringLiteral("Startjahr"), record.Startjahr},
-                 {QStringLiteral("Beschreibung"), memoToStore(record.Beschreibung)}});
-    });
 }
 
 // ---------------------------------------------------------------- list

@@ -4,6 +4,7 @@
 // that needs no open book.
 
 #include "app/Frame.h"
+#include "store/Buecher.h"
 
 #include <QList>
 #include <QMetaType>
@@ -21,20 +22,6 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class TVGradPanel;
-
-// Data carried by each line of the book list.
-struct TBuchDaten {
-    QString Buch_ID;
-    QString Startjahr;
-};
-Q_DECLARE_METATYPE(TBuchDaten)
-
-// One row of tab_buecher as the edit panel shows it.
-struct TBuchRecord {
-    QString Bezeichnung;
-    QString Startjahr;
-    QString Beschreibung;
-};
 
 class TFrame_Verwaltung : public TFrame {
     Q_OBJECT
@@ -64,10 +51,6 @@ public:
     // Called with the selected book's key before the page reports that a
     // book is being opened; shows due reminders. Empty by default.
     static std::function<void(const QString& buchId)>& ReminderCheck();
-
-    // Year text usable as first booking year: exactly four digits and
-    // "01.01." + year a valid date.
-    static bool IsValidStartjahr(const QString& text);
 
 signals:
     // Raised with fcmOK after the user opened a book.
@@ -100,12 +83,6 @@ private:
     // Edit panel.
     void ShowBuch(const QString& buchId);
     void ClearFields();
-
-    // Store access.
-    static QList<QPair<QString, TBuchDaten>> LoadBuchRows();
-    static bool LoadBuch(const QString& buchId, TBuchRecord& record);
-    static void UpdateBuch(const QString& buchId, const TBuchRecord& record);
-    static void InsertBuch(const QString& buchId, const TBuchRecord& record);
 
     void OpenBuch();
 
