@@ -175,13 +175,55 @@ void TQVTCalendarItem::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // ---------------------------------------------------------------------------
+// Clickable parts
+
+TQVTCalendarPart::TQVTCalendarPart(QWidget* parent, TQVTMonthCalendar* calendar, bool focusesCalendar)
+    : QWidget(parent), FCalendar(calendar), FFocusesCalendar(focusesCalendar)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TQVTCalendarPart::enterEvent(QEnterEvent*)
+{
+    FHovered = true;
+    HoverChanged();
+}
+
+void TQVTCalendarPart::leaveEvent(QEvent*)
+{
+    FHovered = false;
+    HoverChanged();
+}
+
+void TQVTCalendarPart::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        FPressed = true;
+        if (FFocusesCalendar && (FCalendar->focusPolicy() & Qt::ClickFocus) && !FCalendar->hasFocus())
+            FCalendar->setFocus(Qt::MouseFocusReason);
+        update();
+    }
+    event->accept();
+}
+
+void TQVTCalendarPart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = FPressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    FPressed = false;
+    update();
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+// ---------------------------------------------------------------------------
 // Navigation button
 
 TQVTCalendarNaviButton::TQVTCalendarNaviButton(TQVTMonthCalendar* calendar, bool forward)
-    : QWidget(calendar), FCalendar(calendar), FForward(forward)
+    : TQVTCalendarPart(calendar, calendar, true), FForward(forward)
 {
     setFixedSize(16, 16);
-    setFocusPolicy(Qt::NoFocus);
     setToolTip(forward ? QStringLiteral("Einen Monat vor") : QStringLiteral("Einen Monat zurück"));
 }
 
@@ -214,48 +256,13 @@ void TQVTCalendarNaviButton::paintEvent(QPaintEvent*)
     p.drawPolygon(tri);
 }
 
-void TQVTCalendarNaviButton::enterEvent(QEnterEvent*)
-{
-    FHovered = true;
-    update();
-}
-
-void TQVTCalendarNaviButton::leaveEvent(QEvent*)
-{
-    FHovered = false;
-    update();
-}
-
-void TQVTCalendarNaviButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        FPressed = true;
-        if ((FCalendar->focusPolicy() & Qt::ClickFocus) && !FCalendar->hasFocus())
-            FCalendar->setFocus(Qt::MouseFocusReason);
-        update();
-    }
-    event->accept();
-}
-
-void TQVTCalendarNaviButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = FPressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
-    FPressed = false;
-    update();
-    event->accept();
-    if (click)
-        emit clicked();
-}
-
 // ---------------------------------------------------------------------------
 // Today link
 
 TQVTCalendarLink::TQVTCalendarLink(TQVTMonthCalendar* calendar)
-    : QWidget(calendar), FCalendar(calendar)
+    : TQVTCalendarPart(calendar, calendar, true)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     setToolTip(QStringLiteral("Zum aktuellen Datum wechseln"));
 }
 
@@ -278,49 +285,17 @@ void TQVTCalendarLink::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter, FCaption);
 }
 
-void TQVTCalendarLink::enterEvent(QEnterEvent*)
-{
-    FHovered = true;
-    update();
-}
-
-void TQVTCalendarLink::leaveEvent(QEvent*)
-{
-    FHovered = false;
-    update();
-}
-
-void TQVTCalendarLink::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        FPressed = true;
-        if ((FCalendar->focusPolicy() & Qt::ClickFocus) && !FCalendar->hasFocus())
-            FCalendar->setFocus(Qt::MouseFocusReason);
-    }
-    event->accept();
-}
-
-void TQVTCalendarLink::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = FPressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
-    FPressed = false;
-    event->accept();
-    if (click)
-        emit clicked();
-}
-
 // ---------------------------------------------------------------------------
 // Quick chooser
 
 TQVTQuickChooserLabel::TQVTQuickChooserLabel(QWidget* parent, TQVTMonthCalendar* calendar,
                                              const QString& text, int value, bool highlight,
                                              QPoint home)
-    : QWidget(parent), FCalendar(calendar), FText(text), FValue(value), FHighlight(highlight),
+    : TQVTCalendarPart(parent, calendar, false), FText(text), FValue(value), FHighlight(highlight),
       FHome(home)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    connect(this, &TQVTCalendarPart::clicked, this, [this] { emit chosen(FValue); });
     applyLook();
 }
 
@@ -346,35 +321,6 @@ void TQVTQuickChooserLabel::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, FText);
 }
 
-void TQVTQuickChooserLabel::enterEvent(QEnterEvent*)
-{
-    FHovered = true;
-    applyLook();
-}
-
-void TQVTQuickChooserLabel::leaveEvent(QEvent*)
-{
-    FHovered = false;
-    applyLook();
-}
-
-void TQVTQuickChooserLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        FPressed = true;
-    event->accept();
-}
-
-void TQVTQuickChooserLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = FPressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
-    FPressed = false;
-    event->accept();
-    if (click)
-        emit clicked(FValue);
-}
-
 TQVTQuickChooser::TQVTQuickChooser(TQVTMonthCalendar* calendar, TPage page)
     : QWidget(calendar), FCalendar(calendar), FPage(page)
 {
@@ -397,7 +343,7 @@ TQVTQuickChooser::TQVTQuickChooser(TQVTMonthCalendar* calendar, TPage page)
         }
         auto* label = new TQVTQuickChooserLabel(this, calendar, text, value, highlight,
                                                 QPoint(xs[i % 3], ys[i / 3]));
-        connect(label, &TQVTQuickChooserLabel::clicked, calendar,
+        connect(label, &TQVTQuickChooserLabel::chosen, calendar,
                 &TQVTMonthCalendar::QuickChooserPicked);
         FLabels.append(label);
     }

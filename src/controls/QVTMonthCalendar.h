@@ -80,51 +80,58 @@ private:
     bool FPressed = false;
 };
 
-// A navigation button (previous / next month), 16 x 16.
-class TQVTCalendarNaviButton : public QWidget {
+// Base of the calendar's small clickable parts: tracks hover and press and
+// reports a left click released inside the part.
+class TQVTCalendarPart : public QWidget {
     Q_OBJECT
 public:
-    TQVTCalendarNaviButton(TQVTMonthCalendar* calendar, bool forward);
-    bool Forward() const { return FForward; }
+    TQVTCalendarPart(QWidget* parent, TQVTMonthCalendar* calendar, bool focusesCalendar);
+    bool Hovered() const { return FHovered; }
 signals:
     void clicked();
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Called when the mouse enters or leaves; repaints by default.
+    virtual void HoverChanged() { update(); }
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-private:
+
     TQVTMonthCalendar* FCalendar;
-    bool FForward;
     bool FHovered = false;
     bool FPressed = false;
+
+private:
+    bool FFocusesCalendar;
+};
+
+// A navigation button (previous / next month), 16 x 16.
+class TQVTCalendarNaviButton : public TQVTCalendarPart {
+    Q_OBJECT
+public:
+    TQVTCalendarNaviButton(TQVTMonthCalendar* calendar, bool forward);
+    bool Forward() const { return FForward; }
+protected:
+    void paintEvent(QPaintEvent* event) override;
+private:
+    bool FForward;
 };
 
 // The "Heute: " link at the bottom.
-class TQVTCalendarLink : public QWidget {
+class TQVTCalendarLink : public TQVTCalendarPart {
     Q_OBJECT
 public:
     explicit TQVTCalendarLink(TQVTMonthCalendar* calendar);
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
-signals:
-    void clicked();
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 private:
-    TQVTMonthCalendar* FCalendar;
     QString FCaption;
-    bool FHovered = false;
-    bool FPressed = false;
 };
 
 // One label of the quick chooser ("Jan".."Dez" or a year).
-class TQVTQuickChooserLabel : public QWidget {
+class TQVTQuickChooserLabel : public TQVTCalendarPart {
     Q_OBJECT
 public:
     TQVTQuickChooserLabel(QWidget* parent, TQVTMonthCalendar* calendar, const QString& text,
@@ -132,26 +139,20 @@ public:
     QString Text() const { return FText; }
     int Value() const { return FValue; }
     bool Highlight() const { return FHighlight; }
-    bool Hovered() const { return FHovered; }
     QPoint Home() const { return FHome; }
     QFont LabelFont() const;
 signals:
-    void clicked(int value);
+    // The label was clicked: its month (1..12) or year.
+    void chosen(int value);
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void HoverChanged() override { applyLook(); }
 private:
     void applyLook();
-    TQVTMonthCalendar* FCalendar;
     QString FText;
     int FValue;
     bool FHighlight;
     QPoint FHome;
-    bool FHovered = false;
-    bool FPressed = false;
 };
 
 // The quick chooser panel; exists only while open.
