@@ -4,12 +4,10 @@
 #include "app/core/Messages.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -33,15 +31,8 @@ TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Passwort:"), this);
     label->setBuddy(Edit_Passwort);
 
-    CheckBox_Zeigen = new QCheckBox(QStringLiteral("Passwort zeigen"), this);
-    CheckBox_Zeigen->setObjectName(QStringLiteral("CheckBox_Zeigen"));
-    CheckBox_Zeigen->setChecked(false);
-
-    Button_OK = new QPushButton(QStringLiteral("OK"), this);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    Button_OK->setDefault(true);
-    Button_Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Abbrechen->setObjectName(QStringLiteral("Button_Abbrechen"));
+    CheckBox_Zeigen = CreateShowPasswordBox(this);
+    CreateOkCancelButtons(this, Button_OK, Button_Abbrechen);
 
     auto* fields = new QGridLayout;
     fields->addWidget(label, 0, 0);
@@ -54,27 +45,14 @@ TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
 
     connect(CheckBox_Zeigen, &QCheckBox::toggled, this, &TDLG_Encrypted::OnShowPasswordClicked);
     connect(Button_OK, &QPushButton::clicked, this, &TDLG_Encrypted::OnOKClicked);
-    connect(Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     Edit_Passwort->setFocus();
+    FocusOnFirstActivation(this, Edit_Passwort);
 }
 
 QString TDLG_Encrypted::GetPassword() const
 {
     return Edit_Passwort->text().trimmed();
-}
-
-bool TDLG_Encrypted::event(QEvent* e)
-{
-    // On the first activation only: once pending events are through, put the
-    // keyboard focus into the password field.
-    if (e->type() == QEvent::WindowActivate && !FActivated) {
-        FActivated = true;
-        QTimer::singleShot(0, Edit_Passwort, [edit = Edit_Passwort] {
-            edit->setFocus(Qt::ActiveWindowFocusReason);
-        });
-    }
-    return QDialog::event(e);
 }
 
 void TDLG_Encrypted::OnShowPasswordClicked(bool checked)

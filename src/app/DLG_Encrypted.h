@@ -17,9 +17,6 @@ public:
     // The entered password without leading and trailing blanks.
     QString GetPassword() const;
 
-protected:
-    bool event(QEvent* e) override;
-
 private slots:
     void OnShowPasswordClicked(bool checked);
     void OnOKClicked();
@@ -30,7 +27,6 @@ private:
     QCheckBox* CheckBox_Zeigen;
     QPushButton* Button_OK;
     QPushButton* Button_Abbrechen;
-    bool FActivated = false;
 };
 
 // Shows the prompt modally; the password, or empty text when cancelled.

@@ -5,12 +5,10 @@
 #include "app/core/Messages.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 TDLG_Passwortschutz::TDLG_Passwortschutz(QWidget* parent)
     : QDialog(parent), FMaskStyle(new TPasswordMaskStyle)
@@ -44,15 +42,8 @@ TDLG_Passwortschutz::TDLG_Passwortschutz(QWidget* parent)
     Edit_Passwort1->setText(App().DBPassword);
     Edit_Passwort2->setText(App().DBPassword);
 
-    CheckBox_Zeigen = new QCheckBox(QStringLiteral("Passwort zeigen"), this);
-    CheckBox_Zeigen->setObjectName(QStringLiteral("CheckBox_Zeigen"));
-    CheckBox_Zeigen->setChecked(false);
-
-    Button_OK = new QPushButton(QStringLiteral("OK"), this);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    Button_OK->setDefault(true);
-    Button_Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Abbrechen->setObjectName(QStringLiteral("Button_Abbrechen"));
+    CheckBox_Zeigen = CreateShowPasswordBox(this);
+    CreateOkCancelButtons(this, Button_OK, Button_Abbrechen);
 
     auto* fields = new QGridLayout;
     fields->addWidget(label1, 0, 0);
@@ -67,20 +58,9 @@ TDLG_Passwortschutz::TDLG_Passwortschutz(QWidget* parent)
 
     connect(CheckBox_Zeigen, &QCheckBox::toggled, this, &TDLG_Passwortschutz::OnShowPasswordClicked);
     connect(Button_OK, &QPushButton::clicked, this, &TDLG_Passwortschutz::OnOKClicked);
-    connect(Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     Edit_Passwort1->setFocus();
-}
-
-bool TDLG_Passwortschutz::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate && !FActivated) {
-        FActivated = true;
-        QTimer::singleShot(0, Edit_Passwort1, [edit = Edit_Passwort1] {
-            edit->setFocus(Qt::ActiveWindowFocusReason);
-        });
-    }
-    return QDialog::event(e);
+    FocusOnFirstActivation(this, Edit_Passwort1);
 }
 
 void TDLG_Passwortschutz::OnShowPasswordClicked(bool checked)

@@ -14,9 +14,6 @@ class TDLG_Passwortschutz : public QDialog {
 public:
     explicit TDLG_Passwortschutz(QWidget* parent = nullptr);
 
-protected:
-    bool event(QEvent* e) override;
-
 private slots:
     void OnShowPasswordClicked(bool checked);
     void OnOKClicked();
@@ -28,5 +25,4 @@ private:
     QCheckBox* CheckBox_Zeigen;
     QPushButton* Button_OK;
     QPushButton* Button_Abbrechen;
-    bool FActivated = false;
 };

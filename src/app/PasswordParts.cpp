@@ -1,7 +1,9 @@
 #include "app/PasswordParts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -138,4 +141,52 @@ void LayoutPasswordDialog(QDialog* dialog, QWidget* band, QLabel* note, QGridLay
     outer->setSpacing(0);
     outer->addWidget(band);
     outer->addLayout(body);
+}
+
+QCheckBox* CreateShowPasswordBox(QWidget* parent)
+{
+    auto* box = new QCheckBox(QStringLiteral("Passwort zeigen"), parent);
+    box->setObjectName(QStringLiteral("CheckBox_Zeigen"));
+    box->setChecked(false);
+    return box;
+}
+
+void CreateOkCancelButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("Button_OK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Abbrechen"), dialog);
+    cancel->setObjectName(QStringLiteral("Button_Abbrechen"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+namespace {
+class FirstActivationFocus : public QObject {
+public:
+    FirstActivationFocus(QDialog* dialog, QLineEdit* edit)
+        : QObject(dialog), m_edit(edit)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(Qt::ActiveWindowFocusReason); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_edit;
+};
+} // namespace
+
+void FocusOnFirstActivation(QDialog* dialog, QLineEdit* edit)
+{
+    new FirstActivationFocus(dialog, edit);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QDialog;
 class QGridLayout;
 class QLabel;
@@ -56,3 +57,11 @@ void ShowPasswordPlain(QLineEdit* edit, bool show);
 // and the OK/Abbrechen row.
 void LayoutPasswordDialog(QDialog* dialog, QWidget* band, QLabel* note, QGridLayout* fields, QPushButton* ok,
                           QPushButton* cancel);
+
+// The "Passwort zeigen" check box, unchecked.
+QCheckBox* CreateShowPasswordBox(QWidget* parent);
+// "OK" (default) and "Abbrechen" (rejects the dialog).
+void CreateOkCancelButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
+// On the dialog's first activation only, once pending events are through,
+// puts the keyboard focus into `edit`.
+void FocusOnFirstActivation(QDialog* dialog, QLineEdit* edit);
