@@ -3,7 +3,7 @@
 //
 //   bench_dbcrypt [size in MiB ...]     default: 0 1 16 128
 
-#include "store/DBCrypt.h"
+#include "core/store/DBCrypt.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,11 +4,11 @@
 //
 //   bench_startup [runs]
 
-#include "app/Form_Konvix.h"
-#include "app/core/Folders.h"
-#include "pages/books/Frame_Verwaltung.h"
-#include "store/Schema.h"
-#include "store/SqliteDb.h"
+#include "gui/Form_Konvix.h"
+#include "core/Folders.h"
+#include "gui/pages/books/Frame_Verwaltung.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Form_Konvix.h"
+#include "gui/Form_Konvix.h"
 
 int main(int argc, char** argv)
 {

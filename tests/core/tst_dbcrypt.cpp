@@ -2,7 +2,7 @@
 // file modes and crash safety of the in-place replacement.
 
 #include "TestMain.h"
-#include "store/DBCrypt.h"
+#include "core/store/DBCrypt.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Qt's file dialogs understand.
 
 #include "TestMain.h"
-#include "app/core/FileFilter.h"
+#include "core/FileFilter.h"
 
 class TestFileFilter : public QObject {
     Q_OBJECT

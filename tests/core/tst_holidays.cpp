@@ -3,7 +3,7 @@
 
 #include "TestMain.h"
 
-#include "controls/core/HolidayRules.h"
+#include "core/HolidayRules.h"
 
 #include <QSet>
 

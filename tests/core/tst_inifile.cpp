@@ -3,7 +3,7 @@
 
 #include "TestMain.h"
 
-#include "app/core/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QTemporaryDir>
 

@@ -2,8 +2,8 @@
 
 #include "TestMain.h"
 
-#include "app/core/FormatSettings.h"
-#include "app/core/NumberText.h"
+#include "core/FormatSettings.h"
+#include "core/NumberText.h"
 
 class TestNumberText : public QObject {
     Q_OBJECT

@@ -4,10 +4,10 @@
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
-#include "app/core/IniFile.h"
-#include "app/core/MainSettings.h"
-#include "app/core/NetworkShare.h"
-#include "app/core/SingleInstance.h"
+#include "core/IniFile.h"
+#include "core/MainSettings.h"
+#include "core/NetworkShare.h"
+#include "core/SingleInstance.h"
 
 #include <QTemporaryDir>
 

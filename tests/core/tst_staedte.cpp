@@ -2,7 +2,7 @@
 
 #include "TestMain.h"
 
-#include "app/core/Staedte.h"
+#include "core/Staedte.h"
 
 class TestStaedte : public QObject {
     Q_OBJECT

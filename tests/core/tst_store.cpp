@@ -4,11 +4,11 @@
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
-#include "app/core/AppState.h"
-#include "store/Cp1252.h"
-#include "store/Schema.h"
-#include "store/SqliteDb.h"
-#include "store/StoreOps.h"
+#include "core/AppState.h"
+#include "core/store/Cp1252.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>

@@ -4,12 +4,12 @@
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
-#include "app/core/AppState.h"
-#include "controls/VGradPanel.h"
-#include "pages/books/Frame_Verwaltung.h"
-#include "store/Schema.h"
-#include "store/SqliteDb.h"
-#include "store/StoreOps.h"
+#include "core/AppState.h"
+#include "gui/controls/VGradPanel.h"
+#include "gui/pages/books/Frame_Verwaltung.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

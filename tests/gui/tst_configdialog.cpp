@@ -3,8 +3,8 @@
 #include "TestMain.h"
 #include "RecordingPresenter.h"
 
-#include "app/DLG_Config.h"
-#include "app/core/AppState.h"
+#include "gui/dialogs/DLG_Config.h"
+#include "core/AppState.h"
 
 #include <QComboBox>
 #include <QLabel>

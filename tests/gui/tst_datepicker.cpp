@@ -5,8 +5,8 @@
 #include "TestMain.h"
 #include "RecordingPresenter.h"
 
-#include "controls/QVTDatePickerEdit.h"
-#include "controls/core/HolidayRules.h"
+#include "gui/controls/QVTDatePickerEdit.h"
+#include "core/HolidayRules.h"
 
 #include <QPointer>
 #include <QScreen>

@@ -2,7 +2,7 @@
 // answer given back to the program.
 
 #include "TestMain.h"
-#include "app/DialogPresenter.h"
+#include "gui/DialogPresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

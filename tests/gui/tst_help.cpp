@@ -4,8 +4,8 @@
 
 #include "TestMain.h"
 #include "RecordingPresenter.h"
-#include "app/ChmFile.h"
-#include "app/HelpViewer.h"
+#include "gui/ChmFile.h"
+#include "gui/HelpViewer.h"
 
 #include <QApplication>
 #include <QTextBlock>

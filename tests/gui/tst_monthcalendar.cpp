@@ -3,8 +3,8 @@
 
 #include "TestMain.h"
 
-#include "controls/QVTMonthCalendar.h"
-#include "controls/core/HolidayRules.h"
+#include "gui/controls/QVTMonthCalendar.h"
+#include "core/HolidayRules.h"
 
 #include <QDir>
 #include <QEnterEvent>

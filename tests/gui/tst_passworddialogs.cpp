@@ -3,10 +3,10 @@
 #include "TestMain.h"
 #include "RecordingPresenter.h"
 
-#include "app/DLG_Encrypted.h"
-#include "app/DLG_Passwortschutz.h"
-#include "app/PasswordParts.h"
-#include "app/core/AppState.h"
+#include "gui/dialogs/DLG_Encrypted.h"
+#include "gui/dialogs/DLG_Passwortschutz.h"
+#include "gui/dialogs/PasswordParts.h"
+#include "core/AppState.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // A message presenter for tests: records every box and file dialog with its
 // exact text and answers from a queue (default: OK, else No, else Cancel).
 
-#include "app/core/Messages.h"
+#include "core/Messages.h"
 #include <QList>
 #include <QQueue>
 #include <functional>

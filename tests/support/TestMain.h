@@ -42,7 +42,7 @@ private:
     int main(int argc, char** argv)                                        \
     {                                                                      \
         PrivateHome home;                                                  \
-        QGuiApplication app(argc, argv);                                   \
+        QCoreApplication app(argc, argv);                                  \
         TestObject tc;                                                     \
         return QTest::qExec(&tc, argc, argv);                              \
     }

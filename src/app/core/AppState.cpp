@@ -1,7 +1,0 @@
-#include "app/core/AppState.h"
-
-AppState& App()
-{
-    static AppState state;
-    return state;
-}

@@ -1,0 +1,7 @@
+#include "core/AppState.h"
+
+AppState& App()
+{
+    static AppState state;
+    return state;
+}

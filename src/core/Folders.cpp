@@ -1,0 +1,46 @@
+#include "core/Folders.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace {
+const QString kFolderName = QStringLiteral("Zahlbord 3");
+}
+
+QString WithSlash(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+QString ProgramFolder()
+{
+    return WithSlash(QCoreApplication::applicationDirPath());
+}
+
+QString SettingsFolderPath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base.isEmpty() ? WithSlash(kFolderName) : WithSlash(base) + kFolderName + QLatin1Char('/');
+}
+
+QString PersonalDocumentsFolder()
+{
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+QString DefaultDataDir()
+{
+    return PersonalDocumentsFolder() + kFolderName + QLatin1Char('/');
+}
+
+QString DocumentsRootPath()
+{
+    return DefaultDataDir() + QStringLiteral("Dokumente/");
+}
+
+QString DataDirFor(bool useDefault, const QString& other)
+{
+    return useDefault ? DefaultDataDir() : WithSlash(other);
+}

@@ -1,0 +1,143 @@
+#include "core/Messages.h"
+
+namespace {
+MessagePresenter* g_presenter = nullptr;
+SoundPlayer* g_player = nullptr;
+
+TModalResult defaultAnswer(int buttons)
+{
+    if (buttons & mbOK)
+        return TModalResult::mrOK;
+    if (buttons & mbNo)
+        return TModalResult::mrNo;
+    if (buttons & mbCancel)
+        return TModalResult::mrCancel;
+    return TModalResult::mrNone;
+}
+
+TModalResult present(const MessageRequest& request)
+{
+    if (g_presenter)
+        return g_presenter->present(request);
+    return defaultAnswer(request.buttons);
+}
+
+QString choose(const FileDialogRequest& request)
+{
+    return g_presenter ? g_presenter->chooseFile(request) : QString();
+}
+} // namespace
+
+void SetMessagePresenter(MessagePresenter* presenter) { g_presenter = presenter; }
+MessagePresenter* GetMessagePresenter() { return g_presenter; }
+void SetSoundPlayer(SoundPlayer* player) { g_player = player; }
+
+QString CaptionForType(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QStringLiteral("Warnung");
+    case TMsgDlgType::mtError: return QStringLiteral("Fehler");
+    case TMsgDlgType::mtInformation: return QStringLiteral("Informationen");
+    case TMsgDlgType::mtConfirmation: return QStringLiteral("Bestätigen");
+    case TMsgDlgType::mtCustom: break;
+    }
+    return QString::fromLatin1(kApplicationTitle);
+}
+
+QString CaptionForIcon(TMsgBoxIcon icon)
+{
+    switch (icon) {
+    case TMsgBoxIcon::mbiError: return QStringLiteral("Fehlermeldung");
+    case TMsgBoxIcon::mbiQuestion: return QStringLiteral("Bestätigung");
+    case TMsgBoxIcon::mbiWarning: return QStringLiteral("Hinweis");
+    case TMsgBoxIcon::mbiInformation: return QStringLiteral("Information");
+    case TMsgBoxIcon::mbiNone: break;
+    }
+    return QString();
+}
+
+TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sound, int buttons)
+{
+    if (sound != TMsgSound::msNone && g_player)
+        g_player->play(sound);
+    MessageRequest r;
+    r.kind = MessageRequest::Kind::Dialog;
+    r.text = text;
+    r.caption = CaptionForType(type);
+    r.type = type;
+    r.sound = sound;
+    r.buttons = buttons;
+    return present(r);
+}
+
+TModalResult ShowMessageBox(const QString& text, TMsgBoxIcon icon, int buttons)
+{
+    MessageRequest r;
+    r.kind = MessageRequest::Kind::IconBox;
+    r.text = text;
+    r.caption = CaptionForIcon(icon);
+    r.icon = icon;
+    r.buttons = buttons;
+    return present(r);
+}
+
+void ShowPlainMessage(const QString& text)
+{
+    MessageRequest r;
+    r.kind = MessageRequest::Kind::PlainBox;
+    r.text = text;
+    r.caption = QString::fromLatin1(kApplicationTitle);
+    r.type = TMsgDlgType::mtCustom;
+    r.buttons = mbOK;
+    present(r);
+}
+
+void ShowErrorBox(const QString& text)
+{
+    ShowMessageDlg(text, TMsgDlgType::mtError, TMsgSound::msError, mbOK);
+}
+
+void ShowInfoBox(const QString& text)
+{
+    ShowMessageDlg(text, TMsgDlgType::mtInformation, TMsgSound::msInformation, mbOK);
+}
+
+bool ShowQuestionBox(const QString& text)
+{
+    return ShowMessageDlg(text, TMsgDlgType::mtConfirmation, TMsgSound::msQuestion, mbYes | mbNo)
+        == TModalResult::mrYes;
+}
+
+void ShowErrorBoxSilent(const QString& text)
+{
+    ShowMessageDlg(text, TMsgDlgType::mtError, TMsgSound::msNone, mbOK);
+}
+
+void ShowInfoBoxSilent(const QString& text)
+{
+    ShowMessageDlg(text, TMsgDlgType::mtInformation, TMsgSound::msNone, mbOK);
+}
+
+void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd)
+{
+    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
+    for (const QString& p : problems)
+        text += p + lineEnd;
+    ShowInfoBox(text);
+}
+
+QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter)
+{
+    return choose({FileDialogRequest::Kind::Open, title, startFolder, filter, QString()});
+}
+
+QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,
+                       const QString& defaultName)
+{
+    return choose({FileDialogRequest::Kind::Save, title, startFolder, filter, defaultName});
+}
+
+QString ChooseFolder(const QString& title, const QString& startFolder)
+{
+    return choose({FileDialogRequest::Kind::Folder, title, startFolder, QString(), QString()});
+}

@@ -1,0 +1,43 @@
+#include "core/SingleInstance.h"
+
+#include "core/Folders.h"
+#include "core/Messages.h"
+
+#include <QDir>
+#include <QLockFile>
+
+SingleInstanceLock::SingleInstanceLock(const QString& lockPath)
+    : m_lock(std::make_unique<QLockFile>(lockPath))
+{
+    // Never treat a live holder's lock as stale by age; a dead holder's lock
+    // is recognised by its process id and taken over.
+    m_lock->setStaleLockTime(0);
+}
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (m_held)
+        m_lock->unlock();
+}
+
+bool SingleInstanceLock::TryAcquire()
+{
+    if (!m_held)
+        m_held = m_lock->tryLock(0);
+    return m_held;
+}
+
+QString InstanceLockPath()
+{
+    const QString folder = SettingsFolderPath();
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("Zahlbord 3.lock");
+}
+
+bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock)
+{
+    if (lock.TryAcquire())
+        return true;
+    ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
+    return false;
+}

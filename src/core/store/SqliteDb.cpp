@@ -1,0 +1,330 @@
+#include "core/store/SqliteDb.h"
+
+#include "core/store/Cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+EDatabaseError::EDatabaseError(const QString& message, int code, const QString& sql,
+                               const QString& className)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_sql(sql)
+    , m_code(code)
+    , m_className(className)
+{
+}
+
+// ---------------------------------------------------------------- results
+
+int QueryResult::columnIndex(const QString& column) const
+{
+    return m_index.value(column.toLower(), -1);
+}
+
+bool QueryResult::HasColumn(const QString& column) const
+{
+    return columnIndex(column) >= 0;
+}
+
+bool QueryResult::IsNull(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= RecordCount())
+        return true;
+    return m_rows[size_t(row)][size_t(c)].isNull();
+}
+
+QString QueryResult::Field(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= RecordCount())
+        return QString();
+    const QVariant& v = m_rows[size_t(row)][size_t(c)];
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        // Process number format: decimal comma.
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    case QMetaType::QByteArray:
+        return DecodeCp1252(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+QString QueryResult::FieldByName(const QString& column) const
+{
+    return Field(m_cursor, column);
+}
+
+// ---------------------------------------------------------------- statements
+
+namespace {
+QueryResult::Kind kindOfDeclaredType(const char* decl)
+{
+    QByteArray t = QByteArray(decl).trimmed().toUpper();
+    const int paren = t.indexOf('(');
+    if (paren >= 0)
+        t = t.left(paren).trimmed();
+    if (t == "INTEGER" || t == "BOOLEAN")
+        return QueryResult::Kind::Integer;
+    if (t == "NUMERIC" || t == "FLOAT" || t == "DOUBLE" || t == "REAL")
+        return QueryResult::Kind::Float;
+    if (t == "BLOB")
+        return QueryResult::Kind::Blob;
+    return QueryResult::Kind::Text;
+}
+
+QString sqliteMessage(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+} // namespace
+
+struct SqliteDb::Stmt {
+    sqlite3_stmt* handle = nullptr;
+    ~Stmt() { sqlite3_finalize(handle); }
+};
+
+SqliteDb::~SqliteDb()
+{
+    Close();
+}
+
+void SqliteDb::Open(const QString& path)
+{
+    Close();
+    const bool existed = QFileInfo::exists(path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw EDatabaseError(msg, rc);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+    try {
+        // A file that is no database, or a damaged one, must fail here and
+        // not later in the middle of a write.
+        if (existed) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray head = f.read(100);
+                const qint64 size = f.size();
+                if (head.size() == 100 && head.startsWith("SQLite format 3")) {
+                    auto be32 = [&](int at) {
+                        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16)
+                            | (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+                    };
+                    quint32 pageSize = (quint32(quint8(head[16])) << 8) | quint8(head[17]);
+                    if (pageSize == 1)
+                        pageSize = 65536;
+                    const quint32 pages = be32(28);
+                    const bool sizeValid = pages != 0 && be32(24) == be32(92);
+                    if (sizeValid && qint64(pages) * pageSize > size)
+                        throw EDatabaseError(QStringLiteral("database disk image is malformed (file truncated)"),
+                                             SQLITE_CORRUPT);
+                }
+            }
+        }
+        Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (...) {
+        Close();
+        throw;
+    }
+    if (!existed)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void SqliteDb::Close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_inTransaction = false;
+}
+
+namespace {
+void bindParams(sqlite3* db, sqlite3_stmt* stmt, const SqlParams& params, const QString& sql)
+{
+    for (const auto& [name, value] : params) {
+        const QByteArray key = ":" + name.toLatin1();
+        const int idx = sqlite3_bind_parameter_index(stmt, key.constData());
+        if (idx == 0)
+            throw EDatabaseError(QStringLiteral("Unbekannter Parameter \"%1\".").arg(name), SQLITE_RANGE, sql);
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(stmt, idx);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, idx, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, idx, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = value.toByteArray();
+                rc = sqlite3_bind_blob(stmt, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString text = value.toString();
+                QByteArray bytes;
+                if (!EncodeCp1252(text, bytes)) {
+                    QString bad;
+                    for (const QChar c : text) {
+                        QByteArray probe;
+                        if (!EncodeCp1252(QString(c), probe)) {
+                            bad = c;
+                            break;
+                        }
+                    }
+                    throw EDatabaseError(
+                        QStringLiteral("Das Feld \"%1\" enthält das Zeichen \"%2\", das nicht gespeichert "
+                                       "werden kann. Bitte ersetzen Sie es; es wurde nichts gespeichert.")
+                            .arg(name, bad),
+                        SQLITE_MISMATCH, sql, QStringLiteral("EEncodingError"));
+                }
+                rc = sqlite3_bind_text(stmt, idx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw EDatabaseError(sqliteMessage(db), rc, sql);
+    }
+}
+} // namespace
+
+QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
+{
+    if (!m_db)
+        throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank."), SQLITE_MISUSE, sql);
+    QByteArray text;
+    if (!EncodeCp1252(sql, text))
+        throw EDatabaseError(QStringLiteral("Die Anweisung enthält Zeichen, die nicht gespeichert werden können."),
+                             SQLITE_MISMATCH, sql, QStringLiteral("EEncodingError"));
+    Stmt st;
+    int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st.handle, nullptr);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(sqliteMessage(m_db), rc, sql);
+    QueryResult result;
+    if (!st.handle) // empty statement
+        return result;
+    bindParams(m_db, st.handle, params, sql);
+
+    const int columns = sqlite3_column_count(st.handle);
+    std::vector<bool> declared(size_t(columns), false);
+    result.m_kinds.resize(size_t(columns), QueryResult::Kind::Text);
+    for (int c = 0; c < columns; ++c) {
+        const QString name = DecodeCp1252(QByteArray(sqlite3_column_name(st.handle, c)));
+        result.m_columns << name;
+        if (!result.m_index.contains(name.toLower()))
+            result.m_index.insert(name.toLower(), c);
+        if (const char* decl = sqlite3_column_decltype(st.handle, c)) {
+            declared[size_t(c)] = true;
+            result.m_kinds[size_t(c)] = kindOfDeclaredType(decl);
+        }
+    }
+
+    while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+        std::vector<QVariant> row; row.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            const int storage = sqlite3_column_type(st.handle, c);
+            if (storage == SQLITE_NULL)
+                continue;
+            // Declared columns read by their declared kind; computed ones by
+            // the kind of each value.
+            QueryResult::Kind kind = result.m_kinds[size_t(c)];
+            if (!declared[size_t(c)]) {
+                kind = storage == SQLITE_INTEGER ? QueryResult::Kind::Integer
+                    : storage == SQLITE_FLOAT    ? QueryResult::Kind::Float
+                    : storage == SQLITE_BLOB     ? QueryResult::Kind::Blob
+                                                 : QueryResult::Kind::Text;
+            }
+            switch (kind) {
+            case QueryResult::Kind::Integer:
+                row[size_t(c)] = qint64(sqlite3_column_int64(st.handle, c));
+                break;
+            case QueryResult::Kind::Float:
+                row[size_t(c)] = sqlite3_column_double(st.handle, c);
+                break;
+            case QueryResult::Kind::Blob: {
+                const void* data = sqlite3_column_blob(st.handle, c);
+                row[size_t(c)] = QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(st.handle, c));
+                break;
+            }
+            case QueryResult::Kind::Text: {
+                const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(st.handle, c));
+                row[size_t(c)] = DecodeCp1252(data, sqlite3_column_bytes(st.handle, c));
+                break;
+            }
+            }
+        }
+        result.m_rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(sqliteMessage(m_db), rc, sql);
+    return result;
+}
+
+int SqliteDb::Exec(const QString& sql, const SqlParams& params)
+{
+    Query(sql, params);
+    return sqlite3_changes(m_db);
+}
+
+void SqliteDb::StartTransaction()
+{
+    if (m_inTransaction)
+        throw EDatabaseError(QStringLiteral("Es ist bereits eine Transaktion aktiv."), SQLITE_MISUSE);
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
+}
+
+void SqliteDb::Commit()
+{
+    Exec(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void SqliteDb::Rollback()
+{
+    m_inTransaction = false;
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteDb::TableExists(const QString& table)
+{
+    const QueryResult r = Query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(name)=lower(:Name)"),
+        {{QStringLiteral("Name"), table}});
+    return r.RecordCount() > 0;
+}
+
+SqliteDb& Store()
+{
+    static SqliteDb db;
+    return db;
+}
+
+QString SqlLines(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}

@@ -1,0 +1,217 @@
+#include "core/store/StoreOps.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/store/SqliteDb.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+const QString kBuchId = QStringLiteral("Buch_ID");
+
+void requireName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(name).hasMatch())
+        throw EDatabaseError(QStringLiteral("Ungültiger Name \"%1\".").arg(name));
+}
+
+// Runs one DELETE inside its own transaction; false (after rollback) when it fails.
+bool deleteByKey(const QString& key, const QString& table, const QString& keyColumn)
+{
+    if (key.trimmed().isEmpty()) {
+        ShowErrorBox(QStringLiteral("Keine \"%1\" zum Löschen vorhanden!").arg(keyColumn));
+        return false;
+    }
+    try {
+        RunInTransaction([&](SqliteDb& db) {
+            if (db.TableExists(table))
+                db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2=:Key").arg(table, keyColumn),
+                        {{QStringLiteral("Key"), key}});
+        });
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+} // namespace
+
+QString GetNewID(const QString& prefix, const QString& table, const QString& keyColumn)
+{
+    requireName(table);
+    requireName(keyColumn);
+    SqliteDb& db = Store();
+    if (!db.TableExists(table))
+        return QString();
+    const QueryResult r = db.Query(
+        QStringLiteral("SELECT MAX(CAST(LTRIM(%1,:Prefix) AS INTEGER)) + 1 ID FROM %2").arg(keyColumn, table),
+        {{QStringLiteral("Prefix"), prefix}});
+    QString number = QStringLiteral("1");
+    if (r.RecordCount() == 1 && !r.Field(0, QStringLiteral("ID")).trimmed().isEmpty())
+        number = r.Field(0, QStringLiteral("ID")).trimmed();
+    while (number.size() < 8)
+        number.prepend(QLatin1Char('0'));
+    return prefix + number;
+}
+
+QString GetNewBuchungsNummer(const QString& buchId, const QString& year)
+{
+    SqliteDb& db = Store();
+    if (!db.TableExists(QStringLiteral("tab_buchungen")))
+        return QString();
+    const QueryResult r = db.Query(SqlLines({
+                                       QStringLiteral("SELECT MAX(CAST(Nummer AS INTEGER)) + 1 ID FROM tab_buchungen"),
+                                       QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
+                                       QStringLiteral("AND (strftime('%Y',Datum)=:Jahr)"),
+                                   }),
+                                   {{kBuchId, buchId}, {QStringLiteral("Jahr"), year}});
+    if (r.RecordCount() == 1 && !r.Field(0, QStringLiteral("ID")).trimmed().isEmpty())
+        return r.Field(0, QStringLiteral("ID")).trimmed();
+    return year + QStringLiteral("0001");
+}
+
+int CountRows(const QString& table)
+{
+    requireName(table);
+    SqliteDb& db = Store();
+    if (!db.TableExists(table))
+        return 0;
+    return db.Query(QStringLiteral("SELECT COUNT(*) N FROM ") + table).Field(0, QStringLiteral("N")).toInt();
+}
+
+int CountBuchungen(const QString& buchId, const QString& year)
+{
+    SqliteDb& db = Store();
+    if (!db.TableExists(QStringLiteral("tab_buchungen")))
+        return 0;
+    return db.Query(SqlLines({
+                        QStringLiteral("SELECT COUNT(*) N FROM tab_Buchungen"),
+                        QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
+                        QStringLiteral("AND (strftime('%Y',Datum)=:Jahr)"),
+                    }),
+                    {{kBuchId, buchId}, {QStringLiteral("Jahr"), year}})
+        .Field(0, QStringLiteral("N"))
+        .toInt();
+}
+
+bool DeleteBuch(const QString& buchId)
+{
+    if (buchId.trimmed().isEmpty()) {
+        ShowErrorBox(QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
+        return false;
+    }
+    SqliteDb& db = Store();
+    try {
+        // Own-company and tax-office records of the book go with it.
+        QStringList firmen;
+        if (db.TableExists(QStringLiteral("tab_firmen")) && db.TableExists(QStringLiteral("tab_buecher"))) {
+            const QueryResult r = db.Query(
+                SqlLines({
+                    QStringLiteral("SELECT Firma_ID FROM tab_firmen"),
+                    QStringLiteral("LEFT JOIN tab_buecher ON (Unternehmen_ID=Firma_ID) OR (Finanzamt_ID=Firma_ID)"),
+                    QStringLiteral("WHERE Buch_ID=:Buch_ID"),
+                }),
+                {{kBuchId, buchId}});
+            for (int i = 0; i < r.RecordCount(); ++i)
+                firmen << r.Field(i, QStringLiteral("Firma_ID"));
+        }
+        RunInTransaction([&](SqliteDb& tx) {
+            const SqlParams key = {{kBuchId, buchId}};
+            for (const char* table : {"tab_buchungen", "tab_ablage", "tab_listen"}) {
+                const QString t = QLatin1String(table);
+                if (tx.TableExists(t))
+                    tx.Exec(QStringLiteral("DELETE FROM %1 WHERE Buch_ID=:Buch_ID").arg(t), key);
+            }
+            if (!firmen.isEmpty() && tx.TableExists(QStringLiteral("tab_firmen"))) {
+                QStringList names;
+                SqlParams ids;
+                for (int i = 0; i < firmen.size(); ++i) {
+                    names << QStringLiteral(":F%1").arg(i);
+                    ids.append({QStringLiteral("F%1").arg(i), firmen[i]});
+                }
+                tx.Exec(QStringLiteral("DELETE FROM tab_firmen WHERE Firma_ID IN (%1)").arg(names.join(',')), ids);
+            }
+            if (tx.TableExists(QStringLiteral("tab_buecher")))
+                tx.Exec(QStringLiteral("DELETE FROM tab_buecher WHERE Buch_ID=:Buch_ID"), key);
+        });
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
+bool DeleteBuchung(const QString& buchungId)
+{
+    return deleteByKey(buchungId, QStringLiteral("tab_buchungen"), QStringLiteral("Buchung_ID"));
+}
+
+bool DeleteAblage(const QString& ablageId)
+{
+    return deleteByKey(ablageId, QStringLiteral("tab_ablage"), QStringLiteral("Ablage_ID"));
+}
+
+bool DeleteTermin(const QString& terminId)
+{
+    return deleteByKey(terminId, QStringLiteral("tab_termine"), QStringLiteral("Termin_ID"));
+}
+
+QString GetBuchBezeichnung(const QString& buchId)
+{
+    SqliteDb& db = Store();
+    if (!db.TableExists(QStringLiteral("tab_buecher")))
+        return QString();
+    const QueryResult r = db.Query(QStringLiteral("SELECT Bezeichnung FROM tab_buecher WHERE Buch_ID=:Buch_ID"),
+                                   {{kBuchId, buchId}});
+    return r.Field(0, QStringLiteral("Bezeichnung"));
+}
+
+int GetStartjahr()
+{
+    int year = QDate::currentDate().year() - 1;
+    SqliteDb& db = Store();
+    if (!db.TableExists(QStringLiteral("tab_buecher")))
+        return year;
+    const QueryResult r = db.Query(QStringLiteral("SELECT Startjahr FROM tab_buecher WHERE Buch_ID=:Buch_ID"),
+                                   {{kBuchId, App().CurrentBuchID}});
+    bool ok = false;
+    const int stored = r.Field(0, QStringLiteral("Startjahr")).trimmed().toInt(&ok);
+    return (r.RecordCount() > 0 && ok) ? stored : year;
+}
+
+void FillUnternehmenLines(QStringList& lines)
+{
+    lines.clear();
+    SqliteDb& db = Store();
+    if (!db.TableExists(QStringLiteral("tab_firmen")))
+        return;
+    const QueryResult r = db.Query(SqlLines({
+                                       QStringLiteral("SELECT * FROM tab_firmen"),
+                                       QStringLiteral("LEFT JOIN tab_buecher ON (Buch_ID=:Buch_ID)"),
+                                       QStringLiteral("WHERE Firma_ID=Unternehmen_ID"),
+                                   }),
+                                   {{kBuchId, App().CurrentBuchID}});
+    if (r.IsEmpty())
+        return;
+    const QString name = r.Field(0, QStringLiteral("Name"));
+    const QString bereich = r.Field(0, QStringLiteral("Bereich"));
+    const QString inhaber = r.Field(0, QStringLiteral("Inhaber"));
+    if (!name.trimmed().isEmpty())
+        lines << name;
+    if (!bereich.trimmed().isEmpty())
+        lines << bereich;
+    if (!inhaber.trimmed().isEmpty())
+        lines << QStringLiteral("Inhaber: ") + inhaber;
+}
+
+bool SQLDateToStr(const QString& text, QString& display)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
+    if (!d.isValid())
+        return false;
+    display = d.toString(QStringLiteral("dd.MM.yyyy"));
+    return true;
+}

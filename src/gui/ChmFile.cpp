@@ -1,0 +1,150 @@
+#include "gui/ChmFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chm_lib.h>
+
+ChmFile::~ChmFile()
+{
+    close();
+}
+
+ChmFile::ChmFile(ChmFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+ChmFile& ChmFile::operator=(ChmFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_handle = other.m_handle;
+        m_path = std::move(other.m_path);
+        m_topicsLoaded = other.m_topicsLoaded;
+        m_topics = std::move(other.m_topics);
+        other.m_handle = nullptr;
+        other.m_path.clear();
+        other.m_topicsLoaded = false;
+        other.m_topics.clear();
+    }
+    return *this;
+}
+
+bool ChmFile::open(const QString& path)
+{
+    close();
+    // chm_open happily "opens" some non-files (e.g. folders) before failing
+    // later; only regular, readable files count.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+        return false;
+    m_handle = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
+    if (!m_handle)
+        return false;
+    m_path = info.absoluteFilePath();
+    return true;
+}
+
+void ChmFile::close()
+{
+    if (m_handle)
+        chm_close(m_handle);
+    m_handle = nullptr;
+    m_path.clear();
+    m_topicsLoaded = false;
+    m_topics.clear();
+}
+
+QString ChmFile::normalizedPath(const QString& objectPath)
+{
+    QString p = objectPath;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    p = QDir::cleanPath(QLatin1Char('/') + p);
+    // cleanPath keeps ".." above the root; the help file has nothing there.
+    while (p.startsWith(QLatin1String("/../")))
+        p.remove(0, 3);
+    if (p == QLatin1String("/.."))
+        p = QStringLiteral("/");
+    return p;
+}
+
+bool ChmFile::contains(const QString& objectPath) const
+{
+    if (!m_handle)
+        return false;
+    chmUnitInfo ui;
+    const QByteArray p = normalizedPath(objectPath).toUtf8();
+    return chm_resolve_object(m_handle, p.constData(), &ui) == CHM_RESOLVE_SUCCESS;
+}
+
+QByteArray ChmFile::read(const QString& objectPath) const
+{
+    if (!m_handle)
+        return {};
+    chmUnitInfo ui;
+    const QByteArray p = normalizedPath(objectPath).toUtf8();
+    if (chm_resolve_object(m_handle, p.constData(), &ui) != CHM_RESOLVE_SUCCESS)
+        return {};
+    if (ui.length == 0 || ui.length > LONGUINT64(512) * 1024 * 1024)
+        return {};
+    QByteArray data(qsizetype(ui.length), Qt::Uninitialized);
+    LONGUINT64 done = 0;
+    while (done < ui.length) {
+        const LONGINT64 got = chm_retrieve_object(
+            m_handle, &ui, reinterpret_cast<unsigned char*>(data.data()) + done, done,
+            LONGINT64(ui.length - done));
+        if (got <= 0)
+            return {};
+        done += LONGUINT64(got);
+    }
+    return data;
+}
+
+namespace {
+int collectFile(chmFile*, chmUnitInfo* ui, void* context)
+{
+    auto* out = static_cast<QStringList*>(context);
+    const QString path = QString::fromUtf8(ui->path);
+    if (!path.endsWith(QLatin1Char('/')))
+        out->append(path.mid(1));
+    return CHM_ENUMERATOR_CONTINUE;
+}
+} // namespace
+
+QStringList ChmFile::files() const
+{
+    QStringList out;
+    if (m_handle)
+        chm_enumerate(m_handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectFile, &out);
+    return out;
+}
+
+QMap<int, QString> ChmFile::topicMap() const
+{
+    if (!m_topicsLoaded && m_handle) {
+        m_topicsLoaded = true;
+        const QString text = QString::fromUtf8(read(QStringLiteral("topics.txt")));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString& raw : lines) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            bool ok = false;
+            const int topic = line.left(eq).trimmed().toInt(&ok);
+            const QString page = line.mid(eq + 1).trimmed();
+            if (ok && !page.isEmpty())
+                m_topics.insert(topic, page);
+        }
+    }
+    return m_topics;
+}
+
+QString ChmFile::topicPage(int topic) const
+{
+    return topicMap().value(topic);
+}

@@ -1,0 +1,273 @@
+#include "gui/HelpViewer.h"
+
+#include "core/Messages.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString g_helpFile;
+QPointer<HelpWindow> g_window;
+
+const QString kScheme = QStringLiteral("chm");
+
+QString decodePage(const QByteArray& bytes)
+{
+    // Honours the page's meta charset (UTF-8 or Windows-1252); without one
+    // the pages are taken as UTF-8, the form our help pages are written in.
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
+}
+
+QString pageTitle(const QString& html)
+{
+    static const QRegularExpression title(QStringLiteral("<title[^>]*>(.*?)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = title.match(html);
+    if (!m.hasMatch())
+        return QString();
+    // Entities and spacing as the reader sees them.
+    QTextDocument doc;
+    doc.setHtml(m.captured(1));
+    return doc.toPlainText().simplified();
+}
+
+// The page of the topic in this file, falling back to the general page.
+QString resolveTopic(const ChmFile& chm, int topic)
+{
+    QString page = chm.topicPage(topic);
+    if (page.isEmpty() || !chm.contains(page))
+        page = chm.topicPage(kHelpTopicGeneral);
+    if (page.isEmpty() || !chm.contains(page))
+        return QString();
+    return ChmFile::normalizedPath(page).mid(1);
+}
+
+} // namespace
+
+void SetHelpFile(const QString& path)
+{
+    g_helpFile = path;
+}
+
+QString HelpFile()
+{
+    return g_helpFile;
+}
+
+QString HelpTopicPage(int topic)
+{
+    ChmFile chm;
+    if (!chm.open(g_helpFile))
+        return QString();
+    return resolveTopic(chm, topic);
+}
+
+QString HelpTopicTitle(int topic)
+{
+    ChmFile chm;
+    if (!chm.open(g_helpFile))
+        return QString();
+    const QString page = resolveTopic(chm, topic);
+    if (page.isEmpty())
+        return QString();
+    return pageTitle(decodePage(chm.read(page)));
+}
+
+void ShowHelpTopic(int topic)
+{
+    ChmFile chm;
+    QString page;
+    if (chm.open(g_helpFile))
+        page = resolveTopic(chm, topic);
+    if (page.isEmpty()) {
+        ShowErrorBox(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
+        return;
+    }
+
+    HelpWindow* window = HelpWindow::instance();
+    if (!window) {
+        window = new HelpWindow;
+        g_window = window;
+    }
+    window->setHelpFile(std::move(chm));
+    window->showPage(page);
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+
+HelpBrowser::HelpBrowser(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    // Links are followed here: pages inside the help file, everything with
+    // a scheme of its own (web, mail) goes to the desktop.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::onAnchorClicked);
+}
+
+void HelpBrowser::setHelpFile(ChmFile file)
+{
+    const bool changed = file.fileName() != m_chm.fileName();
+    m_chm = std::move(file);
+    if (changed) {
+        // Cached images and style sheets of another file must not be reused.
+        document()->clear();
+        clearHistory();
+    }
+}
+
+QUrl HelpBrowser::pageUrl(const QString& page)
+{
+    QUrl url;
+    url.setScheme(kScheme);
+    url.setPath(ChmFile::normalizedPath(page));
+    return url;
+}
+
+QString HelpBrowser::currentPage() const
+{
+    const QUrl s = source();
+    if (s.scheme() != kScheme)
+        return QString();
+    return s.path().mid(1);
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name)
+{
+    QUrl url = name;
+    if (url.isRelative())
+        url = source().resolved(url);
+    if (url.scheme() != kScheme)
+        return QTextBrowser::loadResource(type, name);
+
+    const QByteArray bytes = m_chm.read(url.path());
+    if (bytes.isEmpty())
+        return QVariant();
+    switch (type) {
+    case QTextDocument::HtmlResource:
+        return decodePage(bytes);
+    case QTextDocument::StyleSheetResource:
+        return QString::fromUtf8(bytes);
+    case QTextDocument::ImageResource: {
+        QImage image;
+        if (image.loadFromData(bytes))
+            return image;
+        return QVariant();
+    }
+    default:
+        return bytes;
+    }
+}
+
+void HelpBrowser::onAnchorClicked(const QUrl& link)
+{
+    const QUrl url = link.isRelative() ? source().resolved(link) : link;
+    if (url.scheme() == kScheme) {
+        if (url.path() == source().path() && url.hasFragment())
+            scrollToAnchor(url.fragment());
+        else
+            setSource(url);
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+// ---------------------------------------------------------------------------
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Hilfe - Zahlbord 3"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // An open help window alone does not keep the program running.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(640, 560);
+
+    auto makeButton = [this](QStyle::StandardPixmap icon, const QString& text, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setIcon(style()->standardIcon(icon));
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        return b;
+    };
+    m_back = makeButton(QStyle::SP_ArrowBack, QStringLiteral("Zurück"), QStringLiteral("Vorherige Seite"));
+    m_forward = makeButton(QStyle::SP_ArrowForward, QStringLiteral("Vor"), QStringLiteral("Nächste Seite"));
+    m_home = makeButton(QStyle::SP_DirHomeIcon, QStringLiteral("Übersicht"),
+                        QStringLiteral("Zur Übersicht der Hilfe"));
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+
+    m_browser = new HelpBrowser(this);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 0);
+    bar->addWidget(m_back);
+    bar->addWidget(m_forward);
+    bar->addWidget(m_home);
+    bar->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(bar);
+    layout->addWidget(m_browser, 1);
+
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_home, &QToolButton::clicked, this, &HelpWindow::showHome);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    // Parentless window: make sure it goes with the program.
+    if (qApp)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+}
+
+HelpWindow* HelpWindow::instance()
+{
+    return g_window.data();
+}
+
+void HelpWindow::setHelpFile(ChmFile file)
+{
+    m_browser->setHelpFile(std::move(file));
+}
+
+bool HelpWindow::showPage(const QString& page)
+{
+    if (!m_browser->helpFile().contains(page))
+        return false;
+    const QUrl url = HelpBrowser::pageUrl(page);
+    if (m_browser->source() == url)
+        m_browser->reload();
+    else
+        m_browser->setSource(url);
+    return true;
+}
+
+void HelpWindow::showHome()
+{
+    const QString page = resolveTopic(m_browser->helpFile(), kHelpTopicGeneral);
+    if (!page.isEmpty())
+        showPage(page);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Event sounds of the message boxes through the desktop's sound theme
+// (libcanberra). Installed at start-up with SetSoundPlayer; without a sound
+// system it stays silent.
+
+#include "core/Messages.h"
+
+struct ca_context;
+
+class CanberraSoundPlayer : public SoundPlayer {
+public:
+    CanberraSoundPlayer();
+    ~CanberraSoundPlayer() override;
+    CanberraSoundPlayer(const CanberraSoundPlayer&) = delete;
+    CanberraSoundPlayer& operator=(const CanberraSoundPlayer&) = delete;
+
+    // Starts the sound and returns at once; does nothing for msNone or when
+    // no sound system is available.
+    void play(TMsgSound sound) override;
+
+    // The sound theme's event name of a sound, or nullptr for msNone.
+    static const char* eventId(TMsgSound sound);
+
+private:
+    bool ensureContext();
+    ca_context* m_context = nullptr;
+    bool m_unavailable = false;
+};
