@@ -1,5 +1,7 @@
 #include "core/Messages.h"
 
+#include "core/store/StoreError.h"
+
 namespace {
 MessagePresenter* g_presenter = nullptr;
 SoundPlayer* g_player = nullptr;
@@ -56,7 +58,8 @@ QString CaptionForIcon(TMsgBoxIcon icon)
     return QString();
 }
 
-TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sound, int buttons)
+TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sound, int buttons,
+                            int defaultButton)
 {
     if (sound != TMsgSound::msNone && g_player)
         g_player->play(sound);
@@ -67,6 +70,7 @@ TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sou
     r.type = type;
     r.sound = sound;
     r.buttons = buttons;
+    r.defaultButton = defaultButton;
     return present(r);
 }
 
@@ -106,6 +110,31 @@ bool ShowQuestionBox(const QString& text)
 {
     return ShowMessageDlg(text, TMsgDlgType::mtConfirmation, TMsgSound::msQuestion, mbYes | mbNo)
         == TModalResult::mrYes;
+}
+
+bool ShowQuestionBox(const QString& text, int defaultButton)
+{
+    return ShowMessageDlg(text, TMsgDlgType::mtConfirmation, TMsgSound::msQuestion, mbYes | mbNo, defaultButton)
+        == TModalResult::mrYes;
+}
+
+bool ShowDeleteQuestion(const QString& text)
+{
+    return ShowQuestionBox(text, mbNo);
+}
+
+void ShowStoreError(const zb::EStoreError& error, const QString& headline)
+{
+    QString text = error.FullText();
+    if (!headline.isEmpty()) {
+        text = headline;
+        if (!zb::StoreFaultText(error.Fault()).isEmpty())
+            text += QStringLiteral("\r\n\r\n") + error.FullText();
+    }
+    if (error.IsNotice())
+        ShowInfoBox(text);
+    else
+        ShowErrorBox(text);
 }
 
 void ShowErrorBoxSilent(const QString& text)

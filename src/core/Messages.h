@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+class EStoreError;
+}
+
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum class TMsgSound { msNone, msInformation, msQuestion, msWarning, msError };
 
@@ -26,6 +30,9 @@ struct MessageRequest {
     TMsgBoxIcon icon = TMsgBoxIcon::mbiNone;
     TMsgSound sound = TMsgSound::msNone;
     int buttons = mbOK;
+    // The button Enter answers with (one TMsgDlgBtn flag); 0 means the
+    // first button shown. Questions that delete records ask for mbNo.
+    int defaultButton = 0;
 };
 
 struct FileDialogRequest {
@@ -62,7 +69,8 @@ QString CaptionForType(TMsgDlgType type);
 QString CaptionForIcon(TMsgBoxIcon icon);
 
 // Plays the sound first (unless msNone), then shows the message.
-TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sound, int buttons);
+TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sound, int buttons,
+                            int defaultButton = 0);
 TModalResult ShowMessageBox(const QString& text, TMsgBoxIcon icon, int buttons = mbOK);
 // The platform's simplest box: caption is the application title, one OK button.
 void ShowPlainMessage(const QString& text);
@@ -71,11 +79,22 @@ void ShowPlainMessage(const QString& text);
 void ShowErrorBox(const QString& text);
 void ShowInfoBox(const QString& text);
 bool ShowQuestionBox(const QString& text);                 // true when Yes
+bool ShowQuestionBox(const QString& text, int defaultButton);
+// The question before records are deleted: Yes/No with "Nein" as the
+// default button, so a reflexive Enter deletes nothing. True when Yes.
+bool ShowDeleteQuestion(const QString& text);
 void ShowErrorBoxSilent(const QString& text);              // no sound
 void ShowInfoBoxSilent(const QString& text);               // no sound
 // The collected input problems of a form, one per line, in one information
 // box headed "Folgende Angaben fehlen oder sind unvollständig:".
 void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd = QStringLiteral("\r\n"));
+
+// Shows a store error: an error box with its German text and the engine's
+// text as a detail line (an information box for a notice such as a limit).
+// With a headline, the box reads the headline and, for the engine faults
+// that have a German sentence (disk full, read-only, locked, not a
+// database), that sentence and the detail line below it.
+void ShowStoreError(const zb::EStoreError& error, const QString& headline = QString());
 
 QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter);
 QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "core/AppState.h"
+#include "core/store/Buecher.h"
 #include "core/store/Cp1252.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -12,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 QByteArray fileHash(const QString& path)
@@ -93,17 +95,32 @@ private slots:
         QCOMPARE(raw.Field(0, "H").toLatin1(), expected.toHex().toUpper());
     }
 
+    void unencodableText_isRefusedAndNamesField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("check mark") << QStringLiteral("Kraków ✓") << QStringLiteral("\"✓\"");
+        QTest::newRow("emoji") << QStringLiteral("Café \U0001F600 ok") << QStringLiteral("\"\U0001F600\"");
+        QTest::newRow("emoji first") << QStringLiteral("\U0001F4B6 Euro") << QStringLiteral("\"\U0001F4B6\"");
+        QTest::newRow("lone surrogate") << (QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("c"))
+                                        << QStringLiteral("\"U+D83D\"");
+    }
     void unencodableText_isRefusedAndNamesField()
     {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
         try {
-            RunInTransaction([](SqliteDb& db) {
+            RunInTransaction([&](SqliteDb& db) {
                 db.Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID, Bezeichnung) VALUES ('RB00000001', :Bezeichnung)"),
-                        {{"Bezeichnung", QStringLiteral("Kraków ✓")}});
+                        {{"Bezeichnung", text}});
             });
             QFAIL("write with an unencodable character was accepted");
         } catch (const EDatabaseError& e) {
             QVERIFY(e.message().contains(QStringLiteral("\"Bezeichnung\"")));
-            QVERIFY(e.message().contains(QStringLiteral("✓")));
+            // The whole character, both halves of a surrogate pair.
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+            QCOMPARE(e.Fault(), zb::TStoreFault::Unencodable);
+            QVERIFY(e.Detail().isEmpty());
         }
         QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 0);
         QVERIFY(!Store().InTransaction());
@@ -202,6 +219,301 @@ private slots:
         QCOMPARE(GetNewID("TM", "tab_fehlt", "Termin_ID"), QString());
     }
 
+    // Keys are counted in 64-bit integers; a key that cannot be followed is
+    // refused with a German message instead of a floating-point text.
+    void getNewID_largeNumbers_data()
+    {
+        QTest::addColumn<QString>("highest");
+        QTest::addColumn<QString>("next");   // empty: refused
+        QTest::newRow("beyond 2^53") << "RB9007199254740993" << "RB9007199254740994";
+        QTest::newRow("one below the limit") << "RB9223372036854775806" << "RB9223372036854775807";
+        QTest::newRow("at the limit") << "RB9223372036854775807" << "";
+        QTest::newRow("more digits than fit") << "RB123456789012345678901" << "";
+    }
+    void getNewID_largeNumbers()
+    {
+        QFETCH(QString, highest);
+        QFETCH(QString, next);
+        insertBuch("RB00000001", "A", "2024");
+        insertBuch(highest, "B", "2024");
+        QCOMPARE(GetNewID("RB", "tab_buecher", "Buch_ID"), next);
+        if (!next.isEmpty())
+            return;
+        try {
+            zb::NewID(Store(), "RB", "tab_buecher", "Buch_ID");
+            QFAIL("a key beyond the largest number was made");
+        } catch (const zb::EStoreError& e) {
+            QCOMPARE(e.Fault(), zb::TStoreFault::NoKey);
+            QCOMPARE(e.Text(), QStringLiteral("Fehler beim Erstellen der \"Buch_ID\"!\r\n\r\n"
+                                              "Der höchste mögliche Schlüssel ist bereits vergeben."));
+        }
+        // A new book is refused the same way and nothing is written.
+        QVERIFY_THROWS_EXCEPTION(zb::EStoreError, zb::CreateBuch(Store(), TBuchRecord {"C", "2024", ""}));
+        QCOMPARE(CountRows("tab_buecher"), 2);
+    }
+
+    // Failures of the engine carry a German sentence, the engine's text as
+    // the detail line, and are shown through one helper.
+    void storeErrors_haveGermanText_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("disk full") << "full" << int(zb::TStoreFault::DiskFull)
+            << "Die Daten konnten nicht gespeichert werden, weil der Datenträger voll ist."
+            << "database or disk is full";
+        QTest::newRow("read-only") << "readonly" << int(zb::TStoreFault::ReadOnly)
+            << "Die Daten konnten nicht gespeichert werden, weil die Datenbank schreibgeschützt ist."
+            << "attempt to write a readonly database";
+        QTest::newRow("locked") << "locked" << int(zb::TStoreFault::Locked)
+            << "Die Datenbank wird gerade von einem anderen Programm verwendet und ist gesperrt. "
+               "Bitte versuchen Sie es später noch einmal."
+            << "database is locked";
+        QTest::newRow("not a database") << "junk" << int(zb::TStoreFault::NotADatabase)
+            << "Die Datei ist keine Datenbank oder sie ist beschädigt."
+            << "file is not a database";
+    }
+    void storeErrors_haveGermanText()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        SqliteDb other;
+        auto write = [] {
+            RunInTransaction([](SqliteDb& db) {
+                for (int i = 0; i < 200; ++i)
+                    db.Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID, Beschreibung) VALUES (:Id, :B)"),
+                            {{"Id", QStringLiteral("RB%1").arg(i, 8, 10, QLatin1Char('0'))},
+                             {"B", QString(500, QLatin1Char('x'))}});
+            });
+        };
+        std::function<void()> fail = write;
+        if (cause == "full") {
+            const qint64 pages = Store().Query("PRAGMA page_count").Int64(0, "page_count");
+            Store().Exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
+        } else if (cause == "readonly") {
+            Store().Exec("PRAGMA query_only=1");
+        } else if (cause == "locked") {
+            other.Open(m_path);
+            other.StartTransaction();   // holds the write lock
+        } else {
+            const QString junk = m_dir.filePath("junk.dbs");
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'j'));
+            f.close();
+            fail = [junk] {
+                SqliteDb db;
+                db.Open(junk);
+            };
+        }
+        try {
+            fail();
+            QFAIL("the store did not fail");
+        } catch (const zb::EStoreError& e) {
+            QCOMPARE(int(e.Fault()), fault);
+            QCOMPARE(e.Text(), text);
+            QCOMPARE(e.Detail(), detail);
+            const QString shown = text + QStringLiteral("\r\n\r\nMeldung der Datenbank: ") + detail;
+            QCOMPARE(e.message(), shown);
+            QCOMPARE(QString::fromStdString(e.what()), shown);
+            ShowStoreError(e);
+            QCOMPARE(m_messages.texts(), QStringList {shown});
+            QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
+            // With a headline the sentence and detail follow it.
+            ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+            QCOMPARE(m_messages.lastText(),
+                     QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
+        }
+        QVERIFY(!Store().InTransaction());
+        QCOMPARE(CountRows("tab_buecher"), 0);
+        if (other.IsOpen())
+            other.Rollback();
+        Store().Exec("PRAGMA query_only=0");
+    }
+
+    // Errors of the program's own checks keep their text and get no detail
+    // line; a headline replaces them.
+    void ownErrors_keepTheirText()
+    {
+        const zb::EStoreError e(QStringLiteral("Ungültiger Name \"x y\"."));
+        QCOMPARE(e.Fault(), zb::TStoreFault::Other);
+        QCOMPARE(e.message(), QStringLiteral("Ungültiger Name \"x y\"."));
+        ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        QCOMPARE(m_messages.texts(), QStringList {QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!")});
+        const zb::EStoreError limit(zb::TStoreFault::LimitReached, QStringLiteral("Grenze"));
+        ShowStoreError(limit);
+        QCOMPARE(m_messages.lastText(), QStringLiteral("Grenze"));
+        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtInformation);
+    }
+
+    // Inner levels are savepoints: a caught inner failure undoes only the
+    // inner work, the outer commit writes the rest; an outer failure undoes
+    // everything, committed inner levels included.
+    void transactions_nest()
+    {
+        RunInTransaction([](SqliteDb& db) {
+            QCOMPARE(db.TransactionDepth(), 1);
+            insertBuch("RB00000001", "aussen", "2024");
+            try {
+                RunInTransaction(db, [](SqliteDb& inner) {
+                    QCOMPARE(inner.TransactionDepth(), 2);
+                    insertBuch("RB00000002", "innen verworfen", "2024");
+                    inner.Exec("INSERT INTO no_such_table VALUES (1)");
+                });
+                QFAIL("inner failure was not passed on");
+            } catch (const EDatabaseError&) {
+            }
+            QCOMPARE(db.TransactionDepth(), 1);
+            RunInTransaction(db, [](SqliteDb& inner) {
+                insertBuch("RB00000003", "innen", "2024");
+                RunInTransaction(inner, [](SqliteDb& deepest) {
+                    QCOMPARE(deepest.TransactionDepth(), 3);
+                    insertBuch("RB00000004", "ganz innen", "2024");
+                });
+            });
+            QCOMPARE(db.TransactionDepth(), 1);
+        });
+        QVERIFY(!Store().InTransaction());
+        const QueryResult r = Store().Query("SELECT Buch_ID FROM tab_buecher ORDER BY Buch_ID");
+        QStringList ids;
+        for (int i = 0; i < r.RecordCount(); ++i)
+            ids << r.Field(i, "Buch_ID");
+        QCOMPARE(ids, (QStringList {"RB00000001", "RB00000003", "RB00000004"}));
+
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, RunInTransaction([](SqliteDb& db) {
+            RunInTransaction(db, [](SqliteDb&) { insertBuch("RB00000005", "innen", "2024"); });
+            db.Exec("INSERT INTO no_such_table VALUES (1)");
+        }));
+        QCOMPARE(CountRows("tab_buecher"), 3);
+        QVERIFY(!Store().InTransaction());
+
+        // A raw transaction takes nested levels too.
+        Store().StartTransaction();
+        RunInTransaction([](SqliteDb&) { insertBuch("RB00000006", "x", "2024"); });
+        QVERIFY(Store().InTransaction());
+        Store().Rollback();
+        QCOMPARE(CountRows("tab_buecher"), 3);
+    }
+
+    // The book operations run in one transaction each and nest into the
+    // transaction of a caller (an import or restore).
+    void bookOperations()
+    {
+        const QString first = zb::CreateBuch(Store(), TBuchRecord {"Handel", "2023", "Zeile 1\nZeile 2"});
+        QCOMPARE(first, QStringLiteral("RB00000001"));
+        QueryResult r = Store().Query("SELECT * FROM tab_buecher");
+        QCOMPARE(r.Field(0, "Beschreibung"), QStringLiteral("Zeile 1\r\nZeile 2"));
+        QVERIFY(!r.IsNull(0, "Unternehmen_ID"));
+        QVERIFY(r.IsNull(0, "Arbeitsamt_ID"));
+
+        // Inside a caller's transaction that is then rolled back nothing stays.
+        Store().StartTransaction();
+        QCOMPARE(zb::CreateBuch(Store(), TBuchRecord {"B", "2023", ""}), QStringLiteral("RB00000002"));
+        zb::RemoveBuch(Store(), first);
+        QCOMPARE(CountRows("tab_buecher"), 1);
+        Store().Rollback();
+        QCOMPARE(CountRows("tab_buecher"), 1);
+        QCOMPARE(GetBuchBezeichnung(first), QStringLiteral("Handel"));
+
+        for (int i = 2; i <= 10; ++i)
+            QCOMPARE(zb::CreateBuch(Store(), TBuchRecord {QString::number(i), "2023", ""}),
+                     QStringLiteral("RB%1").arg(i, 8, 10, QLatin1Char('0')));
+        QVERIFY(zb::BuchLimitReached(Store()));
+        try {
+            zb::CreateBuch(Store(), TBuchRecord {"Elf", "2023", ""});
+            QFAIL("an eleventh book was created");
+        } catch (const zb::EStoreError& e) {
+            QCOMPARE(e.Fault(), zb::TStoreFault::LimitReached);
+            QVERIFY(e.IsNotice());
+            QCOMPARE(e.Text(), QStringLiteral("Mit diesem Programm können Sie max. 10 Zahlborde anlegen!"));
+        }
+        QCOMPARE(CountRows("tab_buecher"), 10);
+        zb::RemoveBuch(Store(), QStringLiteral("RB00000004"));
+        QVERIFY(!zb::BuchLimitReached(Store()));
+        QCOMPARE(zb::CreateBuch(Store(), TBuchRecord {"Neu", "2024", ""}), QStringLiteral("RB00000011"));
+
+        try {
+            zb::RemoveBuch(Store(), QStringLiteral(" "));
+            QFAIL("a blank key was accepted");
+        } catch (const zb::EStoreError& e) {
+            QCOMPARE(e.Fault(), zb::TStoreFault::EmptyKey);
+            QCOMPARE(e.Text(), QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
+        }
+        QVERIFY(m_messages.messages.isEmpty());   // the core shows nothing itself
+        QVERIFY(!Store().InTransaction());
+    }
+
+    // Typed reads: cents from the stored decimal-point text, dates from
+    // "yyyy-mm-dd", integers; never through a display text.
+    void typedValues_data()
+    {
+        QTest::addColumn<QVariant>("betrag");
+        QTest::addColumn<bool>("centsOk");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("two decimals") << QVariant("119.00") << true << qint64(11900);
+        QTest::newRow("one decimal") << QVariant("1234.5") << true << qint64(123450);
+        QTest::newRow("negative") << QVariant("-0.5") << true << qint64(-50);
+        QTest::newRow("no decimals") << QVariant("7") << true << qint64(700);
+        QTest::newRow("blanks around") << QVariant(" 3.10 ") << true << qint64(310);
+        QTest::newRow("third decimal rounds away from zero") << QVariant("-0.005") << true << qint64(-1);
+        QTest::newRow("large") << QVariant("922337203685477.58") << true << qint64(92233720368547758);
+        QTest::newRow("comma is no stored form") << QVariant("12,50") << false << qint64(0);
+        QTest::newRow("empty") << QVariant("") << false << qint64(0);
+        QTest::newRow("text") << QVariant("abc") << false << qint64(0);
+        QTest::newRow("NULL") << QVariant() << false << qint64(0);
+    }
+    void typedValues()
+    {
+        QFETCH(QVariant, betrag);
+        QFETCH(bool, centsOk);
+        QFETCH(qint64, cents);
+        Store().Exec("INSERT INTO tab_buchungen (Buchung_ID, Betrag, Datum, Buchungsart) "
+                     "VALUES ('BU1', :Betrag, '2024-02-29', 2)",
+                     {{"Betrag", betrag}});
+        QueryResult r = Store().Query("SELECT Betrag, Datum, Buchungsart, 5000000000 * 2 Gross, "
+                                      "2.5 Flt, Datum || 'x' Falsch FROM tab_buchungen");
+        bool ok = !centsOk;
+        QCOMPARE(r.CentsByName("Betrag", &ok), cents);
+        QCOMPARE(ok, centsOk);
+        QCOMPARE(r.DateByName("Datum"), QDate(2024, 2, 29));
+        QCOMPARE(r.Date(0, "Falsch"), QDate());
+        QCOMPARE(r.Date(0, "Betrag"), QDate());
+        // TINYINT columns are text to FieldByName but read as integers here.
+        QCOMPARE(r.Int64ByName("Buchungsart", &ok), qint64(2));
+        QVERIFY(ok);
+        QCOMPARE(r.Int64(0, "Gross", &ok), qint64(10000000000));
+        QVERIFY(ok);
+        QCOMPARE(r.Cents(0, "Flt", &ok), qint64(250));
+        QVERIFY(ok);
+        r.Int64(0, "Flt", &ok);
+        QVERIFY(!ok);
+        r.Int64(0, "no such column", &ok);
+        QVERIFY(!ok);
+        QCOMPARE(r.Value(0, "Buchungsart"), QVariant(QStringLiteral("2")));
+    }
+
+    void dates_onlyTheStoredForm_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("stored form") << QVariant("2023-03-31") << QDate(2023, 3, 31);
+        QTest::newRow("no such day") << QVariant("2023-02-29") << QDate();
+        QTest::newRow("display form") << QVariant("31.03.2023") << QDate();
+        QTest::newRow("short parts") << QVariant("2023-3-1") << QDate();
+        QTest::newRow("NULL") << QVariant() << QDate();
+    }
+    void dates_onlyTheStoredForm()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QDate, date);
+        Store().Exec("INSERT INTO tab_termine (Termin_ID, Datum) VALUES ('TM1', :D)", {{"D", stored}});
+        const QueryResult r = Store().Query("SELECT Datum FROM tab_termine");
+        QCOMPARE(r.Date(0, "Datum"), date);
+    }
+
     void getNewBuchungsNummer()
     {
         QCOMPARE(GetNewBuchungsNummer("RB00000001", "2024"), QStringLiteral("20240001"));
@@ -271,19 +583,20 @@ private slots:
         QVERIFY(DeleteTermin("TM00000001")); // missing table: nothing to delete
     }
 
+    // The lookups take the book key; no book open means an empty key.
     void lookups()
     {
-        App().CurrentBuchID.clear();
-        QCOMPARE(GetStartjahr(), QDate::currentDate().year() - 1);
+        QCOMPARE(GetStartjahr(QString()), QDate::currentDate().year() - 1);
         insertBuch("RB00000001", "Handel", "2019", "FA00000001");
         Store().Exec("INSERT INTO tab_firmen (Firma_ID, Typ, Name, Bereich, Inhaber) VALUES ('FA00000001', 1, 'Müller', ' ', 'Hans')");
-        App().CurrentBuchID = "RB00000001";
-        QCOMPARE(GetStartjahr(), 2019);
+        QCOMPARE(GetStartjahr(QStringLiteral("RB00000001")), 2019);
+        QCOMPARE(GetStartjahr(QStringLiteral("RB00000009")), QDate::currentDate().year() - 1);
         QStringList lines {"stale"};
-        FillUnternehmenLines(lines);
+        FillUnternehmenLines(QStringLiteral("RB00000001"), lines);
         QCOMPARE(lines, (QStringList{"Müller", "Inhaber: Hans"}));
+        FillUnternehmenLines(QString(), lines);
+        QCOMPARE(lines, QStringList());
         QCOMPARE(GetBuchBezeichnung("RB00000009"), QString());
-        App().CurrentBuchID.clear();
     }
 
     void sqlDateToStr_data()

@@ -1,6 +1,7 @@
 #include "core/store/Buecher.h"
 
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -74,34 +75,66 @@ void UpdateBuch(const QString& buchId, const TBuchRecord& record)
     });
 }
 
-void InsertBuch(const QString& buchId, const TBuchRecord& record)
+namespace {
+void insertBuch(SqliteDb& db, const QString& buchId, const TBuchRecord& record)
 {
     // Own company and tax office start as empty text, employment office and
     // tax adviser as NULL (not listed).
-    RunInTransaction([&](SqliteDb& db) {
-        db.Exec(SqlLines({
-                    QStringLiteral("INSERT INTO tab_buecher ("),
-                    QStringLiteral("Buch_ID"),
-                    QStringLiteral(",Unternehmen_ID"),
-                    QStringLiteral(",Finanzamt_ID"),
-                    QStringLiteral(",Bezeichnung"),
-                    QStringLiteral(",Startjahr"),
-                    QStringLiteral(",Beschreibung"),
-                    QStringLiteral(")"),
-                    QStringLiteral("VALUES ("),
-                    QStringLiteral(":Buch_ID"),
-                    QStringLiteral(",:Unternehmen_ID"),
-                    QStringLiteral(",:Finanzamt_ID"),
-                    QStringLiteral(",:Bezeichnung"),
-                    QStringLiteral(",:Startjahr"),
-                    QStringLiteral(",:Beschreibung"),
-                    QStringLiteral(");"),
-                }),
-                {{QStringLiteral("Buch_ID"), buchId},
-                 {QStringLiteral("Unternehmen_ID"), QStringLiteral("")},
-                 {QStringLiteral("Finanzamt_ID"), QStringLiteral("")},
-                 {QStringLiteral("Bezeichnung"), record.Bezeichnung},
-                 {QStringLiteral("Startjahr"), record.Startjahr},
-                 {QStringLiteral("Beschreibung"), memoToStore(record.Beschreibung)}});
+    db.Exec(SqlLines({
+                QStringLiteral("INSERT INTO tab_buecher ("),
+                QStringLiteral("Buch_ID"),
+                QStringLiteral(",Unternehmen_ID"),
+                QStringLiteral(",Finanzamt_ID"),
+                QStringLiteral(",Bezeichnung"),
+                QStringLiteral(",Startjahr"),
+                QStringLiteral(",Beschreibung"),
+                QStringLiteral(")"),
+                QStringLiteral("VALUES ("),
+                QStringLiteral(":Buch_ID"),
+                QStringLiteral(",:Unternehmen_ID"),
+                QStringLiteral(",:Finanzamt_ID"),
+                QStringLiteral(",:Bezeichnung"),
+                QStringLiteral(",:Startjahr"),
+                QStringLiteral(",:Beschreibung"),
+                QStringLiteral(");"),
+            }),
+            {{QStringLiteral("Buch_ID"), buchId},
+             {QStringLiteral("Unternehmen_ID"), QStringLiteral("")},
+             {QStringLiteral("Finanzamt_ID"), QStringLiteral("")},
+             {QStringLiteral("Bezeichnung"), record.Bezeichnung},
+             {QStringLiteral("Startjahr"), record.Startjahr},
+             {QStringLiteral("Beschreibung"), memoToStore(record.Beschreibung)}});
+}
+
+int countBuecher(SqliteDb& db)
+{
+    if (!db.TableExists(QStringLiteral("tab_buecher")))
+        return 0;
+    return int(db.Query(QStringLiteral("SELECT COUNT(*) N FROM tab_buecher")).Int64(0, QStringLiteral("N")));
+}
+} // namespace
+
+void InsertBuch(const QString& buchId, const TBuchRecord& record)
+{
+    RunInTransaction([&](SqliteDb& db) { insertBuch(db, buchId, record); });
+}
+
+bool zb::BuchLimitReached(SqliteDb& db)
+{
+    return countBuecher(db) >= kMaxBuecher;
+}
+
+QString zb::CreateBuch(SqliteDb& db, const TBuchRecord& record)
+{
+    QString buchId;
+    RunInTransaction(db, [&](SqliteDb& tx) {
+        if (BuchLimitReached(tx))
+            throw EStoreError(TStoreFault::LimitReached,
+                              QStringLiteral("Mit diesem Programm können Sie max. 10 Zahlborde anlegen!"));
+        buchId = NewID(tx, QStringLiteral("RB"), QStringLiteral("tab_buecher"), QStringLiteral("Buch_ID"));
+        if (buchId.isEmpty())
+            throw EStoreError(TStoreFault::NoKey, QStringLiteral("Fehler beim Erstellen der \"Buch_ID\"!"));
+        insertBuch(tx, buchId, record);
     });
+    return buchId;
 }

@@ -31,3 +31,18 @@ bool LoadBuch(const QString& buchId, TBuchRecord& record);
 // Name and description only: the first booking year never changes.
 void UpdateBuch(const QString& buchId, const TBuchRecord& record);
 void InsertBuch(const QString& buchId, const TBuchRecord& record);
+
+class SqliteDb;
+
+namespace zb {
+// At most this many books can exist.
+inline constexpr int kMaxBuecher = 10;
+// True when no further book may be created.
+bool BuchLimitReached(SqliteDb& db);
+// Creates a book in one transaction (nested into an open one): the limit
+// check, a new key "RB..." and the insert. Returns the new key. Throws
+// EStoreError: LimitReached ("Mit diesem Programm können Sie max. 10
+// Zahlborde anlegen!", a notice), NoKey ("Fehler beim Erstellen der
+// \"Buch_ID\"!"), or the store's error; nothing is written then.
+QString CreateBuch(SqliteDb& db, const TBuchRecord& record);
+} // namespace zb

@@ -1,20 +1,12 @@
 #include "core/store/SqliteDb.h"
 
+#include "core/NumberText.h"
 #include "core/store/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
-
-EDatabaseError::EDatabaseError(const QString& message, int code, const QString& sql,
-                               const QString& className)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
-    , m_sql(sql)
-    , m_code(code)
-    , m_className(className)
-{
-}
 
 // ---------------------------------------------------------------- results
 
@@ -60,6 +52,89 @@ QString QueryResult::Field(int row, const QString& column) const
 QString QueryResult::FieldByName(const QString& column) const
 {
     return Field(m_cursor, column);
+}
+
+QVariant QueryResult::Value(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= RecordCount())
+        return QVariant();
+    return m_rows[size_t(row)][size_t(c)];
+}
+
+namespace {
+QString storedText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QByteArray ? DecodeCp1252(v.toByteArray()) : v.toString();
+}
+
+qint64 failed(bool* ok)
+{
+    if (ok)
+        *ok = false;
+    return 0;
+}
+} // namespace
+
+qint64 QueryResult::Int64(int row, const QString& column, bool* ok) const
+{
+    const QVariant v = Value(row, column);
+    if (v.isNull())
+        return failed(ok);
+    if (v.typeId() == QMetaType::LongLong) {
+        if (ok)
+            *ok = true;
+        return v.toLongLong();
+    }
+    if (v.typeId() == QMetaType::Double)
+        return failed(ok);
+    // Digits only: toLongLong alone would also take blanks around the number.
+    const QString text = storedText(v);
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return failed(ok);
+    bool parsed = false;
+    const qint64 n = text.toLongLong(&parsed);
+    if (!parsed)
+        return failed(ok);
+    if (ok)
+        *ok = true;
+    return n;
+}
+
+qint64 QueryResult::Cents(int row, const QString& column, bool* ok) const
+{
+    const QVariant v = Value(row, column);
+    if (v.isNull())
+        return failed(ok);
+    QString text;
+    if (v.typeId() == QMetaType::LongLong)
+        text = QString::number(v.toLongLong());
+    else if (v.typeId() == QMetaType::Double)
+        text = QString::number(v.toDouble(), 'f', 6);
+    else
+        text = storedText(v).trimmed();
+    // The stored form has a decimal point; a comma never belongs there.
+    if (text.contains(QLatin1Char(',')))
+        return failed(ok);
+    qint64 cents = 0;
+    if (!ParseAmount(text, cents))
+        return failed(ok);
+    if (ok)
+        *ok = true;
+    return cents;
+}
+
+QDate QueryResult::Date(int row, const QString& column) const
+{
+    const QVariant v = Value(row, column);
+    if (v.isNull() || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+        return QDate();
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QString text = storedText(v);
+    if (!form.match(text).hasMatch())
+        return QDate();
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 // ---------------------------------------------------------------- statements
@@ -151,10 +226,29 @@ void SqliteDb::Close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
-    m_inTransaction = false;
+    m_depth = 0;
 }
 
 namespace {
+// The first character of text that Windows-1252 cannot hold, whole: a
+// character outside the Basic Multilingual Plane is a surrogate pair in
+// QString and is named with both halves. A lone surrogate, which cannot be
+// shown, is named by its code point.
+QString FirstUnencodableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return text.mid(i, 2);
+        if (c.isSurrogate())
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        QByteArray probe;
+        if (!EncodeCp1252(QString(c), probe))
+            return QString(c);
+    }
+    return QString();
+}
+
 void bindParams(sqlite3* db, sqlite3_stmt* stmt, const SqlParams& params, const QString& sql)
 {
     for (const auto& [name, value] : params) {
@@ -186,14 +280,7 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const SqlParams& params, const 
                 const QString text = value.toString();
                 QByteArray bytes;
                 if (!EncodeCp1252(text, bytes)) {
-                    QString bad;
-                    for (const QChar c : text) {
-                        QByteArray probe;
-                        if (!EncodeCp1252(QString(c), probe)) {
-                            bad = c;
-                            break;
-                        }
-                    }
+                    const QString bad = FirstUnencodableCharacter(text);
                     throw EDatabaseError(
                         QStringLiteral("Das Feld \"%1\" enthält das Zeichen \"%2\", das nicht gespeichert "
                                        "werden kann. Bitte ersetzen Sie es; es wurde nichts gespeichert.")
@@ -291,23 +378,73 @@ int SqliteDb::Exec(const QString& sql, const SqlParams& params)
 
 void SqliteDb::StartTransaction()
 {
-    if (m_inTransaction)
+    if (m_depth > 0)
         throw EDatabaseError(QStringLiteral("Es ist bereits eine Transaktion aktiv."), SQLITE_MISUSE);
-    Exec(QStringLiteral("BEGIN IMMEDIATE"));
-    m_inTransaction = true;
+    BeginLevel();
 }
 
 void SqliteDb::Commit()
 {
-    Exec(QStringLiteral("COMMIT"));
-    m_inTransaction = false;
+    CommitLevel(1);
 }
 
 void SqliteDb::Rollback()
 {
-    m_inTransaction = false;
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    RollbackLevel(1);
+}
+
+namespace {
+QString savepointName(int level)
+{
+    return QStringLiteral("zb_level_%1").arg(level);
+}
+} // namespace
+
+int SqliteDb::BeginLevel()
+{
+    if (m_depth == 0) {
+        Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        // The engine may have ended the transaction on its own (some errors
+        // roll it back); a savepoint would then start a new one unseen.
+        if (m_db && sqlite3_get_autocommit(m_db))
+            throw EDatabaseError(QStringLiteral("Die Transaktion wurde von der Datenbank abgebrochen."), SQLITE_ABORT);
+        Exec(QStringLiteral("SAVEPOINT ") + savepointName(m_depth + 1));
+    }
+    return ++m_depth;
+}
+
+void SqliteDb::CommitLevel(int level)
+{
+    if (level != m_depth || level < 1)
+        throw EDatabaseError(QStringLiteral("Transaktionen wurden nicht in der richtigen Reihenfolge beendet."),
+                             SQLITE_MISUSE);
+    if (level == 1) {
+        Exec(QStringLiteral("COMMIT"));
+    } else {
+        if (m_db && sqlite3_get_autocommit(m_db))
+            throw EDatabaseError(QStringLiteral("Die Transaktion wurde von der Datenbank abgebrochen."), SQLITE_ABORT);
+        Exec(QStringLiteral("RELEASE ") + savepointName(level));
+    }
+    m_depth = level - 1;
+}
+
+void SqliteDb::RollbackLevel(int level) noexcept
+{
+    if (level < 1 || level > m_depth)
+        return;
+    if (m_db && !sqlite3_get_autocommit(m_db)) {
+        if (level == 1) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            // Back to the start of the level, then drop the savepoint; the
+            // enclosing levels stay open.
+            const QByteArray name = savepointName(level).toLatin1();
+            sqlite3_exec(m_db, ("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+        }
+    }
+    m_depth = level - 1;
 }
 
 bool SqliteDb::TableExists(const QString& table)

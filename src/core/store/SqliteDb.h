@@ -3,34 +3,19 @@
 // with bound values, results read completely into memory and addressed by
 // column name without regard to case.
 
+#include "core/store/StoreError.h"
+
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <stdexcept>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
-
-// Error of a statement or of the connection. className() is what the
-// start-up message shows in front of the message.
-class EDatabaseError : public std::runtime_error {
-public:
-    EDatabaseError(const QString& message, int code = 0, const QString& sql = QString(),
-                   const QString& className = QStringLiteral("EDatabaseError"));
-    QString message() const { return m_message; }
-    QString sql() const { return m_sql; }
-    int code() const { return m_code; }
-    QString className() const { return m_className; }
-
-private:
-    QString m_message;
-    QString m_sql;
-    int m_code;
-    QString m_className;
-};
 
 // Named parameters: the name matches ":Name" in the statement text and is
 // the field named in messages (e.g. when a text cannot be stored).
@@ -53,6 +38,24 @@ public:
     QString FieldByName(const QString& column) const;
     QString Field(int row, const QString& column) const;
     bool IsNull(int row, const QString& column) const;
+
+    // Typed reads, never through a locale-formatted text. Each sets *ok
+    // (when given) to false for NULL, an unknown column or a value of the
+    // wrong form, and then returns 0 or an invalid date.
+    //   Int64: an integer value, or a text of decimal digits with a sign.
+    //   Cents: an amount stored as text with a decimal point ("119.00",
+    //          "1234.5"), or a number value; more than two decimals are
+    //          rounded half away from zero.
+    //   Date:  a date stored as "yyyy-mm-dd".
+    qint64 Int64(int row, const QString& column, bool* ok = nullptr) const;
+    qint64 Cents(int row, const QString& column, bool* ok = nullptr) const;
+    QDate Date(int row, const QString& column) const;
+    qint64 Int64ByName(const QString& column, bool* ok = nullptr) const { return Int64(m_cursor, column, ok); }
+    qint64 CentsByName(const QString& column, bool* ok = nullptr) const { return Cents(m_cursor, column, ok); }
+    QDate DateByName(const QString& column) const { return Date(m_cursor, column); }
+    // The value as the engine handed it over (qint64, double, QString or
+    // QByteArray); a null QVariant for NULL or an unknown column.
+    QVariant Value(int row, const QString& column) const;
     bool HasColumn(const QString& column) const;
     QStringList ColumnNames() const { return m_columns; }
 
@@ -84,10 +87,23 @@ public:
     // Runs a statement; returns the number of changed rows.
     int Exec(const QString& sql, const SqlParams& params = {});
 
+    // The outermost transaction. StartTransaction refuses to start a second
+    // one; nested work goes through RunInTransaction, which uses savepoints.
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return m_inTransaction; }
+    bool InTransaction() const { return m_depth > 0; }
+    // Number of open levels: 0 none, 1 the transaction, more for savepoints.
+    int TransactionDepth() const { return m_depth; }
+
+    // One level of a (possibly nested) transaction: the outermost level is
+    // BEGIN IMMEDIATE ... COMMIT, every inner one a SAVEPOINT that is
+    // released into the enclosing level or rolled back to its start.
+    // BeginLevel returns the new depth, which the two others take to check
+    // that levels end in order.
+    int BeginLevel();
+    void CommitLevel(int level);
+    void RollbackLevel(int level) noexcept;
 
     // Case-insensitive look-up among the tables of the database.
     bool TableExists(const QString& table);
@@ -96,7 +112,7 @@ private:
     struct Stmt;
     sqlite3* m_db = nullptr;
     QString m_path;
-    bool m_inTransaction = false;
+    int m_depth = 0;
 };
 
 // The one store connection of the process.
@@ -105,18 +121,48 @@ SqliteDb& Store();
 // Joins statement lines with CR LF, the form every statement is built in.
 QString SqlLines(const QStringList& lines);
 
-// Runs fn inside a transaction on the store; commits, or rolls back and
-// rethrows when fn throws.
+namespace zb {
+// One level of a transaction for the life of the object: committed by
+// Commit(), rolled back (to its savepoint when nested) when the object goes
+// without a commit.
+class TTransaction {
+public:
+    explicit TTransaction(SqliteDb& db) : FDb(db), FLevel(db.BeginLevel()) {}
+    ~TTransaction()
+    {
+        if (!FDone)
+            FDb.RollbackLevel(FLevel);
+    }
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit()
+    {
+        FDb.CommitLevel(FLevel);
+        FDone = true;
+    }
+
+private:
+    SqliteDb& FDb;
+    int FLevel;
+    bool FDone = false;
+};
+} // namespace zb
+
+// Runs fn(db) inside one transaction level on db: commits, or rolls back
+// and rethrows when fn throws. Inside another RunInTransaction it becomes a
+// savepoint: a failure caught by the outer code undoes only the inner work,
+// and everything is written when the outermost level commits.
+template <typename Fn>
+void RunInTransaction(SqliteDb& db, Fn&& fn)
+{
+    zb::TTransaction tx(db);
+    fn(db);
+    tx.Commit();
+}
+
+// The same on the store connection.
 template <typename Fn>
 void RunInTransaction(Fn&& fn)
 {
-    SqliteDb& db = Store();
-    db.StartTransaction();
-    try {
-        fn(db);
-        db.Commit();
-    } catch (...) {
-        db.Rollback();
-        throw;
-    }
+    RunInTransaction(Store(), std::forward<Fn>(fn));
 }

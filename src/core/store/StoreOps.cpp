@@ -1,11 +1,14 @@
 #include "core/store/StoreOps.h"
 
-#include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/store/SqliteDb.h"
 
 #include <QDate>
 #include <QRegularExpression>
+#include <limits>
+
+using zb::EStoreError;
+using zb::TStoreFault;
 
 namespace {
 const QString kBuchId = QStringLiteral("Buch_ID");
@@ -37,22 +40,45 @@ bool deleteByKey(const QString& key, const QString& table, const QString& keyCol
 }
 } // namespace
 
-QString GetNewID(const QString& prefix, const QString& table, const QString& keyColumn)
+QString zb::NewID(SqliteDb& db, const QString& prefix, const QString& table, const QString& keyColumn)
 {
     requireName(table);
     requireName(keyColumn);
-    SqliteDb& db = Store();
     if (!db.TableExists(table))
         return QString();
+    // The maximum alone comes from the engine; adding one there would turn
+    // the largest 64-bit number into a floating-point value.
     const QueryResult r = db.Query(
-        QStringLiteral("SELECT MAX(CAST(LTRIM(%1,:Prefix) AS INTEGER)) + 1 ID FROM %2").arg(keyColumn, table),
+        QStringLiteral("SELECT MAX(CAST(LTRIM(%1,:Prefix) AS INTEGER)) ID FROM %2").arg(keyColumn, table),
         {{QStringLiteral("Prefix"), prefix}});
-    QString number = QStringLiteral("1");
-    if (r.RecordCount() == 1 && !r.Field(0, QStringLiteral("ID")).trimmed().isEmpty())
-        number = r.Field(0, QStringLiteral("ID")).trimmed();
+    qint64 next = 1;
+    bool ok = false;
+    const qint64 highest = r.RecordCount() == 1 ? r.Int64(0, QStringLiteral("ID"), &ok) : 0;
+    if (ok) {
+        // CAST saturates a longer digit string at the largest value, so a
+        // key at or beyond it can never be followed.
+        if (highest >= std::numeric_limits<qint64>::max())
+            throw EStoreError(TStoreFault::NoKey,
+                              QStringLiteral("Fehler beim Erstellen der \"%1\"!\r\n\r\n"
+                                             "Der höchste mögliche Schlüssel ist bereits vergeben.")
+                                  .arg(keyColumn));
+        next = highest + 1;
+    }
+    QString number = QString::number(next);
     while (number.size() < 8)
         number.prepend(QLatin1Char('0'));
     return prefix + number;
+}
+
+QString GetNewID(const QString& prefix, const QString& table, const QString& keyColumn)
+{
+    try {
+        return zb::NewID(Store(), prefix, table, keyColumn);
+    } catch (const EStoreError& e) {
+        if (e.Fault() == TStoreFault::NoKey)
+            return QString();
+        throw;
+    }
 }
 
 QString GetNewBuchungsNummer(const QString& buchId, const QString& year)
@@ -95,48 +121,52 @@ int CountBuchungen(const QString& buchId, const QString& year)
         .toInt();
 }
 
-bool DeleteBuch(const QString& buchId)
+void zb::RemoveBuch(SqliteDb& db, const QString& buchId)
 {
-    if (buchId.trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
-        return false;
-    }
-    SqliteDb& db = Store();
-    try {
+    if (buchId.trimmed().isEmpty())
+        throw EStoreError(TStoreFault::EmptyKey, QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
+    RunInTransaction(db, [&](SqliteDb& tx) {
+        const SqlParams key = {{kBuchId, buchId}};
         // Own-company and tax-office records of the book go with it.
         QStringList firmen;
-        if (db.TableExists(QStringLiteral("tab_firmen")) && db.TableExists(QStringLiteral("tab_buecher"))) {
-            const QueryResult r = db.Query(
+        if (tx.TableExists(QStringLiteral("tab_firmen")) && tx.TableExists(QStringLiteral("tab_buecher"))) {
+            const QueryResult r = tx.Query(
                 SqlLines({
                     QStringLiteral("SELECT Firma_ID FROM tab_firmen"),
                     QStringLiteral("LEFT JOIN tab_buecher ON (Unternehmen_ID=Firma_ID) OR (Finanzamt_ID=Firma_ID)"),
                     QStringLiteral("WHERE Buch_ID=:Buch_ID"),
                 }),
-                {{kBuchId, buchId}});
+                key);
             for (int i = 0; i < r.RecordCount(); ++i)
                 firmen << r.Field(i, QStringLiteral("Firma_ID"));
         }
-        RunInTransaction([&](SqliteDb& tx) {
-            const SqlParams key = {{kBuchId, buchId}};
-            for (const char* table : {"tab_buchungen", "tab_ablage", "tab_listen"}) {
-                const QString t = QLatin1String(table);
-                if (tx.TableExists(t))
-                    tx.Exec(QStringLiteral("DELETE FROM %1 WHERE Buch_ID=:Buch_ID").arg(t), key);
+        for (const char* table : {"tab_buchungen", "tab_ablage", "tab_listen"}) {
+            const QString t = QLatin1String(table);
+            if (tx.TableExists(t))
+                tx.Exec(QStringLiteral("DELETE FROM %1 WHERE Buch_ID=:Buch_ID").arg(t), key);
+        }
+        if (!firmen.isEmpty() && tx.TableExists(QStringLiteral("tab_firmen"))) {
+            QStringList names;
+            SqlParams ids;
+            for (int i = 0; i < firmen.size(); ++i) {
+                names << QStringLiteral(":F%1").arg(i);
+                ids.append({QStringLiteral("F%1").arg(i), firmen[i]});
             }
-            if (!firmen.isEmpty() && tx.TableExists(QStringLiteral("tab_firmen"))) {
-                QStringList names;
-                SqlParams ids;
-                for (int i = 0; i < firmen.size(); ++i) {
-                    names << QStringLiteral(":F%1").arg(i);
-                    ids.append({QStringLiteral("F%1").arg(i), firmen[i]});
-                }
-                tx.Exec(QStringLiteral("DELETE FROM tab_firmen WHERE Firma_ID IN (%1)").arg(names.join(',')), ids);
-            }
-            if (tx.TableExists(QStringLiteral("tab_buecher")))
-                tx.Exec(QStringLiteral("DELETE FROM tab_buecher WHERE Buch_ID=:Buch_ID"), key);
-        });
+            tx.Exec(QStringLiteral("DELETE FROM tab_firmen WHERE Firma_ID IN (%1)").arg(names.join(',')), ids);
+        }
+        if (tx.TableExists(QStringLiteral("tab_buecher")))
+            tx.Exec(QStringLiteral("DELETE FROM tab_buecher WHERE Buch_ID=:Buch_ID"), key);
+    });
+}
+
+bool DeleteBuch(const QString& buchId)
+{
+    try {
+        zb::RemoveBuch(Store(), buchId);
         return true;
-    } catch (const EDatabaseError&) {
+    } catch (const EStoreError& e) {
+        if (e.Fault() == TStoreFault::EmptyKey)
+            ShowErrorBox(e.Text());
         return false;
     }
 }
@@ -166,20 +196,20 @@ QString GetBuchBezeichnung(const QString& buchId)
     return r.Field(0, QStringLiteral("Bezeichnung"));
 }
 
-int GetStartjahr()
+int GetStartjahr(const QString& buchId)
 {
     int year = QDate::currentDate().year() - 1;
     SqliteDb& db = Store();
     if (!db.TableExists(QStringLiteral("tab_buecher")))
         return year;
     const QueryResult r = db.Query(QStringLiteral("SELECT Startjahr FROM tab_buecher WHERE Buch_ID=:Buch_ID"),
-                                   {{kBuchId, App().CurrentBuchID}});
+                                   {{kBuchId, buchId}});
     bool ok = false;
     const int stored = r.Field(0, QStringLiteral("Startjahr")).trimmed().toInt(&ok);
     return (r.RecordCount() > 0 && ok) ? stored : year;
 }
 
-void FillUnternehmenLines(QStringList& lines)
+void FillUnternehmenLines(const QString& buchId, QStringList& lines)
 {
     lines.clear();
     SqliteDb& db = Store();
@@ -190,7 +220,7 @@ void FillUnternehmenLines(QStringList& lines)
                                        QStringLiteral("LEFT JOIN tab_buecher ON (Buch_ID=:Buch_ID)"),
                                        QStringLiteral("WHERE Firma_ID=Unternehmen_ID"),
                                    }),
-                                   {{kBuchId, App().CurrentBuchID}});
+                                   {{kBuchId, buchId}});
     if (r.IsEmpty())
         return;
     const QString name = r.Field(0, QStringLiteral("Name"));

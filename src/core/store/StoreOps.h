@@ -4,15 +4,37 @@
 #include <QString>
 #include <QStringList>
 
+class SqliteDb;
+
+namespace zb {
+// The next free key of a table: prefix + (highest number + 1), padded with
+// "0" to at least eight digits, counted in 64-bit integers. Empty text when
+// the table does not exist. Throws EStoreError (NoKey) when the highest
+// number cannot be raised any further.
+QString NewID(SqliteDb& db, const QString& prefix, const QString& table, const QString& keyColumn);
+// Deletes a book with its bookings, tray entries, lists and its own-company
+// and tax-office records in one transaction (nested into an open one).
+// Throws EStoreError: EmptyKey for a blank key, or the store's error after
+// the rollback.
+void RemoveBuch(SqliteDb& db, const QString& buchId);
+} // namespace zb
+
+// Same as zb::NewID on the store, but empty text also when no key can be
+// made; the callers then show "Fehler beim Erstellen der ...".
 QString GetNewID(const QString& prefix, const QString& table, const QString& keyColumn);
 QString GetNewBuchungsNummer(const QString& buchId, const QString& year);
 int CountRows(const QString& table);
 int CountBuchungen(const QString& buchId, const QString& year);
+// The delete operations answer with a success flag; an empty key shows its
+// error box ("Keine \"Buch_ID\" zum Löschen vorhanden!" and so on).
 bool DeleteBuch(const QString& buchId);
 bool DeleteBuchung(const QString& buchungId);
 bool DeleteAblage(const QString& ablageId);
 bool DeleteTermin(const QString& terminId);
 QString GetBuchBezeichnung(const QString& buchId);
-int GetStartjahr();
-void FillUnternehmenLines(QStringList& lines);
+// The first booking year of the book, or the year before the current one
+// when there is no such book.
+int GetStartjahr(const QString& buchId);
+// The own-company lines of the book (name, field, "Inhaber: " + owner).
+void FillUnternehmenLines(const QString& buchId, QStringList& lines);
 bool SQLDateToStr(const QString& text, QString& display);

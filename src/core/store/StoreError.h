@@ -1,0 +1,72 @@
+#pragma once
+// The one error type of the store. It carries the German sentence the
+// program shows and, where the database engine gave one, the engine's own
+// text as a detail line below it.
+
+#include <QString>
+#include <stdexcept>
+
+namespace zb {
+
+// What went wrong, as far as the program needs to tell cases apart.
+enum class TStoreFault {
+    Other,          // any other failure; the text is shown as it is
+    DiskFull,       // the engine could not grow the file
+    ReadOnly,       // the file or its folder cannot be written
+    Locked,         // another program holds a lock on the file
+    NotADatabase,   // the file is no database or it is damaged
+    Unencodable,    // a text holds a character the file cannot keep
+    EmptyKey,       // a delete without a key
+    NoKey,          // no new record key could be made
+    LimitReached,   // a count limit of the program (e.g. ten books)
+};
+
+class EStoreError : public std::runtime_error {
+public:
+    // Error raised with a message and, optionally, the engine's result code:
+    // for the codes of disk full, read-only, locked and not-a-database the
+    // message is taken as the engine's text and a German sentence is put in
+    // front; every other message is shown as it is.
+    EStoreError(const QString& message, int code = 0, const QString& sql = QString(),
+                const QString& className = QStringLiteral("EDatabaseError"));
+    // Error of the program itself with its German text.
+    EStoreError(TStoreFault fault, const QString& text, const QString& detail = QString());
+
+    TStoreFault Fault() const { return FFault; }
+    // The German sentence alone.
+    QString Text() const { return FText; }
+    // The engine's text; empty when the program raised the error itself.
+    QString Detail() const { return FDetail; }
+    // Text, and below it the detail line when there is a detail.
+    QString FullText() const;
+    int Code() const { return FCode; }
+    QString Sql() const { return FSql; }
+    QString ClassName() const { return FClassName; }
+    // True when the error is a notice (information box) rather than a failure.
+    bool IsNotice() const { return FFault == TStoreFault::LimitReached; }
+
+    // Accessors kept for the callers written before the German texts:
+    // message() is what the program shows (FullText()).
+    QString message() const { return FullText(); }
+    QString sql() const { return FSql; }
+    int code() const { return FCode; }
+    QString className() const { return FClassName; }
+
+private:
+    TStoreFault FFault = TStoreFault::Other;
+    QString FText;
+    QString FDetail;
+    QString FSql;
+    int FCode = 0;
+    QString FClassName;
+};
+
+// The fault an engine result code (primary or extended) stands for.
+TStoreFault StoreFaultOfCode(int code);
+// The German sentence shown for an engine fault; empty for Other.
+QString StoreFaultText(TStoreFault fault);
+
+} // namespace zb
+
+// The name the store used before the error type moved into the namespace.
+using EDatabaseError = zb::EStoreError;
