@@ -77,7 +77,9 @@ TModalResult DialogPresenter::present(const MessageRequest& request)
         QPushButton* b = box.addButton(d.standard);
         b->setText(QString::fromUtf8(d.caption));
         made.append({b, d.result});
-        if (made.size() == 1)
+        // The requested default button; without one (or when it is not
+        // shown) the first button.
+        if (made.size() == 1 || (request.defaultButton == d.flag && !plain))
             box.setDefaultButton(b);
         // Esc and the window's close button answer Cancel, else No, else OK.
         if (d.flag == mbCancel || (d.flag == mbNo && !(buttons & mbCancel))

@@ -45,6 +45,8 @@ void answerWhenShown(SeenBox* seen, const QString& clickCaption, int attempts = 
             seen->defaultButton = box->defaultButton()->text();
         if (target)
             target->click();
+        else if (clickCaption == QLatin1String("<Enter>"))
+            QTest::keyClick(box, Qt::Key_Return);
         else
             QTest::keyClick(box, Qt::Key_Escape);
     });
@@ -169,6 +171,48 @@ private slots:
                                                    TMsgSound::msNone, buttons);
         QVERIFY(seen.found);
         QCOMPARE(int(answer), result);
+    }
+
+    // The requested default button is the one Enter answers with; a
+    // question that deletes records defaults to "Nein".
+    void defaultButtonAnswersEnter_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<QString>("shownDefault");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes/no, none asked") << int(mbYes | mbNo) << 0 << "&Ja" << int(TModalResult::mrYes);
+        QTest::newRow("yes/no, No asked") << int(mbYes | mbNo) << int(mbNo) << "&Nein" << int(TModalResult::mrNo);
+        QTest::newRow("ok/cancel, Cancel asked") << int(mbOK | mbCancel) << int(mbCancel) << "Abbrechen"
+                                                 << int(TModalResult::mrCancel);
+        QTest::newRow("asked button not shown") << int(mbYes | mbNo) << int(mbCancel) << "&Ja"
+                                                << int(TModalResult::mrYes);
+    }
+
+    void defaultButtonAnswersEnter()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(QString, shownDefault);
+        QFETCH(int, result);
+        SeenBox seen;
+        answerWhenShown(&seen, QStringLiteral("<Enter>"));
+        const TModalResult answer = ShowMessageDlg(QStringLiteral("Löschen?"), TMsgDlgType::mtConfirmation,
+                                                   TMsgSound::msNone, buttons, defaultButton);
+        QVERIFY(seen.found);
+        QCOMPARE(seen.defaultButton, shownDefault);
+        QCOMPARE(int(answer), result);
+    }
+
+    void deleteQuestionDefaultsToNo()
+    {
+        SeenBox seen;
+        answerWhenShown(&seen, QStringLiteral("<Enter>"));
+        QVERIFY(!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher?")));
+        QVERIFY(seen.found);
+        QCOMPARE(seen.title, QStringLiteral("Bestätigen"));
+        QCOMPARE(seen.buttons, (QStringList {"&Ja", "&Nein"}));
+        QCOMPARE(seen.defaultButton, QStringLiteral("&Nein"));
     }
 
     void lineBreaksShownAsLines()
