@@ -394,6 +394,9 @@ private slots:
         QCOMPARE(m_messages.texts(),
                  QStringList {QStringLiteral("Sind Sie sicher, dass das Zahlbord \"Werk \"Süd\"\" und alle "
                                              "enthaltenen Buchungen gelöscht werden sollen?")});
+        // A reflexive Enter must not delete a book.
+        QCOMPARE(m_messages.messages.first().buttons, int(mbYes | mbNo));
+        QCOMPARE(m_messages.messages.first().defaultButton, int(mbNo));
 
         const int left = yes ? 0 : 1;
         QCOMPARE(countWhere("tab_buecher", "RB00000002"), left);
@@ -446,6 +449,117 @@ private slots:
         QCOMPARE(countWhere("tab_buchungen", "RB00000001"), 1);
         QCOMPARE(list()->count(), 1);
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000001"));
+    }
+
+    // The first navigation key in a list without selection selects a book
+    // (the current line, or the first), not the one after it; with a single
+    // book it selects that book. Buttons follow at once.
+    void navigationKeys_selectFromTheFirstBook_data()
+    {
+        QTest::addColumn<int>("books");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("one book, Down") << 1 << int(Qt::Key_Down) << 0;
+        QTest::newRow("one book, Up") << 1 << int(Qt::Key_Up) << 0;
+        QTest::newRow("one book, End") << 1 << int(Qt::Key_End) << 0;
+        QTest::newRow("three books, Down") << 3 << int(Qt::Key_Down) << 0;
+        QTest::newRow("three books, PageDown") << 3 << int(Qt::Key_PageDown) << 0;
+        QTest::newRow("three books, Home") << 3 << int(Qt::Key_Home) << 0;
+        QTest::newRow("three books, End") << 3 << int(Qt::Key_End) << 2;
+    }
+    void navigationKeys_selectFromTheFirstBook()
+    {
+        QFETCH(int, books);
+        QFETCH(int, key);
+        QFETCH(int, row);
+        for (int i = 1; i <= books; ++i)
+            insertBuch(QStringLiteral("RB%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Buch %1").arg(i),
+                       QStringLiteral("2020"));
+        makePage();
+        // The list getting the focus makes its first line current.
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(list(), &focusIn);
+        QVERIFY(m_page->GetBuchID().isEmpty());
+        QVERIFY(!child<QToolButton>("TB_Buch_Open")->isEnabled());
+
+        pressKey(list(), key);
+        QCOMPARE(list()->currentRow(), row);
+        QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB%1").arg(row + 1, 8, 10, QLatin1Char('0')));
+        QCOMPARE(name()->text(), QStringLiteral("Buch %1").arg(row + 1));
+        QVERIFY(child<QToolButton>("TB_Buch_Open")->isEnabled());
+        QVERIFY(child<QToolButton>("TB_Buch_Delete")->isEnabled());
+        QVERIFY(!year()->isEnabled());
+
+        // From then on the keys move as usual.
+        pressKey(list(), Qt::Key_Up);
+        QCOMPARE(list()->currentRow(), qMax(0, row - 1));
+        QCOMPARE(list()->selectedItems().size(), 1);
+    }
+
+    // With a single book: one arrow key, then Entf asks (default "Nein"),
+    // Strg+O and Enter open it, without waiting for the timer.
+    void singleBook_commandsWorkAfterFirstArrow()
+    {
+        insertBuch(QStringLiteral("RB00000001"), QStringLiteral("Einzig"), QStringLiteral("2021"));
+        makePage();
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(list(), &focusIn);
+        pressKey(list(), Qt::Key_Down);
+        QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000001"));
+
+        m_page->OnKeyClicked(fkDelete);
+        QCOMPARE(m_messages.messages.size(), 1);
+        QCOMPARE(m_messages.messages.first().defaultButton, int(mbNo));
+        QCOMPARE(CountRows("tab_buecher"), 1);   // answered No
+
+        int opened = 0;
+        connect(m_page.get(), &TFrame_Verwaltung::OnCloseFrame, this, [&](TFrameCloseMode) { ++opened; });
+        m_page->OnKeyClicked(fkOpen);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, 1);
+        pressKey(list(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, 2);
+    }
+
+    // Engine failures reach the user as German sentences with the engine's
+    // text as a detail line; nothing is written and the input stays.
+    void save_diskFull_showsGermanText()
+    {
+        makePage();
+        const qint64 pages = Store().Query("PRAGMA page_count").Int64(0, "page_count");
+        Store().Exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
+        const QString longText(20000, QLatin1Char('x'));
+        enter(QStringLiteral("Handel"), QStringLiteral("2023"), longText);
+        click("Button_Buch_Speichern");
+        QCOMPARE(m_messages.texts(),
+                 QStringList {QStringLiteral("Die Daten konnten nicht gespeichert werden, weil der Datenträger voll "
+                                             "ist.\r\n\r\nMeldung der Datenbank: database or disk is full")});
+        QCOMPARE(m_messages.messages.first().type, TMsgDlgType::mtError);
+        QCOMPARE(CountRows("tab_buecher"), 0);
+        QCOMPARE(memo()->toPlainText(), longText);
+        QVERIFY(!Store().InTransaction());
+    }
+
+    void delete_lockedDatabase_namesTheCause()
+    {
+        insertBuch(QStringLiteral("RB00000001"), QStringLiteral("Handel"), QStringLiteral("2023"));
+        makePage();
+        selectRow(0);
+        SqliteDb other;
+        other.Open(Store().FileName());
+        other.StartTransaction();
+        m_messages.answers.enqueue(TModalResult::mrYes);
+        click("TB_Buch_Delete");
+        other.Rollback();
+        QCOMPARE(m_messages.messages.size(), 2);
+        QCOMPARE(m_messages.lastText(),
+                 QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n"
+                                "Die Datenbank wird gerade von einem anderen Programm verwendet und ist gesperrt. "
+                                "Bitte versuchen Sie es später noch einmal.\r\n\r\n"
+                                "Meldung der Datenbank: database is locked"));
+        QCOMPARE(CountRows("tab_buecher"), 1);
+        QCOMPARE(list()->count(), 1);
     }
 
     void open_runsAfterTheInputEvent_data()

@@ -20,10 +20,10 @@
 #include <QToolButton>
 
 namespace {
-const QString kTable = QStringLiteral("tab_buecher");
 const QString kNoBezeichnung = QStringLiteral("Es wurde keine Bezeichnung angegeben!");
 const QString kBadStartjahr = QStringLiteral("Das erste Buchungsjahr ist ungültig!");
 const QString kLimit = QStringLiteral("Mit diesem Programm können Sie max. 10 Zahlborde anlegen!");
+static_assert(TFrame_Verwaltung::kMaxBuecher == zb::kMaxBuecher);
 
 const QColor kEditEnabled(Qt::white);
 const QColor kEditLocked(0xE4, 0xE4, 0xE4);
@@ -88,6 +88,8 @@ void TFrame_Verwaltung::BuildControls()
     ListBox_Buecher->setItemDelegate(new LineHeightDelegate(ListBox_Buecher));
     ListBox_Buecher->installEventFilter(this);
     connect(ListBox_Buecher, &QListWidget::itemSelectionChanged, this, &TFrame_Verwaltung::ListBox_BuecherClick);
+    // Enabled states follow a change at once; the timer only catches up.
+    connect(ListBox_Buecher, &QListWidget::itemSelectionChanged, this, &TFrame_Verwaltung::Timer1Timer);
     connect(ListBox_Buecher, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         if (SelectedItem())
             TB_Buch_OpenClick();
@@ -127,6 +129,7 @@ void TFrame_Verwaltung::BuildControls()
     Edit_Bezeichnung->setObjectName(QStringLiteral("Edit_Bezeichnung"));
     Edit_Bezeichnung->setGeometry(x, 46, w, 24);
     Edit_Bezeichnung->setMaxLength(50);
+    connect(Edit_Bezeichnung, &QLineEdit::textChanged, this, &TFrame_Verwaltung::Timer1Timer);
     Label_Bezeichnung->setBuddy(Edit_Bezeichnung);
 
     Label_Beschreibung = new QLabel(QStringLiteral("Beschreibung:"), GroupBox_Buecher);
@@ -191,6 +194,8 @@ bool TFrame_Verwaltung::eventFilter(QObject* watched, QEvent* event)
     // the main window already routes it to the page as fkDelete.
     if (watched == ListBox_Buecher && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (SelectFirstOnNavigation(key->key()))
+            return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !(key->modifiers() & Qt::ControlModifier) && SelectedItem()) {
             TB_Buch_OpenClick();
@@ -209,8 +214,8 @@ void TFrame_Verwaltung::FillBuchList()
     QList<QPair<QString, TBuchDaten>> rows;
     try {
         rows = LoadBuchRows();
-    } catch (const EDatabaseError& e) {
-        ShowErrorBox(e.message());
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
         return;
     }
     for (const auto& row : rows) {
@@ -224,6 +229,40 @@ TBuchDaten TFrame_Verwaltung::BuchDaten(int row) const
 {
     const QListWidgetItem* item = ListBox_Buecher->item(row);
     return item ? item->data(Qt::UserRole).value<TBuchDaten>() : TBuchDaten();
+}
+
+bool TFrame_Verwaltung::SelectFirstOnNavigation(int key)
+{
+    // Qt makes the first line current, without selecting it, when the list
+    // gets the focus; the first arrow key would then move on to the second
+    // line, and with a single book nothing could be selected at all. While
+    // no line is selected, a navigation key selects the current line (the
+    // first when there is none); End selects the last.
+    if (SelectedItem() || ListBox_Buecher->count() == 0)
+        return false;
+    int row = -1;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        row = ListBox_Buecher->currentRow() >= 0 ? ListBox_Buecher->currentRow() : 0;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = ListBox_Buecher->count() - 1;
+        break;
+    default:
+        return false;
+    }
+    QListWidgetItem* item = ListBox_Buecher->item(row);
+    ListBox_Buecher->setCurrentItem(item);
+    item->setSelected(true);
+    return true;
 }
 
 QListWidgetItem* TFrame_Verwaltung::SelectedItem() const
@@ -298,8 +337,8 @@ void TFrame_Verwaltung::ShowBuch(const QString& buchId)
     bool found = false;
     try {
         found = LoadBuch(buchId, record);
-    } catch (const EDatabaseError& e) {
-        ShowErrorBox(e.message());
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
     }
     if (!found) {
         ClearFields();
@@ -363,14 +402,14 @@ void TFrame_Verwaltung::OnKeyClicked(TFrameKeyTyp key)
 
 void TFrame_Verwaltung::TB_Buch_NewClick()
 {
-    int count = 0;
+    bool full = false;
     try {
-        count = CountRows(kTable);
-    } catch (const EDatabaseError& e) {
-        ShowErrorBox(e.message());
+        full = zb::BuchLimitReached(Store());
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
         return;
     }
-    if (count >= kMaxBuecher) {
+    if (full) {
         ShowInfoBox(kLimit);
         return;
     }
@@ -403,21 +442,12 @@ void TFrame_Verwaltung::Button_Buch_SpeichernClick()
             UpdateBuch(buchId, record);
         } else {
             // "Neu" checks the limit too, but a new book can also be typed
-            // straight into the empty panel.
-            if (CountRows(kTable) >= kMaxBuecher) {
-                ShowInfoBox(kLimit);
-                return;
-            }
-            buchId = GetNewID(QStringLiteral("RB"), kTable, QStringLiteral("Buch_ID"));
-            if (buchId.isEmpty()) {
-                ShowErrorBox(QStringLiteral("Fehler beim Erstellen der \"Buch_ID\"!"));
-                return;
-            }
-            InsertBuch(buchId, record);
+            // straight into the empty panel: the core checks it again.
+            buchId = zb::CreateBuch(Store(), record);
         }
-    } catch (const EDatabaseError& e) {
+    } catch (const zb::EStoreError& e) {
         // Nothing was written; the typed texts stay in the fields.
-        ShowErrorBox(e.message());
+        ShowStoreError(e);
         return;
     }
 
@@ -438,11 +468,15 @@ void TFrame_Verwaltung::TB_Buch_DeleteClick()
         ShowInfoBox(QStringLiteral("Das aktuelle Zahlbord kann nicht gelöscht werden!"));
         return;
     }
-    if (!ShowQuestionBox(QStringLiteral("Sind Sie sicher, dass das Zahlbord \"") + item->text()
-                         + QStringLiteral("\" und alle enthaltenen Buchungen gelöscht werden sollen?")))
+    if (!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher, dass das Zahlbord \"") + item->text()
+                            + QStringLiteral("\" und alle enthaltenen Buchungen gelöscht werden sollen?")))
         return;
-    if (!DeleteBuch(FBuchID)) {
-        ShowErrorBox(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+    try {
+        zb::RemoveBuch(Store(), FBuchID);
+    } catch (const zb::EStoreError& e) {
+        // The cascade was rolled back; a German reason is added where the
+        // engine gave one of the known faults.
+        ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
         return;
     }
 

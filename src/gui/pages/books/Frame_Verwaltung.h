@@ -77,6 +77,7 @@ private:
     void FillBuchList();
     void SelectBuch(const QString& buchId);
     QListWidgetItem* SelectedItem() const;
+    bool SelectFirstOnNavigation(int key);
     void ListBox_BuecherClick();
     void SetStatusText();
 
