@@ -53,13 +53,17 @@ int main(int argc, char** argv)
         std::printf("%10d %12lld %12lld\n", mib, static_cast<long long>(enc), static_cast<long long>(dec));
     }
 
-    // A wrong password costs one key derivation plus reading the file.
+    // A wrong password costs one key derivation: it is recognised from the
+    // header, so the time does not grow with the file.
     if (!DBEncrypt(path, password))
         return 2;
     QElapsedTimer t;
     t.start();
-    const bool opened = DBDecrypt(path, QStringLiteral("falsch"));
-    std::printf("wrong password rejected after %lld ms (%s)\n", static_cast<long long>(t.elapsed()),
-                opened ? "OPENED - fault" : "ok");
-    return opened ? 4 : 0;
+    const TDBDecryptResult result = DBDecryptEx(path, QStringLiteral("falsch"));
+    std::printf("wrong password on %lld bytes rejected after %lld ms (%s)\n",
+                static_cast<long long>(QFile(path).size()), static_cast<long long>(t.elapsed()),
+                result == TDBDecryptResult::WrongPassword ? "from the header"
+                : result == TDBDecryptResult::Ok          ? "OPENED - fault"
+                                                          : "at the tag");
+    return result == TDBDecryptResult::Ok ? 4 : 0;
 }

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 #include <cstring>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,26 @@ QStringList FolderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
+
+// A small database (one table t holding the text "Bürobedarf v1"),
+// encrypted with the password "Geheim" by the first format version, which
+// kept a random nonce in the header and had no key check value.
+const char* const kVersion1File =
+    "WkJDUllQVBoBAQEPAAAACAAAAAG5Q1WuKawLxmLrR7JuZZ1AssgP2Sh+C/8jvF6+dsIyGLrmCCKVpu85K86wbsKvMaRZ1kjWDzCG"
+    "8vR7miwKbEEI+KejlxdtY+aQXTqqvefjG6XFS0H1dK4Pr2TyK7PKMzB+yY04NQzaEkTnfMmetdB1uTcynXOlN58DiJP/y6NgBeQC"
+    "LyykZQ3caCERXZPA3p58m5Zha+B8d9kG7wGkqYfjPxJhUSviRueY+bsgh5tYfoR3z1GZonodCFm+OUYiSFb3SWC+q6qmSJhEmeeZ"
+    "ZbGEPmlx2otWGMrZWCkGHfXaKe/wKG1yixXpcajFnJUBqNBnJUUrfles9FYwsx6ksAcQhQY8SpqsgOCE0IAERZwFavND3eWI+ybC"
+    "J3uqmgV9EFrkWOb3EsHvl5pGd68Gpi6Vt0I8ATdWZvE/LFzBxfT7+u22C+RtpsUrdEpTAROVgtyw9QF8Te4ZcjD7HNXHG36Va2Xn"
+    "21P8MlD6BG3uH4itpiD84bq24peoz35txDBnL98ijxzITCgn5uKV+3r1PDD53lJSZmPi3D6rqhdvnEOxk+YGA3/e8Jg29vKHaSdZ"
+    "SnR1foJzYty7MMmOIZB3Qxlxo2iIy+/m1hDltNFfYodi68jSlaY2sGDI6YAhs203dIERgmKCG3GPzajqXX5csrYCCtKcL9QOBUlS"
+    "mqsTKqYK58IDti+R+Iae6yDg4KQTGztYNw1/RroJ154f8fP1/3MffPM3Oltg3Q035OKjMt+elXKvgfIWVb2MvYWV7qGuNHQXJ4hf"
+    "6k+rctkzugh8c3itTd/lfFUAzmYAex5cBPXJ5CnV6SXr8Tre7xuOrx+TzpDw1hVVWRur48YaleHEUZG+Ui5kIUFzwRObQ7XBXmVy"
+    "4TiMZodlISbCt0nkGmP1YIox1khctaxI26EyfRCOQnHb9Tc3hNKzeB4/7cSXNMTPSszi3f/TARDgUDv5Hfi1e5nRyISSvVh2fP3e"
+    "kdPzohOqnGse64vls/4zemZamu8sKcu8oF2YDo2S5tTB2ygPGVC7rXR9MVHYxvJXltCIy4fLm2KmFq6MOvHJMyn1z1AhcMjUt16z"
+    "qcnM0I0OTYFDKJ8clvmfjvVp3eIk/bX1Hsk7rx8DnRh8mEc059Ecb3BOe9yJreQLt8GEysjlXF0NAuML93rdY2ypiXGu3rYCY/H1"
+    "sqx1Evs6qKAmcJL+hHyz9zVnVT3kT8Y0LExYPq440pELihC4sIVtZ57eSdMOEEMLmRDfpxZZ0e7HFF7B5mkaaJ7LCywPaIzOGOWY"
+    "SClkZLoskMNPNYuHD68kbwgcHQraULU78hUfaRjoVvipQdqCb9jtCHkdlsLlPAOttvtCybtGxFbVYjcgzwqLPI+yyB8rPIQ8ZUt/"
+    "aq1hVwQYSz0FaL4iDkly97vPdtMWA422PHyssfG4MwB/IRzZua4=";
 
 } // namespace
 
@@ -199,6 +220,121 @@ private slots:
         QCOMPARE(ReadBytes(m_db), m_plain);
     }
 
+    // A wrong password is recognised from the header: no temporary file is
+    // made and no data is read, whatever the size of the file.
+    void wrongPasswordKnownFromHeader()
+    {
+        WriteBytes(m_db, m_encrypted);
+        QCOMPARE(m_encrypted.at(8), char(2));
+        QStringList stages;
+        SetDBCryptStageHook([&stages](const char* stage) { stages << QString::fromLatin1(stage); });
+        QCOMPARE(DBDecryptEx(m_db, "geheim"), TDBDecryptResult::WrongPassword);
+        QCOMPARE(DBDecryptEx(m_db, QString()), TDBDecryptResult::WrongPassword);
+        QCOMPARE(stages, QStringList());
+        QCOMPARE(ReadBytes(m_db), m_encrypted);
+
+        // Changed data with the right password is no wrong password.
+        QByteArray changed = m_encrypted;
+        changed[1000] = char(changed[1000] ^ 0x40);
+        WriteBytes(m_db, changed);
+        QCOMPARE(DBDecryptEx(m_db, "Geheim"), TDBDecryptResult::Failed);
+        QVERIFY(stages.contains("temp"));
+        QCOMPARE(ReadBytes(m_db), changed);
+
+        WriteBytes(m_db, m_encrypted);
+        QCOMPARE(DBDecryptEx(m_db, "Geheim"), TDBDecryptResult::Ok);
+        QCOMPARE(ReadBytes(m_db), m_plain);
+    }
+
+    // Files written by the first format version still open; encrypting
+    // again writes the current version.
+    void version1FileStaysReadable()
+    {
+        const QByteArray v1 = QByteArray::fromBase64(QByteArray(kVersion1File));
+        QCOMPARE(v1.size(), 1024 + 48 + 16);
+        QCOMPARE(v1.at(8), char(1));
+        WriteBytes(m_db, v1);
+        QCOMPARE(DBEncryptionState(m_db), QStringLiteral("aes-128"));
+
+        // Without a check value a wrong password shows only at the tag.
+        QCOMPARE(DBDecryptEx(m_db, "geheim"), TDBDecryptResult::Failed);
+        QCOMPARE(ReadBytes(m_db), v1);
+        QCOMPARE(FolderEntries(m_dir->path()), QStringList{"Konvix.dbs"});
+
+        QVERIFY(DBDecrypt(m_db, "Geheim"));
+        const QByteArray plain = ReadBytes(m_db);
+        QCOMPARE(plain.size(), 1024);
+        QVERIFY(plain.startsWith(QByteArray("SQLite format 3\0", 16)));
+        QVERIFY(plain.contains(QStringLiteral("Bürobedarf v1").toUtf8()));
+
+        QVERIFY(DBEncrypt(m_db, "Geheim"));
+        QCOMPARE(ReadBytes(m_db).at(8), char(2));
+        QVERIFY(DBDecrypt(m_db, "Geheim"));
+        QCOMPARE(ReadBytes(m_db), plain);
+    }
+
+    // A program killed while it decrypts leaves a plaintext temporary file
+    // beside the database; the start-up clean-up removes it and leaves the
+    // encrypted database as it was.
+    void staleTempOfKilledDecryptionIsRemoved()
+    {
+        WriteBytes(m_db, m_encrypted);
+        QCOMPARE(RemoveStaleDBCryptTemp(m_db), false);
+
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            const int out = fds[1];
+            SetDBCryptStageHook([out](const char* reached) {
+                if (std::strcmp(reached, "chunk") == 0) {
+                    // Tell the parent the first plaintext is on disk, then
+                    // wait to be killed.
+                    const char c = 'x';
+                    (void)!::write(out, &c, 1);
+                    for (;;)
+                        ::pause();
+                }
+            });
+            DBDecrypt(m_db, "Geheim");
+            _exit(3);
+        }
+        ::close(fds[1]);
+        char c = 0;
+        QCOMPARE(::read(fds[0], &c, 1), ssize_t(1));
+        ::close(fds[0]);
+        QCOMPARE(::kill(child, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+
+        const QStringList left = FolderEntries(m_dir->path());
+        QCOMPARE(left.size(), 2);
+        const QString temp = m_dir->filePath(left.first() == "Konvix.dbs" ? left.last() : left.first());
+        QVERIFY2(ReadBytes(temp).startsWith("SQLite format 3"), qPrintable(temp));
+        QCOMPARE(ReadBytes(m_db), m_encrypted);
+
+        QCOMPARE(RemoveStaleDBCryptTemp(m_db), true);
+        QCOMPARE(FolderEntries(m_dir->path()), QStringList{"Konvix.dbs"});
+        QCOMPARE(RemoveStaleDBCryptTemp(m_db), false);
+        QCOMPARE(ReadBytes(m_db), m_encrypted);
+        QVERIFY(DBDecrypt(m_db, "Geheim"));
+        QCOMPARE(ReadBytes(m_db), m_plain);
+
+        // Through a link the file beside the real database is removed; a
+        // folder of that name is left alone.
+        const QString link = m_dir->filePath("Verweis.dbs");
+        QVERIFY(QFile::link(m_db, link));
+        WriteBytes(m_dir->filePath(".Konvix.dbs.zbcrypt-tmp"), "rest");
+        QCOMPARE(RemoveStaleDBCryptTemp(link), true);
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(".Konvix.dbs.zbcrypt-tmp")));
+        QVERIFY(QDir().mkdir(m_dir->filePath(".Konvix.dbs.zbcrypt-tmp")));
+        QCOMPARE(RemoveStaleDBCryptTemp(m_db), false);
+        QVERIFY(QFileInfo(m_dir->filePath(".Konvix.dbs.zbcrypt-tmp")).isDir());
+    }
+
     void changedFileIsRejected_data()
     {
         QTest::addColumn<QString>("change");   // flip, cut or append
@@ -209,7 +345,7 @@ private slots:
         QTest::newRow("scrypt cost") << "flip" << 11;
         QTest::newRow("scrypt r") << "flip" << 15;
         QTest::newRow("salt") << "flip" << 27;
-        QTest::newRow("nonce") << "flip" << 40;
+        QTest::newRow("key check value") << "flip" << 40;
         QTest::newRow("first ciphertext byte") << "flip" << 48;
         QTest::newRow("middle of ciphertext") << "flip" << size / 2;
         QTest::newRow("last ciphertext byte") << "flip" << -17;
