@@ -10,10 +10,12 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "core/store/StoreValues.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 
 namespace {
 QByteArray fileHash(const QString& path)
@@ -493,6 +495,35 @@ private slots:
         r.Int64(0, "no such column", &ok);
         QVERIFY(!ok);
         QCOMPARE(r.Value(0, "Buchungsart"), QVariant(QStringLiteral("2")));
+    }
+
+    // Typed values written in the stored form read back unchanged.
+    void typedValues_roundTrip_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("plain") << qint64(11900) << "119.00" << QDate(2024, 2, 29);
+        QTest::newRow("below one") << qint64(-50) << "-0.50" << QDate(1, 1, 1);
+        QTest::newRow("zero, no date") << qint64(0) << "0.00" << QDate();
+        QTest::newRow("large") << qint64(92233720368547758) << "922337203685477.58" << QDate(9999, 12, 31);
+    }
+    void typedValues_roundTrip()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, stored);
+        QFETCH(QDate, date);
+        QCOMPARE(zb::CentsToStoreText(cents), stored);
+        Store().Exec("INSERT INTO tab_buchungen (Buchung_ID, Betrag, Datum) VALUES ('BU1', :Betrag, :Datum)",
+                     {{"Betrag", zb::CentsToStoreText(cents)}, {"Datum", zb::DateToStoreValue(date)}});
+        const QueryResult r = Store().Query("SELECT Betrag, Datum FROM tab_buchungen");
+        bool ok = false;
+        QCOMPARE(r.Cents(0, "Betrag", &ok), cents);
+        QVERIFY(ok);
+        QCOMPARE(r.Field(0, "Betrag"), stored);
+        QCOMPARE(r.Date(0, "Datum"), date);
+        QCOMPARE(r.IsNull(0, "Datum"), !date.isValid());
+        QCOMPARE(zb::CentsToStoreText(std::numeric_limits<qint64>::min()), QStringLiteral("-92233720368547758.08"));
     }
 
     void dates_onlyTheStoredForm_data()
