@@ -96,6 +96,9 @@ class TestMainWindow : public QObject {
 private slots:
     void init()
     {
+        // A file left where the settings folder belongs (a test that failed).
+        if (const QFileInfo blocker(QDir::cleanPath(SettingsFolderPath())); blocker.isFile())
+            QFile::remove(blocker.filePath());
         QDir(SettingsFolderPath()).removeRecursively();
         QDir(DefaultDataDir()).removeRecursively();
         App() = AppState{};
@@ -492,7 +495,6 @@ private slots:
         QCOMPARE(relevantMessages(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
         QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
         QVERIFY(!QFileInfo::exists(dbFile()));
-        QFile::remove(folder);
     }
 
     // ---- the Protected flag
