@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 
 #include <QtGlobal>
+#include <algorithm>
 
 WindowBounds DefaultMainWindowBounds(const QSize& screen)
 {
@@ -30,6 +31,21 @@ void WriteWindowBounds(TIniFile& ini, const QString& section, const WindowBounds
     ini.WriteInteger(section, QStringLiteral("Top"), bounds.top);
     ini.WriteInteger(section, QStringLiteral("Width"), bounds.width);
     ini.WriteInteger(section, QStringLiteral("Height"), bounds.height);
+}
+
+WindowBounds ClampWindowBounds(const WindowBounds& bounds, const QRect& available)
+{
+    // 64-bit sums: stored values up to INT_MAX must not overflow.
+    auto clampAxis = [](int pos, int len, int availPos, int availLen, int& outPos, int& outLen) {
+        const qint64 size = std::clamp<qint64>(len, 1, std::max(1, availLen));
+        const qint64 last = std::max<qint64>(availPos, qint64(availPos) + availLen - size);
+        outLen = int(size);
+        outPos = int(std::clamp<qint64>(pos, availPos, last));
+    };
+    WindowBounds b = bounds;
+    clampAxis(bounds.left, bounds.width, available.x(), available.width(), b.left, b.width);
+    clampAxis(bounds.top, bounds.height, available.y(), available.height(), b.top, b.height);
+    return b;
 }
 
 void ReadMainValues(const TIniFile& ini, AppState& state)

@@ -2,6 +2,7 @@
 // The main window's keys in the settings file, and the window-bounds rule
 // shared by every window that remembers its place.
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -22,6 +23,9 @@ WindowBounds ReadWindowBounds(const TIniFile& ini, const QString& section, const
 // Maximised: only Maximized=1 (the last normal bounds stay in the file);
 // otherwise Maximized=0 followed by Left, Top, Width and Height.
 void WriteWindowBounds(TIniFile& ini, const QString& section, const WindowBounds& bounds);
+// Keeps a window inside `available`: no larger than it, and placed so that
+// it lies wholly inside it (stored values may be anything).
+WindowBounds ClampWindowBounds(const WindowBounds& bounds, const QRect& available);
 
 // DBPATH, BACKUP and CONFIG values (the printer index is read separately
 // because its default depends on the installed printers).

@@ -68,6 +68,16 @@ SharePath ParseSharePath(const QString& path)
     return s;
 }
 
+QString ShareFolderAsTyped(const QString& path)
+{
+    QString p = path.trimmed();
+    const QChar sep = p.startsWith(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
+    p.replace(sep == QLatin1Char('/') ? QLatin1Char('\\') : QLatin1Char('/'), sep);
+    if (!p.isEmpty() && !p.endsWith(sep))
+        p += sep;
+    return p;
+}
+
 QString ShareMountPoint(const SharePath& share)
 {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

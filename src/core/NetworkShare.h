@@ -19,6 +19,11 @@ struct SharePath {
 // Recognises a share path; an invalid SharePath for anything else.
 SharePath ParseSharePath(const QString& path);
 
+// The share folder as the user wrote it, with one kind of separator
+// throughout (that of its leading pair) and a final separator, for messages:
+// "\\nas\daten\" or "//nas/daten/".
+QString ShareFolderAsTyped(const QString& path);
+
 // Where gvfs shows the mounted share (inside the user's runtime folder).
 QString ShareMountPoint(const SharePath& share);
 // The local folder of the path below the mounted share, with final slash.

@@ -27,6 +27,11 @@ bool SingleInstanceLock::TryAcquire()
     return m_held;
 }
 
+bool SingleInstanceLock::HeldByOther() const
+{
+    return !m_held && m_lock->error() == QLockFile::LockFailedError;
+}
+
 QString InstanceLockPath()
 {
     const QString folder = SettingsFolderPath();
@@ -38,6 +43,9 @@ bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock)
 {
     if (lock.TryAcquire())
         return true;
-    ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
+    if (lock.HeldByOther())
+        ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
+    else
+        ShowErrorBox(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
     return false;
 }

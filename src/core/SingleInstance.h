@@ -14,14 +14,19 @@ public:
     // True when this process now holds the lock.
     bool TryAcquire();
     bool IsHeld() const { return m_held; }
+    // After a failed TryAcquire: true when another running program holds
+    // the lock, false when the lock file could not be made at all.
+    bool HeldByOther() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_held = false;
 };
 
-// Takes the lock, or tells the user that the program already runs (plain
-// box "Das Programm wurde bereits gestartet!") and returns false.
+// Takes the lock, or returns false after telling the user why not: another
+// running program holds it (plain box "Das Programm wurde bereits
+// gestartet!"), or the settings folder that keeps it cannot be made (error
+// box "Verzeichnis für Einstellungen konnte nicht angelegt werden!").
 bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock);
 
 // Path of the program's lock file (settings folder + "Zahlbord 3.lock").

@@ -9,23 +9,24 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-int RunZahlbord(int argc, char** argv)
+void ConfigureApplication()
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zahlbord 3"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // No application display name: the platform would append it to every
+    // window caption (" — QVT Zahlbord"), and the captions are exact texts.
+    // The plain message box names the program itself (kApplicationTitle).
 
     // Qt's own dialogs and buttons in German.
-    QTranslator qtGerman;
-    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtGerman);
+    auto* qtGerman = new QTranslator(qApp);
+    if (qtGerman->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtGerman);
+    else
+        delete qtGerman;
+}
 
-    DialogPresenter presenter;
-    SetMessagePresenter(&presenter);
-    CanberraSoundPlayer sounds;
-    SetSoundPlayer(&sounds);
-
+int RunProgram()
+{
     SingleInstanceLock lock(InstanceLockPath());
     if (!TakeInstanceLockOrRefuse(lock))
         return 0;
@@ -40,6 +41,21 @@ int RunZahlbord(int argc, char** argv)
             rc = QApplication::exec();
         }
     } // destroying the window runs the shutdown
+    return rc;
+}
+
+int RunZahlbord(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ConfigureApplication();
+
+    DialogPresenter presenter;
+    SetMessagePresenter(&presenter);
+    CanberraSoundPlayer sounds;
+    SetSoundPlayer(&sounds);
+
+    const int rc = RunProgram();
+
     SetSoundPlayer(nullptr);
     SetMessagePresenter(nullptr);
     return rc;

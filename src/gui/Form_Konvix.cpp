@@ -6,26 +6,15 @@
 #include "gui/dialogs/DLG_Passwortschutz.h"
 #include "gui/HelpViewer.h"
 #include "core/AppState.h"
-#include "core/Folders.h"
 #include "core/FormatSettings.h"
-#include "core/IniFile.h"
-#include "core/MainSettings.h"
 #include "core/Messages.h"
-#include "core/NetworkShare.h"
-#include "core/PrinterMessage.h"
 #include "gui/controls/VGradPanel.h"
-#include "gui/pages/books/Frame_Verwaltung.h"
-#include "core/store/DBCrypt.h"
-#include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -51,38 +40,25 @@ QIcon toolbarIcon(QStyle* style, QStyle::StandardPixmap which)
     return QIcon(pm);
 }
 
-int helpTopicFor(TFrame* frame)
-{
-    return frame ? frame->HelpTopic() : 1000;
-}
+// Help topic while no page is shown.
+constexpr int kNoPageHelpTopic = 1000;
 } // namespace
 
-// ------------------------------------------------------------ registration
+// ------------------------------------------------------------ start-up prompts
 
-QMap<TPageKind, TForm_Konvix::PageFactory>& TForm_Konvix::Factories()
+TForm_Konvix::PasswordPromptFn& TForm_Konvix::PasswordPrompt()
 {
-    static QMap<TPageKind, PageFactory> factories {
-        {TPageKind::Verwaltung, [](QWidget* parent) -> TFrame* { return new TFrame_Verwaltung(parent); }},
-    };
-    return factories;
-}
-
-void TForm_Konvix::RegisterPage(TPageKind kind, PageFactory factory)
-{
-    Factories()[kind] = std::move(factory);
-}
-
-std::function<QString(QWidget*)>& TForm_Konvix::PasswordPrompt()
-{
-    static std::function<QString(QWidget*)> prompt = [](QWidget* parent) { return AskPassword(parent); };
+    static PasswordPromptFn prompt = [](QWidget* parent) { return ::AskPassword(parent); };
     return prompt;
 }
 
-std::function<void(QWidget*)>& TForm_Konvix::ProtectionDialog()
+TForm_Konvix::ProtectionDialogFn& TForm_Konvix::ProtectionDialog()
 {
-    static std::function<void(QWidget*)> dialog = [](QWidget* parent) {
-        TDLG_Passwortschutz dlg(parent);
-        dlg.exec();
+    static ProtectionDialogFn dialog = [](QWidget* parent, const QString& current) -> std::optional<QString> {
+        TDLG_Passwortschutz dlg(current, parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlg.Password();
     };
     return dialog;
 }
@@ -90,7 +66,7 @@ std::function<void(QWidget*)>& TForm_Konvix::ProtectionDialog()
 // ------------------------------------------------------------ construction
 
 TForm_Konvix::TForm_Konvix(QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FSession(*this)
 {
     setObjectName(QStringLiteral("Form_Konvix"));
     setMinimumSize(900, 600);
@@ -124,7 +100,7 @@ TForm_Konvix::TForm_Konvix(QWidget* parent)
 TForm_Konvix::~TForm_Konvix()
 {
     qApp->removeEventFilter(this);
-    Shutdown();
+    FSession.Shutdown();
 }
 
 void TForm_Konvix::BuildToolBar()
@@ -151,25 +127,13 @@ void TForm_Konvix::BuildToolBar()
         bar->addWidget(b);
         return b;
     };
-    auto page = [this](TPageKind kind) {
-        return [this, kind] {
-            if (kind == TPageKind::Verwaltung || CheckBuchOpen(true))
-                ShowFrame(kind);
-        };
-    };
-    m_pageButtons[TPageKind::Verwaltung] = add("TB_Verwaltung", QStringLiteral("  &Verwalten  "),
-        QStringLiteral("Zahlborde verwalten (Alt+V)"), QStyle::SP_DirHomeIcon, page(TPageKind::Verwaltung));
-    m_pageButtons[TPageKind::Buchen] = add("TB_Buchen", QStringLiteral("  &Buchen  "),
-        QStringLiteral("Buchungen vornehmen (Alt+B)"), QStyle::SP_FileDialogDetailedView, page(TPageKind::Buchen));
-    m_pageButtons[TPageKind::Drucken] = add("TB_Drucken", QStringLiteral("  &Drucken  "),
-        QStringLiteral("Protokolle und Auswertungen  (Alt+D)"), QStyle::SP_FileDialogContentsView,
-        page(TPageKind::Drucken));
-    m_pageButtons[TPageKind::Termine] = add("TB_Termine", QStringLiteral("  &Termine  "),
-        QStringLiteral("Termine und Aufgaben (Alt+T)"), QStyle::SP_FileDialogInfoView, page(TPageKind::Termine));
-    m_pageButtons[TPageKind::Dateien] = add("TB_Dateien", QStringLiteral("  Dat&eien  "),
-        QStringLiteral("Dateimanagement (Alt+E)"), QStyle::SP_DirOpenIcon, page(TPageKind::Dateien));
-    for (QToolButton* b : std::as_const(m_pageButtons))
+    for (const TPageInfo& row : TPageRegistry::Pages()) {
+        const TPageKind kind = row.kind;
+        QToolButton* b = add(row.ButtonName().toLatin1().constData(), row.caption, row.hint, row.icon,
+                             [this, kind] { PageButtonClicked(kind); });
         b->setCheckable(true);
+        FPageButtons[kind] = b;
+    }
     bar->addSeparator();
     QToolButton* backup = add("TB_Backup", QStringLiteral("  Backup  "),
         QStringLiteral("Daten sichern und wieder herstellen (F4)"), QStyle::SP_DriveHDIcon, [] {});
@@ -271,107 +235,9 @@ QToolButton* TForm_Konvix::ToolButton(const QString& objectName) const
 
 bool TForm_Konvix::Startup()
 {
-    AppState& app = App();
-
-    // 1. Process formats.
-    SetupFormatSettings();
-
-    // 3. Program folder and help file.
-    app.programFolder = ProgramFolder();
-    app.helpFile = app.programFolder + QStringLiteral("Konvix.chm");
-    if (!QFileInfo::exists(app.helpFile))
-        ShowErrorBox(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
-    SetHelpFile(app.helpFile);
-
-    // 4. Settings folder.
-    app.settingsFolder = SettingsFolderPath();
-    if (!QDir().mkpath(app.settingsFolder)) {
-        ShowErrorBox(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+    if (!FSession.Startup())
         return false;
-    }
-
-    // 5. Settings file.
-    app.settingsFile = app.settingsFolder + QStringLiteral("Konvix.ini");
-    LoadSettings();
-    m_settingsRead = true;
-
-    // 6. and 7. Data directory, on a network share if so chosen.
-    if (!ResolveDataDirectory())
-        return false;
-
-    // 8. Documents root.
-    app.documentsRoot = DocumentsRootPath();
-    if (!QDir().mkpath(app.documentsRoot)) {
-        ShowErrorBox(QStringLiteral("Verzeichnis für Dokumente konnte nicht angelegt werden!"));
-        return false;
-    }
-
-    // 9. Database file.
-    app.dbFile = app.dataDir + QStringLiteral("Konvix.dbs");
-    app.DBPassword.clear();
-    m_dbFileKnown = true;
-
-    // 10. Unlock a protected database.
-    if (QFileInfo::exists(app.dbFile)) {
-        if (DBEncryptionState(app.dbFile) != QLatin1String(kDBStateUnencrypted)) {
-            const QString password = PasswordPrompt()(this).trimmed();
-            if (password.isEmpty())
-                return false;
-            if (!DBDecrypt(app.dbFile, password)) {
-                ShowErrorBox(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
-                return false;
-            }
-            app.DBPassword = password;
-        } else {
-            TIniFile ini(app.settingsFile);
-            if (ReadProtectionWanted(ini)) {
-                // The last run ended without its shutdown: the file was left
-                // plain. Say so instead of dropping the protection silently.
-                ShowInfoBox(QStringLiteral(
-                    "Die Datenbank war beim letzten Programmende nicht durch das Passwort geschützt, "
-                    "weil das Programm nicht regulär beendet wurde.\n\n"
-                    "Bitte geben Sie das Passwort erneut an, damit die Datenbank beim Beenden wieder "
-                    "verschlüsselt wird. Lassen Sie die Felder leer, wenn Sie keinen Passwortschutz "
-                    "mehr wünschen."));
-                ProtectionDialog()(this);
-                WriteProtectionWanted(ini, !app.DBPassword.trimmed().isEmpty());
-            }
-        }
-    }
-
-    // 11. Store connection.
-    try {
-        Store().Open(app.dbFile);
-    } catch (const EDatabaseError& e) {
-        ShowErrorBox(QStringLiteral("Folgender Fehler ist aufgetreten:\r\n\r\n") + app.dbFile + QStringLiteral("\r\n")
-                     + e.className() + QStringLiteral(":") + e.message() + QStringLiteral("\r\n")
-                     + QStringLiteral("\r\n")
-                     + QStringLiteral("Bitte senden Sie die Fehlermeldung an den Softwarehersteller, ")
-                     + QStringLiteral("damit dieser eine Fehleranalyse durchzuführen kann."));
-        return false;
-    }
-
-    // 12. Tables.
-    if (!CreateTables()) {
-        ShowErrorBox(QStringLiteral("Fehler beim Erstellen der Tabellen!\r\nDas Programm wird beendet."));
-        return false;
-    }
-
-    // 13. Columns of later versions.
-    try {
-        UpgradeColumns();
-    } catch (const EDatabaseError&) {
-        ShowErrorBox(QStringLiteral("Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet."));
-        return false;
-    }
-    try {
-        CreateIndexes();
-    } catch (const EDatabaseError&) {
-        // Indexes only speed up queries; a file that cannot take them still works.
-    }
-
     // 14. and 15.
-    app.CurrentBuchID.clear();
     SetBuchName(QString());
     setWindowTitle(QStringLiteral("Zahlbord 3") + QStringLiteral(" (64-bit)"));
     FFirstStart = true;
@@ -379,102 +245,59 @@ bool TForm_Konvix::Startup()
     return true;
 }
 
-bool TForm_Konvix::ResolveDataDirectory()
+QString TForm_Konvix::AskPassword()
 {
-    AppState& app = App();
-    app.dataDir = DataDirFor(app.dbPathDefault, app.dbPathOther);
-    m_shareUnavailable = false;
-    const QString other = app.dbPathOther.trimmed();
-    if (!app.dbPathDefault && (other.startsWith(QLatin1String("\\\\")) || other.startsWith(QLatin1String("//")))) {
-        const SharePath share = ParseSharePath(other);
-        if (share.isValid())
-            app.dataDir = ShareLocalPath(share);
-        if (!ConnectShare(share)) {
-            const TModalResult answer = ShowMessageDlg(
-                QStringLiteral("Verbindung zum Netzwerkordner konnte nicht hergestellt werden!\r\n\r\n\"")
-                    + WithSlash(other) + QStringLiteral("\"\r\n\r\n")
-                    + QStringLiteral("Bitte prüfen Sie, ob das Netzwerk betriebsbereit ist und stellen Sie ")
-                    + QStringLiteral("die Verbindung her."),
-                TMsgDlgType::mtError, TMsgSound::msError, mbOK | mbCancel);
-            if (answer != TModalResult::mrOK)
-                return false;
-            // Never create a local stand-in where the share should be.
-            m_shareUnavailable = !share.isValid() || !QDir(ShareMountPoint(share)).exists();
-        }
-    }
-    if (m_shareUnavailable || !QDir().mkpath(app.dataDir)) {
-        ShowErrorBox(QStringLiteral("Verzeichnis für die Programmdaten konnte nicht angelegt werden!"));
-        return false;
-    }
-    return true;
+    return PasswordPrompt()(this);
 }
 
-void TForm_Konvix::LoadSettings()
+std::optional<QString> TForm_Konvix::ChooseProtection(const QString& current)
 {
-    AppState& app = App();
-    TIniFile ini(app.settingsFile);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(1920, 1080);
-    const WindowBounds b = ReadWindowBounds(ini, QStringLiteral("WINDOW"), DefaultMainWindowBounds(screenSize));
+    return ProtectionDialog()(this, current);
+}
+
+void TForm_Konvix::UseHelpFile(const QString& path)
+{
+    SetHelpFile(path);
+}
+
+zb::ScreenInfo TForm_Konvix::Screen() const
+{
+    zb::ScreenInfo info;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        info.size = screen->size();
+        info.available = screen->availableVirtualGeometry();
+    }
+    return info;
+}
+
+zb::PrinterList TForm_Konvix::Printers() const
+{
+    return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+}
+
+void TForm_Konvix::ApplyWindowBounds(const WindowBounds& b)
+{
     move(b.left, b.top);
     resize(b.width, b.height);
     if (b.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-
-    ReadMainValues(ini, app);
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    if (!printers.isEmpty()) {
-        app.printerIndex = ReadPrinterIndex(ini, int(printers.indexOf(QPrinterInfo::defaultPrinterName())));
-    } else {
-        CheckPrinterMessage();
-        app.printerIndex = ReadPrinterIndex(ini, -1);
-    }
 }
 
-void TForm_Konvix::SaveSettings()
+WindowBounds TForm_Konvix::CurrentWindowBounds() const
 {
-    AppState& app = App();
-    TIniFile ini(app.settingsFile);
     WindowBounds b;
     b.maximized = isMaximized();
     b.left = x();
     b.top = y();
     b.width = width();
     b.height = height();
-    WriteWindowBounds(ini, QStringLiteral("WINDOW"), b);
-    WriteMainValues(ini, app);
-    if (m_dbFileKnown)
-        WriteProtectionWanted(ini, !app.DBPassword.trimmed().isEmpty());
+    return b;
 }
 
-// ------------------------------------------------------------ shutdown
-
-void TForm_Konvix::Shutdown()
+void TForm_Konvix::ReleasePages()
 {
-    if (m_shutdownDone)
-        return;
-    m_shutdownDone = true;
     Timer1->stop();
-    AppState& app = App();
-
-    // 1. Release the active page (it writes its own settings).
     FreeActiveFrame();
-    // 2. Main window settings.
-    if (m_settingsRead)
-        SaveSettings();
-    if (!m_dbFileKnown)
-        return;
-    // The file is encrypted by path; no statement may run meanwhile.
-    Store().Close();
-    // 3. to 6. Protect the database again.
-    if (!QFileInfo::exists(app.dbFile))
-        return;
-    if (DBEncryptionState(app.dbFile) != QLatin1String(kDBStateUnencrypted))
-        return;
-    if (app.DBPassword.trimmed().isEmpty())
-        return;
-    if (!DBEncrypt(app.dbFile, app.DBPassword.trimmed()))
-        ShowErrorBox(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
 }
 
 // ------------------------------------------------------------ pages
@@ -499,69 +322,98 @@ QString TForm_Konvix::HeaderText() const
     return VGradPanel_BuchName->caption();
 }
 
+std::optional<TPageKind> TForm_Konvix::ActivePageKind() const
+{
+    if (!FActiveFrame || !FActivePage)
+        return std::nullopt;
+    return FActivePage->kind;
+}
+
 void TForm_Konvix::FreeActiveFrame()
 {
     if (!FActiveFrame)
         return;
     TFrame* frame = FActiveFrame;
     FActiveFrame = nullptr;
+    FActivePage = nullptr;
     frame->hide();
     Panel_Seite->layout()->removeWidget(frame);
     // A page that asked to be closed is still inside its own handler: it
     // goes once that handler has returned.
-    if (m_inFrameClose)
+    if (FInFrameClose)
         frame->deleteLater();
     else
         delete frame;
+    UpdateStates();
 }
 
-void TForm_Konvix::ShowFrame(TPageKind kind)
+void TForm_Konvix::PageButtonClicked(TPageKind kind)
 {
-    if (!FActiveFrame || FActiveKind != kind) {
+    const TPageInfo* row = TPageRegistry::Find(kind);
+    if (row && (!row->needsBuch || CheckBuchOpen(true)))
+        ShowFrame(kind);
+    else
+        UpdateStates(); // a refused click leaves the buttons as they were
+}
+
+bool TForm_Konvix::ShowFrame(TPageKind kind)
+{
+    const TPageInfo* row = TPageRegistry::Find(kind);
+    if (!row)
+        return false;
+    if (!FActiveFrame || FActivePage != row) {
+        // The page shown may keep unsaved input.
+        if (FActiveFrame && !FActiveFrame->DatenChangeCheck()) {
+            UpdateStates();
+            return false;
+        }
         FreeActiveFrame();
-        const PageFactory factory = Factories().value(kind);
         TFrame* frame = nullptr;
         try {
-            frame = factory ? factory(Panel_Seite) : nullptr;
+            frame = row->factory ? row->factory(Panel_Seite) : nullptr;
         } catch (...) {
             frame = nullptr;
         }
         if (!frame) {
             ShowPlainMessage(QStringLiteral("Frame konnte nicht erzeugt werden!"));
-            return;
+            UpdateStates();
+            return false;
         }
+        if (frame->objectName().isEmpty())
+            frame->setObjectName(row->objectName);
+        frame->SetHelpTopic(row->helpTopic);
+        connect(frame, &TFrame::OnCloseFrame, this, &TForm_Konvix::FrameClosed);
         FActiveFrame = frame;
-        FActiveKind = kind;
+        FActivePage = row;
         Panel_Seite->layout()->addWidget(frame);
         frame->show();
         frame->raise();
     }
-    if (kind == TPageKind::Verwaltung) {
-        auto* page = static_cast<TFrame_Verwaltung*>(FActiveFrame);
-        connect(page, &TFrame_Verwaltung::OnCloseFrame, this, &TForm_Konvix::FrameClosed, Qt::UniqueConnection);
-        if (page->ListBox()->isEnabled())
-            page->ListBox()->setFocus();
-    }
+    FActiveFrame->Activate();
     UpdateStates();
+    return true;
 }
 
 void TForm_Konvix::FrameClosed(TFrameCloseMode mode)
 {
-    auto* page = FActiveKind == TPageKind::Verwaltung ? qobject_cast<TFrame_Verwaltung*>(FActiveFrame) : nullptr;
-    if (page && mode == fcmOK) {
-        SetBuchName(page->GetBuchName());
-        if (page->GetBuchID() != App().CurrentBuchID)
-            App().CurrentBuchID = page->GetBuchID();
-    } else if (page && mode == fcmCancel) {
-        SetBuchName(page->GetBuchName());
+    if (!FActiveFrame || sender() != FActiveFrame)
+        return;
+    // A page that chooses books reports the one chosen.
+    const std::optional<TBuchChoice> chosen = FActiveFrame->ChosenBuch();
+    if (chosen && mode == fcmOK) {
+        SetBuchName(chosen->name);
+        if (chosen->buchId != App().CurrentBuchID)
+            App().CurrentBuchID = chosen->buchId;
+    } else if (chosen && mode == fcmCancel) {
+        SetBuchName(chosen->name);
     }
     if (mode == fcmNone)
         return;
-    m_inFrameClose = true;
+    FInFrameClose = true;
     FreeActiveFrame();
-    m_inFrameClose = false;
-    if (CheckBuchOpen(true))
-        ShowFrame(TPageKind::Buchen);
+    FInFrameClose = false;
+    if (const TPageInfo* next = TPageRegistry::AfterOpenPage())
+        PageButtonClicked(next->kind);
     UpdateStates();
 }
 
@@ -573,13 +425,14 @@ void TForm_Konvix::SendFrameKey(TFrameKeyTyp key)
 
 void TForm_Konvix::UpdateStates()
 {
-    for (auto it = m_pageButtons.cbegin(); it != m_pageButtons.cend(); ++it)
-        it.value()->setChecked(FActiveFrame && FActiveKind == it.key());
-    // Export and import belong to the booking page; their commands are
-    // connected once that page exists.
-    const bool booking = FActiveFrame && FActiveKind == TPageKind::Buchen;
-    for (const char* name : {"mOptionen_Exportieren", "mOptionen_Importieren"})
-        MenuAction(QLatin1String(name))->setEnabled(booking);
+    const std::optional<TPageKind> active = ActivePageKind();
+    for (auto it = FPageButtons.cbegin(); it != FPageButtons.cend(); ++it)
+        it.value()->setChecked(active == it.key());
+    // Menu entries that belong to a page are enabled only on that page.
+    for (const TPageInfo& row : TPageRegistry::Pages())
+        for (const QString& name : row.menuActions)
+            if (QAction* action = MenuAction(name))
+                action->setEnabled(active == row.kind);
 }
 
 // ------------------------------------------------------------ keyboard
@@ -602,18 +455,17 @@ bool TForm_Konvix::eventFilter(QObject* watched, QEvent* event)
     // Alt+letter of a page button wins over a menu title with the same
     // letter ("&Drucken" and "&Datei"), as the buttons' hints promise.
     if (mods == Qt::AltModifier) {
-        static const QMap<int, TPageKind> pageKeys {
-            {Qt::Key_V, TPageKind::Verwaltung}, {Qt::Key_B, TPageKind::Buchen}, {Qt::Key_D, TPageKind::Drucken},
-            {Qt::Key_T, TPageKind::Termine}, {Qt::Key_E, TPageKind::Dateien},
-        };
-        const auto page = pageKeys.constFind(key->key());
-        if (page == pageKeys.cend())
+        const TPageInfo* page = nullptr;
+        for (const TPageInfo& row : TPageRegistry::Pages())
+            if (row.altKey == key->key())
+                page = &row;
+        if (!page)
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept(); // deliver it as a key press, not as a shortcut
             return true;
         }
-        m_pageButtons.value(page.value())->click();
+        FPageButtons.value(page->kind)->click();
         return true;
     }
     if (event->type() != QEvent::KeyPress)
@@ -645,7 +497,7 @@ bool TForm_Konvix::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_Konvix::closeEvent(QCloseEvent* event)
 {
-    if (FActiveFrame && FActiveKind == TPageKind::Buchen && !FActiveFrame->DatenChangeCheck()) {
+    if (FActiveFrame && !FActiveFrame->DatenChangeCheck()) {
         event->ignore();
         return;
     }
@@ -655,8 +507,9 @@ void TForm_Konvix::closeEvent(QCloseEvent* event)
 void TForm_Konvix::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!FActiveFrame && !m_shutdownDone && Store().IsOpen())
-        ShowFrame(TPageKind::Verwaltung);
+    const TPageInfo* start = TPageRegistry::StartPage();
+    if (!FActiveFrame && start && FSession.IsStarted() && Store().IsOpen())
+        ShowFrame(start->kind);
 }
 
 void TForm_Konvix::changeEvent(QEvent* event)
@@ -670,16 +523,14 @@ void TForm_Konvix::changeEvent(QEvent* event)
 
 void TForm_Konvix::ShowHelpForActivePage()
 {
-    ShowHelpTopic(helpTopicFor(FActiveFrame));
+    ShowHelpTopic(FActiveFrame ? FActiveFrame->HelpTopic() : kNoPageHelpTopic);
 }
 
 void TForm_Konvix::OpenPasswortschutz()
 {
-    TDLG_Passwortschutz dlg(this);
-    if (dlg.exec() == QDialog::Accepted) {
-        TIniFile ini(App().settingsFile);
-        WriteProtectionWanted(ini, !App().DBPassword.trimmed().isEmpty());
-    }
+    TDLG_Passwortschutz dlg(App().DBPassword, this);
+    if (dlg.exec() == QDialog::Accepted)
+        FSession.ApplyProtectionChoice(dlg.Password());
 }
 
 void TForm_Konvix::OpenConfig()

@@ -1,25 +1,25 @@
 #pragma once
-// The main window: toolbar, header bar, menu and the page area. Creating it
-// (Startup) runs the start-up sequence; destroying it runs the shutdown.
+// The main window: toolbar, header bar, menu and the page area. Startup()
+// runs the start-up sequence (core/Session.h); destroying the window runs
+// the shutdown. Pages come from the page table (gui/pages/PageRegistry.h).
 
+#include "core/Session.h"
 #include "gui/Frame.h"
+#include "gui/pages/PageRegistry.h"
 
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QTimer;
 class QToolButton;
 class TVGradPanel;
 
-enum class TPageKind { Verwaltung, Buchen, Drucken, Termine, Dateien };
-
-class TForm_Konvix : public QMainWindow {
+class TForm_Konvix : public QMainWindow, private zb::SessionUi {
     Q_OBJECT
 public:
-    using PageFactory = std::function<TFrame*(QWidget* parent)>;
-
     explicit TForm_Konvix(QWidget* parent = nullptr);
     ~TForm_Konvix() override;
 
@@ -29,24 +29,26 @@ public:
 
     bool CheckBuchOpen(bool showMessage);
     void SetBuchName(const QString& name);
-    void ShowFrame(TPageKind kind);
+    // Switches to the page of that kind; the page shown is asked first
+    // (DatenChangeCheck). False when the page could not be shown.
+    bool ShowFrame(TPageKind kind);
     void FreeActiveFrame();
     void SendFrameKey(TFrameKeyTyp key);
 
     TFrame* ActiveFrame() const { return FActiveFrame; }
-    TPageKind ActivePageKind() const { return FActiveKind; }
+    // Kind of the active page; empty when none is shown.
+    std::optional<TPageKind> ActivePageKind() const;
     QString HeaderText() const;
     QAction* MenuAction(const QString& objectName) const;
     QToolButton* ToolButton(const QString& objectName) const;
 
-    // Pages are registered by kind; a kind without factory cannot be shown.
-    static void RegisterPage(TPageKind kind, PageFactory factory);
-    // Start-up prompts, replaceable in tests.
-    static std::function<QString(QWidget*)>& PasswordPrompt();
-    static std::function<void(QWidget*)>& ProtectionDialog();
-
-public slots:
-    void UpdateStates();   // the 300 ms timer's work
+    // Start-up prompts, replaceable in tests: the password prompt (empty
+    // when cancelled) and the protection dialog (the confirmed password, or
+    // nothing when cancelled), given the password in force.
+    using PasswordPromptFn = std::function<QString(QWidget*)>;
+    using ProtectionDialogFn = std::function<std::optional<QString>(QWidget*, const QString& current)>;
+    static PasswordPromptFn& PasswordPrompt();
+    static ProtectionDialogFn& ProtectionDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,37 +57,46 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // zb::SessionUi
+    QString AskPassword() override;
+    std::optional<QString> ChooseProtection(const QString& current) override;
+    void UseHelpFile(const QString& path) override;
+    zb::ScreenInfo Screen() const override;
+    zb::PrinterList Printers() const override;
+    void ApplyWindowBounds(const WindowBounds& bounds) override;
+    WindowBounds CurrentWindowBounds() const override;
+    void ReleasePages() override;
+
     void BuildToolBar();
     void BuildMenu();
-    void LoadSettings();
-    void SaveSettings();
-    void Shutdown();
-    bool ResolveDataDirectory();
+    void PageButtonClicked(TPageKind kind);
     void FrameClosed(TFrameCloseMode mode);
+    // The button states and page-bound menu entries; run on every page
+    // change and by the 300 ms timer.
+    void UpdateStates();
     void ShowHelpForActivePage();
     void OpenPasswortschutz();
     void OpenConfig();
     void OpenInfo();
     void ExploreDocPath();
-    static QMap<TPageKind, PageFactory>& Factories();
 
+    zb::Session FSession;
     TFrame* FActiveFrame = nullptr;
-    TPageKind FActiveKind = TPageKind::Verwaltung;
+    const TPageInfo* FActivePage = nullptr;
     bool FFirstStart = false;
+    bool FInFrameClose = false;
 
     QWidget* Panel_Seite = nullptr;
     TVGradPanel* VGradPanel_BuchName = nullptr;
     QTimer* Timer1 = nullptr;
-    QMap<TPageKind, QToolButton*> m_pageButtons;
-
-    // How far the start-up got; the shutdown undoes only what was done.
-    bool m_settingsRead = false;
-    bool m_dbFileKnown = false;
-    bool m_shutdownDone = false;
-    bool m_shareUnavailable = false;
-    bool m_inFrameClose = false;
+    QMap<TPageKind, QToolButton*> FPageButtons;
 };
 
-// Builds the application around the main window: instance lock, message
-// presenter, sounds, translations, signal handling. Returns the exit code.
+// Sets up the application object: names, German Qt texts.
+void ConfigureApplication();
+// The program once the application object and the message presenter exist:
+// instance lock, main window, event loop. Returns the exit code.
+int RunProgram();
+// Builds the application around the main window: application object,
+// message presenter, sounds, signal handling. Returns the exit code.
 int RunZahlbord(int argc, char** argv);

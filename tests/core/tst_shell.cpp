@@ -1,5 +1,6 @@
 // Start-up helpers: share paths, the single-instance lock, window bounds in
-// the settings file.
+// the settings file, and the start-up and shutdown sequence run without any
+// window.
 
 #include "RecordingPresenter.h"
 #include "TestMain.h"
@@ -8,8 +9,35 @@
 #include "core/MainSettings.h"
 #include "core/NetworkShare.h"
 #include "core/SingleInstance.h"
+#include "core/AppState.h"
+#include "core/Folders.h"
+#include "core/Session.h"
+#include "core/store/SqliteDb.h"
 
 #include <QTemporaryDir>
+
+namespace {
+// Stands in for the main window; records what the session asked of it.
+class FakeUi : public zb::SessionUi {
+public:
+    QString AskPassword() override { return password; }
+    std::optional<QString> ChooseProtection(const QString&) override { return std::nullopt; }
+    void UseHelpFile(const QString& path) override { calls << "help " + QFileInfo(path).fileName(); }
+    zb::ScreenInfo Screen() const override { return {QSize(1920, 1080), QRect(0, 0, 1920, 1040)}; }
+    zb::PrinterList Printers() const override { return {{"A", "B"}, "B"}; }
+    void ApplyWindowBounds(const WindowBounds& b) override
+    {
+        applied = b;
+        calls << "bounds";
+    }
+    WindowBounds CurrentWindowBounds() const override { return {false, 30, 40, 1100, 720}; }
+    void ReleasePages() override { calls << "release"; }
+
+    QString password;
+    WindowBounds applied;
+    QStringList calls;
+};
+} // namespace
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -60,6 +88,87 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{"Das Programm wurde bereits gestartet!"});
         QCOMPARE(messages.messages.first().kind, MessageRequest::Kind::PlainBox);
         QCOMPARE(messages.messages.first().caption, QStringLiteral("QVT Zahlbord"));
+    }
+
+    // A lock that cannot be made because its folder cannot be is not a
+    // second instance.
+    void singleInstance_folderBlocked()
+    {
+        QFile blocker(m_dir.filePath("blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        RecordingPresenter messages;
+        SingleInstanceLock lock(m_dir.filePath("blocked/x.lock"));
+        QVERIFY(!TakeInstanceLockOrRefuse(lock));
+        QVERIFY(!lock.HeldByOther());
+        QCOMPARE(messages.texts(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
+        QCOMPARE(messages.messages.first().type, TMsgDlgType::mtError);
+    }
+
+    void shareFolderAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("backslashes") << "\\\\nas\\daten\\Buero" << "\\\\nas\\daten\\Buero\\";
+        QTest::newRow("backslashes, final") << "\\\\nas\\daten\\" << "\\\\nas\\daten\\";
+        QTest::newRow("mixed") << "\\\\nas/daten/Buero" << "\\\\nas\\daten\\Buero\\";
+        QTest::newRow("slashes") << "//nas/daten/Buero" << "//nas/daten/Buero/";
+        QTest::newRow("slashes with backslash") << "//nas/daten\\Buero/" << "//nas/daten/Buero/";
+    }
+    void shareFolderAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(ShareFolderAsTyped(typed), shown);
+    }
+
+    void clampWindowBounds_data()
+    {
+        QTest::addColumn<QList<int>>("stored");     // left, top, width, height
+        QTest::addColumn<QList<int>>("expected");
+        const int big = 2147483647;
+        QTest::newRow("inside stays") << QList<int>{10, 50, 1000, 710} << QList<int>{10, 50, 1000, 710};
+        QTest::newRow("largest values") << QList<int>{big, big, big, big} << QList<int>{0, 40, 1920, 1000};
+        QTest::newRow("off to the right") << QList<int>{1500, 900, 1000, 710} << QList<int>{920, 330, 1000, 710};
+        QTest::newRow("above the panel") << QList<int>{0, 10, 800, 600} << QList<int>{0, 40, 800, 600};
+        QTest::newRow("zero size") << QList<int>{100, 100, 0, 0} << QList<int>{100, 100, 1, 1};
+    }
+    void clampWindowBounds()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QList<int>, expected);
+        // A screen with a 40 pixel panel at the top.
+        const QRect available(0, 40, 1920, 1000);
+        const WindowBounds c = ClampWindowBounds({true, stored[0], stored[1], stored[2], stored[3]}, available);
+        QCOMPARE((QList<int>{c.left, c.top, c.width, c.height}), expected);
+        QVERIFY(c.maximized);
+    }
+
+    // The sequence needs no window: a first start with a stand-in for the
+    // main window makes the folders and the database, and the shutdown
+    // releases the pages before it writes the window's place.
+    void session_runsWithoutWindow()
+    {
+        RecordingPresenter messages;
+        App() = AppState{};
+        FakeUi ui;
+        {
+            zb::Session session(ui);
+            QVERIFY(session.Startup());
+            QVERIFY(session.IsStarted());
+            QVERIFY(Store().IsOpen());
+            QVERIFY(QFileInfo::exists(App().dbFile));
+            QVERIFY(QDir(App().documentsRoot).exists());
+            QCOMPARE(App().printerIndex, 1);
+            QCOMPARE(ui.applied.left, 1920 / 2 - 500);
+            QCOMPARE(ui.applied.width, 1000);
+        }
+        QVERIFY(!Store().IsOpen());
+        QCOMPARE(ui.calls, (QStringList{"help Konvix.chm", "bounds", "release"}));
+        TIniFile ini(SettingsFolderPath() + "Konvix.ini");
+        QCOMPARE(ini.ReadInteger("WINDOW", "Width", 0), 1100);
+        QCOMPARE(ini.ReadInteger("WINDOW", "Top", 0), 40);
+        QVERIFY(!ini.ReadBool("SECURITY", "Protected", true));
     }
 
     void singleInstance_staleLockIsTakenOver()

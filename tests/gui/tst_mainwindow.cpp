@@ -16,6 +16,8 @@
 #include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
+#include "core/Session.h"
+#include "gui/pages/PageRegistry.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -23,7 +25,16 @@
 #include <QMenuBar>
 #include <QListWidget>
 #include <QToolButton>
+#include <QScreen>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 QByteArray fileHash(const QString& path)
@@ -38,7 +49,6 @@ class ProbePage : public TFrame {
 public:
     using TFrame::TFrame;
     void OnKeyClicked(TFrameKeyTyp key) override { keys << key; }
-    int HelpTopic() const override { return 1003; }
     bool DatenChangeCheck() override { return allowLeave; }
     QList<TFrameKeyTyp> keys;
     bool allowLeave = true;
@@ -86,6 +96,9 @@ class TestMainWindow : public QObject {
 private slots:
     void init()
     {
+        // A file left where the settings folder belongs (a test that failed).
+        if (const QFileInfo blocker(QDir::cleanPath(SettingsFolderPath())); blocker.isFile())
+            QFile::remove(blocker.filePath());
         QDir(SettingsFolderPath()).removeRecursively();
         QDir(DefaultDataDir()).removeRecursively();
         App() = AppState{};
@@ -93,8 +106,10 @@ private slots:
         m_messages.answers.clear();
         SetShareConnector(nullptr);
         TForm_Konvix::PasswordPrompt() = [](QWidget*) { return QString(); };
-        TForm_Konvix::ProtectionDialog() = [](QWidget*) {};
-        TForm_Konvix::RegisterPage(TPageKind::Buchen, [](QWidget* p) { return new ProbePage(p); });
+        TForm_Konvix::ProtectionDialog() = [](QWidget*, const QString&) -> std::optional<QString> {
+            return std::nullopt;
+        };
+        TPageRegistry::SetFactory(TPageKind::Buchen, [](QWidget* p) { return new ProbePage(p); });
     }
 
     void firstStart_createsEverythingAndShowsBookPage()
@@ -126,10 +141,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
             QCOMPARE(relevantMessages(), QStringList{"Bitte öffnen Sie zuerst ein Zahlbord!"});
             QVERIFY(!w.menuBar()->activeAction());
+            QVERIFY(!w.ToolButton("TB_Buchen")->isChecked());
             // The button of the page already shown keeps that page.
             w.ToolButton("TB_Verwaltung")->click();
             QCOMPARE(w.ActiveFrame(), page);
-            w.UpdateStates();
             QVERIFY(w.ToolButton("TB_Verwaltung")->isChecked());
             QVERIFY(!w.MenuAction("mOptionen_Exportieren")->isEnabled());
         }
@@ -155,17 +170,26 @@ private slots:
         QCOMPARE(App().waehrung, QStringLiteral("€"));
     }
 
+    // The message shows the folder as the user wrote it, in one kind of
+    // separator, with a final one.
     void shareDataDirectory_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("answer");
-        QTest::newRow("cancel, backslashes") << "\\\\server\\share\\buero\\" << int(TModalResult::mrCancel);
-        QTest::newRow("ok, slashes") << "//server/share/buero" << int(TModalResult::mrOK);
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cancel, backslashes, final") << "\\\\server\\share\\buero\\" << int(TModalResult::mrCancel)
+                                                    << "\\\\server\\share\\buero\\";
+        QTest::newRow("cancel, backslashes") << "\\\\server\\share\\buero" << int(TModalResult::mrCancel)
+                                             << "\\\\server\\share\\buero\\";
+        QTest::newRow("cancel, mixed") << "\\\\server/share\\buero" << int(TModalResult::mrCancel)
+                                       << "\\\\server\\share\\buero\\";
+        QTest::newRow("ok, slashes") << "//server/share/buero" << int(TModalResult::mrOK) << "//server/share/buero/";
     }
     void shareDataDirectory()
     {
         QFETCH(QString, path);
         QFETCH(int, answer);
+        QFETCH(QString, shown);
         QDir().mkpath(SettingsFolderPath());
         TIniFile ini(iniFile());
         ini.WriteBool("DBPATH", "Default", false);
@@ -184,7 +208,7 @@ private slots:
         m_messages.onMessage = nullptr;
         QCOMPARE(attempts, QStringList{"\\\\server\\share\\buero"});
         QStringList expected {QStringLiteral("Verbindung zum Netzwerkordner konnte nicht hergestellt werden!\r\n\r\n\"")
-                              + (path.endsWith('/') || path.endsWith('\\') ? path : path + "/")
+                              + shown
                               + QStringLiteral("\"\r\n\r\nBitte prüfen Sie, ob das Netzwerk betriebsbereit ist und "
                                                "stellen Sie die Verbindung her.")};
         if (TModalResult(answer) == TModalResult::mrOK)
@@ -241,9 +265,10 @@ private slots:
         QDir().mkpath(SettingsFolderPath());
         TIniFile(iniFile()).WriteBool("SECURITY", "Protected", true); // left by a run that was killed
         int dialogs = 0;
-        TForm_Konvix::ProtectionDialog() = [&](QWidget*) {
+        TForm_Konvix::ProtectionDialog() = [&](QWidget*, const QString& current) -> std::optional<QString> {
             ++dialogs;
-            App().DBPassword = QStringLiteral("neu");
+            [&] { QCOMPARE(current, QString()); }();
+            return QStringLiteral(" neu ");
         };
         {
             TForm_Konvix w;
@@ -296,8 +321,8 @@ private slots:
         QTRY_VERIFY(dynamic_cast<ProbePage*>(w.ActiveFrame()));
         QCOMPARE(App().CurrentBuchID, QStringLiteral("RB00000002"));
         QCOMPARE(w.HeaderText(), QStringLiteral("Zahlbord: Dienst"));
-        w.UpdateStates();
         QVERIFY(w.ToolButton("TB_Buchen")->isChecked());
+        QVERIFY(!w.ToolButton("TB_Verwaltung")->isChecked());
         QVERIFY(w.MenuAction("mOptionen_Exportieren")->isEnabled());
 
         // Commands reach the active page; Ctrl+letters never reach a field.
@@ -338,6 +363,41 @@ private slots:
         delete HelpWindow::instance();
     }
 
+    // ---- captions (before the signal test: a signal ends every later run): no application name appended by the platform
+
+    void captions_throughRealStartup()
+    {
+        ConfigureApplication();
+        // Qt appends the display name to every platform caption once one has
+        // been set; unset, it follows the application name.
+        const QString name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("zb-probe"));
+        const QString display = QGuiApplication::applicationDisplayName();
+        QCoreApplication::setApplicationName(name);
+        QCOMPARE(display, QStringLiteral("zb-probe"));
+
+        QString title;
+        bool closed = false;
+        std::function<void()> poll = [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* w = qobject_cast<TForm_Konvix*>(top); w && w->isVisible()) {
+                    title = w->windowTitle();
+                    w->ToolButton("TB_Buchen")->click(); // no book open: information box
+                    closed = w->close();
+                    return;
+                }
+            QTimer::singleShot(20, poll);
+        };
+        QTimer::singleShot(0, poll);
+        QCOMPARE(RunProgram(), 0);
+        QVERIFY(closed);
+        QCOMPARE(title, QStringLiteral("Zahlbord 3 (64-bit)"));
+        const auto it = std::find_if(m_messages.messages.cbegin(), m_messages.messages.cend(),
+                                     [](const MessageRequest& r) { return r.text == "Bitte öffnen Sie zuerst ein Zahlbord!"; });
+        QVERIFY(it != m_messages.messages.cend());
+        QCOMPARE(it->caption, QStringLiteral("Informationen"));
+    }
+
     void terminationSignal_runsShutdownAndLocksDatabase()
     {
         makeDatabase({"Handel"});
@@ -359,7 +419,7 @@ private slots:
 
     void pageThatCannotBeCreated_isReported()
     {
-        TForm_Konvix::RegisterPage(TPageKind::Buchen, [](QWidget*) -> TFrame* { return nullptr; });
+        TPageRegistry::SetFactory(TPageKind::Buchen, [](QWidget*) -> TFrame* { return nullptr; });
         makeDatabase({"Handel"});
         TForm_Konvix w;
         QVERIFY(w.Startup());
@@ -369,8 +429,246 @@ private slots:
         QCOMPARE(relevantMessages(), QStringList{"Frame konnte nicht erzeugt werden!"});
         QCOMPARE(m_messages.messages.last().kind, MessageRequest::Kind::PlainBox);
         QVERIFY(!w.ActiveFrame());
+        QVERIFY(!w.ToolButton("TB_Buchen")->isChecked());
+        QVERIFY(!w.ToolButton("TB_Verwaltung")->isChecked());
+    }
+
+    // ---- the page table drives the toolbar, Alt keys and states
+
+    void pageTable_buildsToolbarAndKeys()
+    {
+        makeDatabase({"Handel"});
+        TForm_Konvix w;
+        QVERIFY(w.Startup());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const TPageInfo& row : TPageRegistry::Pages()) {
+            QToolButton* b = w.ToolButton(row.ButtonName());
+            QVERIFY2(b, qPrintable(row.ButtonName()));
+            QCOMPARE(b->text(), row.caption);
+            QCOMPARE(b->toolTip(), row.hint);
+            QVERIFY(b->isCheckable());
+        }
+        QCOMPARE(w.ActivePageKind(), std::optional<TPageKind>(TPageKind::Verwaltung));
+        // Open a book by hand; then Alt+B shows the page of that row at once.
+        App().CurrentBuchID = QStringLiteral("RB00000001");
+        // Press only: the focused list goes with its page.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(w.ActivePageKind(), std::optional<TPageKind>(TPageKind::Buchen));
+        QVERIFY(w.ToolButton("TB_Buchen")->isChecked());
+        QVERIFY(!w.ToolButton("TB_Verwaltung")->isChecked());
+        QVERIFY(w.MenuAction("mOptionen_Importieren")->isEnabled());
+        QCOMPARE(w.ActiveFrame()->HelpTopic(), 1003);
+        QCOMPARE(w.ActiveFrame()->objectName(), QStringLiteral("Frame_Buchen"));
+
+        // Leaving a page asks it first; a refusal keeps it.
+        auto* probe = static_cast<ProbePage*>(w.ActiveFrame());
+        probe->allowLeave = false;
+        w.ToolButton("TB_Verwaltung")->click();
+        QCOMPARE(w.ActiveFrame(), probe);
+        QVERIFY(w.ToolButton("TB_Buchen")->isChecked());
+        QVERIFY(!w.ToolButton("TB_Verwaltung")->isChecked());
+        probe->allowLeave = true;
+        w.ToolButton("TB_Verwaltung")->click();
+        QCOMPARE(w.ActivePageKind(), std::optional<TPageKind>(TPageKind::Verwaltung));
+        QVERIFY(!w.MenuAction("mOptionen_Importieren")->isEnabled());
+        // A row without page yet is refused with the creation message.
+        m_messages.clear();
+        w.ToolButton("TB_Termine")->click();
+        QCOMPARE(relevantMessages(), QStringList{"Frame konnte nicht erzeugt werden!"});
+        QVERIFY(!w.ActiveFrame());
+        QVERIFY(!w.ToolButton("TB_Termine")->isChecked());
+    }
+
+    // ---- the settings folder and the instance lock
+
+    void settingsFolderBlocked_isNotASecondInstance()
+    {
+        QString folder = SettingsFolderPath();
+        folder.chop(1);
+        QDir().mkpath(QFileInfo(folder).path());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(RunProgram(), 0);
+        QCOMPARE(relevantMessages(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
+        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
+        QVERIFY(!QFileInfo::exists(dbFile()));
+    }
+
+    // ---- the Protected flag
+
+    void protectionFlag_writtenAsSoonAsDecrypted()
+    {
+        makeDatabase({"Handel"});
+        QVERIFY(DBEncrypt(dbFile(), "geheim"));   // e.g. restored: no flag in the settings
+        TForm_Konvix::PasswordPrompt() = [](QWidget*) { return QStringLiteral("geheim"); };
+        TForm_Konvix w;
+        QVERIFY(w.Startup());
+        // Should the run end now without its shutdown, the next start knows.
+        QVERIFY(TIniFile(iniFile()).ReadBool("SECURITY", "Protected", false));
+    }
+
+    void protectionFlag_keptWhenStartEnds_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::newRow("cancelled") << "";
+        QTest::newRow("wrong password") << "falsch";
+    }
+    void protectionFlag_keptWhenStartEnds()
+    {
+        QFETCH(QString, entered);
+        makeDatabase({"Handel"});
+        QVERIFY(DBEncrypt(dbFile(), "geheim"));
+        QDir().mkpath(SettingsFolderPath());
+        TIniFile(iniFile()).WriteBool("SECURITY", "Protected", true);
+        TForm_Konvix::PasswordPrompt() = [&](QWidget*) { return entered; };
+        {
+            TForm_Konvix w;
+            QVERIFY(!w.Startup());
+        }
+        QVERIFY(TIniFile(iniFile()).ReadBool("SECURITY", "Protected", false));
+        QCOMPARE(DBEncryptionState(dbFile()), QString::fromLatin1(kDBStateEncrypted));
+    }
+
+    void abnormalEnd_warnsUntilTheUserChose()
+    {
+        makeDatabase({"Handel"});
+        QDir().mkpath(SettingsFolderPath());
+        TIniFile(iniFile()).WriteBool("SECURITY", "Protected", true);
+        int dialogs = 0;
+        std::optional<QString> answer; // cancelled first
+        TForm_Konvix::ProtectionDialog() = [&](QWidget*, const QString&) {
+            ++dialogs;
+            return answer;
+        };
+        {
+            TForm_Konvix w;
+            QVERIFY(w.Startup());
+        }
+        QCOMPARE(dialogs, 1);
+        QVERIFY(TIniFile(iniFile()).ReadBool("SECURITY", "Protected", false));
+        // Next start: the same warning; now the user confirms empty fields.
+        m_messages.clear();
+        answer = QString();
+        {
+            TForm_Konvix w;
+            QVERIFY(w.Startup());
+        }
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(relevantMessages().size(), 1);
+        QVERIFY(!TIniFile(iniFile()).ReadBool("SECURITY", "Protected", true));
+        QCOMPARE(DBEncryptionState(dbFile()), QString::fromLatin1(kDBStateUnencrypted));
+        // And no warning after that.
+        m_messages.clear();
+        {
+            TForm_Konvix w;
+            QVERIFY(w.Startup());
+        }
+        QCOMPARE(dialogs, 2);
+        QVERIFY(relevantMessages().isEmpty());
+    }
+
+    // ---- window bounds from the settings file
+
+    void windowBounds_clampedToScreen_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("huge") << 2147483647 << 2147483647 << 2147483647 << 2147483647;
+        QTest::newRow("off to the right") << 5000 << 3000 << 1000 << 710;
+        QTest::newRow("too wide") << 100 << 50 << 4000 << 710;
+    }
+    void windowBounds_clampedToScreen()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QDir().mkpath(SettingsFolderPath());
+        {
+            TIniFile ini(iniFile());
+            ini.WriteInteger("WINDOW", "Left", left);
+            ini.WriteInteger("WINDOW", "Top", top);
+            ini.WriteInteger("WINDOW", "Width", width);
+            ini.WriteInteger("WINDOW", "Height", height);
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        {
+            TForm_Konvix w;
+            QVERIFY(w.Startup());
+            QVERIFY2(screen.contains(w.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y())
+                                                                   .arg(w.width()).arg(w.height())));
+            QVERIFY(w.width() >= 900 && w.height() >= 600);
+        }
+        TIniFile ini(iniFile());
+        QVERIFY(ini.ReadInteger("WINDOW", "Width", 0) <= screen.width());
+        QVERIFY(ini.ReadInteger("WINDOW", "Left", -1) + ini.ReadInteger("WINDOW", "Width", 0)
+                <= screen.x() + screen.width());
+    }
+
+    // ---- something other than a file at the database path
+
+    void namedPipeAtDatabasePath_isRefusedAtOnce()
+    {
+        QDir().mkpath(DefaultDataDir());
+        QVERIFY(::mkfifo(QFile::encodeName(dbFile()).constData(), 0600) == 0);
+        // Should start-up open the pipe, it would wait for a writer for ever:
+        // this one comes after five seconds and the test fails.
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        std::atomic<bool> rescued {false};
+        std::thread watchdog([&] {
+            std::unique_lock lock(m);
+            if (cv.wait_for(lock, std::chrono::seconds(5), [&] { return done; }))
+                return;
+            rescued = true;
+            for (int i = 0; i < 50 && !done; ++i) {
+                lock.unlock();
+                const int fd = ::open(QFile::encodeName(dbFile()).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                lock.lock();
+            }
+        });
+        {
+            TForm_Konvix w;
+            const bool started = w.Startup();
+            {
+                std::lock_guard lock(m);
+                done = true;
+            }
+            cv.notify_all();
+            QVERIFY(!started);
+        } // the shutdown must not open it either
+        watchdog.join();
+        QVERIFY(!rescued);
+        QCOMPARE(relevantMessages(), QStringList{zb::NotARegularFileMessage(dbFile())});
+        QVERIFY(relevantMessages().first().startsWith("Die Datenbankdatei ist keine reguläre Datei:\r\n\r\n"));
+        QFile::remove(dbFile());
     }
 };
 
-ZB_GUI_TEST_MAIN(TestMainWindow)
+// The offscreen platform's screen is 800 pixels wide by default, less than
+// the window's minimum width: give the tests a desktop-sized screen.
+int main(int argc, char** argv)
+{
+    PrivateHome home;
+    const QString config = home.root() + QStringLiteral("/screen.json");
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestMainWindow tc;
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_mainwindow.moc"

@@ -60,7 +60,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& kind)
 {
     if (kind == "Encrypted")
         return std::make_unique<TDLG_Encrypted>();
-    return std::make_unique<TDLG_Passwortschutz>();
+    return std::make_unique<TDLG_Passwortschutz>(QString());
 }
 
 } // namespace
@@ -98,8 +98,7 @@ private slots:
 
     void protectionLayout()
     {
-        App().DBPassword = QStringLiteral("Geheim ä");
-        TDLG_Passwortschutz dlg;
+        TDLG_Passwortschutz dlg(QStringLiteral("Geheim ä"));
         auto* band = dlg.findChild<TPasswordTitleBand*>();
         QVERIFY(band);
         QCOMPARE(band->Caption(), QStringLiteral("Passwortschutz"));
@@ -271,7 +270,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QString>("password");   // DBPassword afterwards
+        QTest::addColumn<QString>("password");   // the dialog's answer when accepted
         QTest::newRow("new password") << "alt" << "neu" << "neu" << true << "neu";
         QTest::newRow("first password") << "" << "Käse" << "Käse" << true << "Käse";
         QTest::newRow("blanks trimmed") << "alt" << "  neu" << "neu  " << true << "neu";
@@ -292,14 +291,16 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, password);
         RecordingPresenter presenter;
-        App().DBPassword = old;
-        TDLG_Passwortschutz dlg;
+        App().DBPassword = QStringLiteral("in Kraft");
+        TDLG_Passwortschutz dlg(old);
         dlg.show();
         Retype(Child<QLineEdit>(&dlg, "Edit_Passwort1"), first);
         Retype(Child<QLineEdit>(&dlg, "Edit_Passwort2"), second);
         Child<QPushButton>(&dlg, "Button_OK")->click();
 
-        QCOMPARE(App().DBPassword, password);
+        // The dialog answers; only its caller applies the password.
+        QCOMPARE(dlg.Password(), accepted ? password : QString());
+        QCOMPARE(App().DBPassword, QStringLiteral("in Kraft"));
         QCOMPARE(dlg.isVisible(), !accepted);
         QCOMPARE(dlg.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
         if (accepted) {
@@ -316,7 +317,7 @@ private slots:
     {
         RecordingPresenter presenter;
         App().DBPassword = QStringLiteral("alt");
-        TDLG_Passwortschutz dlg;
+        TDLG_Passwortschutz dlg(QStringLiteral("alt"));
         dlg.show();
         auto* edit1 = Child<QLineEdit>(&dlg, "Edit_Passwort1");
         auto* edit2 = Child<QLineEdit>(&dlg, "Edit_Passwort2");
@@ -325,6 +326,7 @@ private slots:
         Child<QPushButton>(&dlg, "Button_Abbrechen")->click();
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.Password(), QString());
         QCOMPARE(App().DBPassword, QStringLiteral("alt"));
         QVERIFY(presenter.messages.isEmpty());
     }

@@ -1,7 +1,6 @@
 #include "gui/dialogs/DLG_Passwortschutz.h"
 
 #include "gui/dialogs/PasswordParts.h"
-#include "core/AppState.h"
 #include "core/Messages.h"
 
 #include <QCheckBox>
@@ -10,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TDLG_Passwortschutz::TDLG_Passwortschutz(QWidget* parent)
+TDLG_Passwortschutz::TDLG_Passwortschutz(const QString& current, QWidget* parent)
     : QDialog(parent), FMaskStyle(new TPasswordMaskStyle)
 {
     setObjectName(QStringLiteral("DLG_Passwortschutz"));
@@ -39,8 +38,8 @@ TDLG_Passwortschutz::TDLG_Passwortschutz(QWidget* parent)
     label2->setBuddy(Edit_Passwort2);
 
     // The password in force for this run, masked.
-    Edit_Passwort1->setText(App().DBPassword);
-    Edit_Passwort2->setText(App().DBPassword);
+    Edit_Passwort1->setText(current);
+    Edit_Passwort2->setText(current);
 
     CheckBox_Zeigen = CreateShowPasswordBox(this);
     CreateOkCancelButtons(this, Button_OK, Button_Abbrechen);
@@ -76,6 +75,6 @@ void TDLG_Passwortschutz::OnOKClicked()
         ShowErrorBoxSilent(QStringLiteral("Die Passworteingaben sind nicht identisch!"));
         return;
     }
-    App().DBPassword = first;
+    FPassword = first;
     accept();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Sets, changes or removes the database password for this run. Nothing on
-// disk changes here: the password takes effect at the next encryption.
+// Sets, changes or removes the database password. The dialog only asks:
+// after OK, Password() is the confirmed password (empty: no protection) and
+// the caller applies it; it takes effect at the next encryption.
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QLineEdit;
@@ -12,7 +14,11 @@ class TPasswordMaskStyle;
 class TDLG_Passwortschutz : public QDialog {
     Q_OBJECT
 public:
-    explicit TDLG_Passwortschutz(QWidget* parent = nullptr);
+    // Both fields start with `current`, the password in force.
+    explicit TDLG_Passwortschutz(const QString& current, QWidget* parent = nullptr);
+
+    // The confirmed password, trimmed; valid after the dialog was accepted.
+    QString Password() const { return FPassword; }
 
 private slots:
     void OnShowPasswordClicked(bool checked);
@@ -20,6 +26,7 @@ private slots:
 
 private:
     TPasswordMaskStyle* FMaskStyle;
+    QString FPassword;
     QLineEdit* Edit_Passwort1;
     QLineEdit* Edit_Passwort2;
     QCheckBox* CheckBox_Zeigen;

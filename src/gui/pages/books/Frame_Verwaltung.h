@@ -7,6 +7,7 @@
 #include "core/store/Buecher.h"
 
 #include <QList>
+#include <QListWidget>
 #include <QMetaType>
 #include <QPair>
 #include <QString>
@@ -15,7 +16,6 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,6 +41,13 @@ public:
 
     void OnKeyClicked(TFrameKeyTyp key) override;
     int HelpTopic() const override { return 1002; }
+    // TFrame: the selected book is the one opened; the list takes the focus.
+    std::optional<TBuchChoice> ChosenBuch() const override { return TBuchChoice {GetBuchID(), GetBuchName()}; }
+    void Activate() override
+    {
+        if (ListBox_Buecher->isEnabled())
+            ListBox_Buecher->setFocus();
+    }
 
     QListWidget* ListBox() const { return ListBox_Buecher; }
     // Key of the book the edit panel shows; empty while entering a new book.
@@ -52,9 +59,7 @@ public:
     // book is being opened; shows due reminders. Empty by default.
     static std::function<void(const QString& buchId)>& ReminderCheck();
 
-signals:
-    // Raised with fcmOK after the user opened a book.
-    void OnCloseFrame(TFrameCloseMode mode);
+    // Raises TFrame::OnCloseFrame with fcmOK after the user opened a book.
 
 public slots:
     // Recomputes the enabled states (runs every 300 ms).
