@@ -75,6 +75,9 @@ bool Session::Startup()
     FState.dbFile = FState.dataDir + QStringLiteral("Konvix.dbs");
     FState.DBPassword.clear();
     FDbFileKnown = true;
+    // A run killed while it decrypted left a plaintext copy beside the
+    // database; it goes before the database is looked at.
+    RemoveStaleDBCryptTemp(FState.dbFile);
 
     // Anything but a regular file (a named pipe would block every open
     // for ever) is refused before it is opened.

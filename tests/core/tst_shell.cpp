@@ -171,6 +171,26 @@ private slots:
         QVERIFY(!ini.ReadBool("SECURITY", "Protected", true));
     }
 
+    // A run killed while it decrypted leaves a plaintext copy beside the
+    // database; the next start removes it before it opens the database.
+    void session_removesStaleDecryptionCopy()
+    {
+        RecordingPresenter messages;
+        App() = AppState{};
+        const QString dataDir = DataDirFor(true, QString());
+        QVERIFY(QDir().mkpath(dataDir));
+        const QString stale = dataDir + ".Konvix.dbs.zbcrypt-tmp";
+        QFile f(stale);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("plaintext left by a killed run");
+        f.close();
+        FakeUi ui;
+        zb::Session session(ui);
+        QVERIFY(session.Startup());
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(dataDir + "Konvix.dbs"));
+    }
+
     void singleInstance_staleLockIsTakenOver()
     {
         const QString path = m_dir.filePath("b.lock");
