@@ -13,6 +13,7 @@
 #include "gui/dialogs/masterdata/DLG_Buch_Change.h"
 #include "gui/dialogs/masterdata/DLG_Firmen.h"
 #include "gui/dialogs/masterdata/DLG_Unternehmen.h"
+#include "gui/dialogs/masterdata/Stammdaten.h"
 #include "gui/dialogs/DLG_Info.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+using zb::TFirmaRecord;
 using zb::TFirmaTyp;
 
 namespace {
@@ -121,6 +123,9 @@ private slots:
     void chooserWithOneBook();
     void chooserSelection();
     void aboutBoxNamesTownListSource();
+    void menuEntryPoint_data();
+    void menuEntryPoint();
+    void menuEntryPointWithoutBook();
 };
 
 void TestMasterDataDialogs::companyLayout()
@@ -625,6 +630,48 @@ void TestMasterDataDialogs::aboutBoxNamesTownListSource()
     QVERIFY(label);
     QVERIFY(label->text().split(QLatin1Char('\n')).contains(
         QStringLiteral("Quelle: Statistisches Bundesamt (Destatis), Gemeindeverzeichnis, Gebietsstand 30.11.2025")));
+}
+
+void TestMasterDataDialogs::menuEntryPoint_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("F5") << int(TFirmaTyp::ftUnternehmen) << "Angaben zum Unternehmen";
+    QTest::newRow("F6") << int(TFirmaTyp::ftArbeitsamt) << "Angaben zum Arbeitsamt";
+    QTest::newRow("F7") << int(TFirmaTyp::ftFinanzamt) << "Angaben zum Finanzamt";
+    QTest::newRow("F8") << int(TFirmaTyp::ftSteuerberater) << "Angaben zum Steuerberater";
+}
+
+void TestMasterDataDialogs::menuEntryPoint()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, heading);
+    RecordingPresenter presenter;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TFirmaDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        shown = dlg->Label_Titel->text();
+        dlg->Edit_Name->setText(QStringLiteral("Über den Menüeintrag"));
+        QTest::mouseClick(dlg->Button_Save, Qt::LeftButton);
+    });
+    QCOMPARE(ShowStammdaten(nullptr, TFirmaTyp(kind), kBuch1), int(QDialog::Accepted));
+    QCOMPARE(shown, heading);
+    QVERIFY(presenter.messages.isEmpty());
+    TFirmaRecord record;
+    QString id;
+    QVERIFY(zb::LoadFirma(kBuch1, TFirmaTyp(kind), record, id));
+    QCOMPARE(record.Name, QStringLiteral("Über den Menüeintrag"));
+}
+
+void TestMasterDataDialogs::menuEntryPointWithoutBook()
+{
+    RecordingPresenter presenter;
+    QCOMPARE(ShowStammdaten(nullptr, TFirmaTyp::ftFinanzamt, QString()), int(QDialog::Rejected));
+    QCOMPARE(presenter.texts(), QStringList{QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!")});
+    QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtInformation);
+    QCOMPARE(firmenCount(), 0);
 }
 
 ZB_GUI_TEST_MAIN(TestMasterDataDialogs)
