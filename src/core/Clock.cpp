@@ -20,10 +20,7 @@ QDateTime Clock::Now()
     return QDateTime::currentDateTime();
 }
 
-QDate Clock::Today()
-{
-    return Now().date();
-}
+QDate Clock::Today() { return Now().date(); }
 
 void Clock::SetFixed(const QDateTime& moment)
 {
@@ -31,15 +28,9 @@ void Clock::SetFixed(const QDateTime& moment)
     g_fixed = moment;
 }
 
-void Clock::SetFixedDate(const QDate& date)
-{
-    SetFixed(date.isValid() ? QDateTime(date, QTime(12, 0)) : QDateTime());
-}
+void Clock::SetFixedDate(const QDate& date) { SetFixed(date.isValid() ? QDateTime(date, QTime(12, 0)) : QDateTime()); }
 
-void Clock::Reset()
-{
-    SetFixed(QDateTime());
-}
+void Clock::Reset() { SetFixed(QDateTime()); }
 
 bool Clock::IsFixed()
 {

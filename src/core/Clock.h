@@ -16,7 +16,7 @@ public:
     // Fixes the clock at the moment (an invalid moment releases it); it
     // stays there until Reset.
     static void SetFixed(const QDateTime& moment);
-    static void SetFixedDate(const QDate& date);   // at noon of that day
+    static void SetFixedDate(const QDate& date); // at noon of that day
     static void Reset();
     static bool IsFixed();
 };

@@ -23,10 +23,7 @@ inline void Send(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt:
 }
 
 // The same key with Ctrl held (Strg+O, Strg+S...).
-inline void SendCtrl(QWidget* target, int key)
-{
-    Send(target, key, Qt::ControlModifier);
-}
+inline void SendCtrl(QWidget* target, int key) { Send(target, key, Qt::ControlModifier); }
 
 // Types the text one character at a time; each event carries its character,
 // so umlauts, "ß" and "€" arrive as typed (QTest::keyClicks cannot send them).

@@ -29,7 +29,7 @@ bool IsValidIban(const QString& text)
         if (u >= '0' && u <= '9') {
             remainder = (remainder * 10 + (u - '0')) % 97;
         } else {
-            const int value = u - 'A' + 10;   // two digits, 10 to 35
+            const int value = u - 'A' + 10; // two digits, 10 to 35
             remainder = (remainder * 100 + value) % 97;
         }
     }
@@ -38,8 +38,7 @@ bool IsValidIban(const QString& text)
 
 bool IsValidBic(const QString& text)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^[A-Z]{4}[A-Z]{2}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{4}[A-Z]{2}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
     const QString bic = text.trimmed().toUpper();
     return form.match(bic).hasMatch();
 }

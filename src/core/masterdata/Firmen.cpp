@@ -15,7 +15,7 @@ const QString kBuecher = QStringLiteral("tab_buecher");
 struct Column {
     const char* name;
     QString TFirmaRecord::*field;
-    bool bankData;   // own company only
+    bool bankData; // own company only
 };
 
 // The columns in the order the statements list them.
@@ -100,30 +100,20 @@ bool ReadLinked(const QString& buchId, TFirmaTyp typ, TFirmaRecord& record, QStr
 
 } // namespace
 
-int FirmaTypValue(TFirmaTyp typ)
-{
-    return int(typ) + 1;
-}
+int FirmaTypValue(TFirmaTyp typ) { return int(typ) + 1; }
 
 QString FirmaLinkColumn(TFirmaTyp typ)
 {
     switch (typ) {
-    case TFirmaTyp::ftUnternehmen:
-        return QStringLiteral("Unternehmen_ID");
-    case TFirmaTyp::ftArbeitsamt:
-        return QStringLiteral("Arbeitsamt_ID");
-    case TFirmaTyp::ftFinanzamt:
-        return QStringLiteral("Finanzamt_ID");
-    case TFirmaTyp::ftSteuerberater:
-        return QStringLiteral("Steuerberater_ID");
+    case TFirmaTyp::ftUnternehmen: return QStringLiteral("Unternehmen_ID");
+    case TFirmaTyp::ftArbeitsamt: return QStringLiteral("Arbeitsamt_ID");
+    case TFirmaTyp::ftFinanzamt: return QStringLiteral("Finanzamt_ID");
+    case TFirmaTyp::ftSteuerberater: return QStringLiteral("Steuerberater_ID");
     }
     return QString();
 }
 
-bool FirmaHasBankData(TFirmaTyp typ)
-{
-    return typ == TFirmaTyp::ftUnternehmen;
-}
+bool FirmaHasBankData(TFirmaTyp typ) { return typ == TFirmaTyp::ftUnternehmen; }
 
 bool LoadFirma(const QString& buchId, TFirmaTyp typ, TFirmaRecord& record, QString& firmaId)
 {
@@ -132,17 +122,15 @@ bool LoadFirma(const QString& buchId, TFirmaTyp typ, TFirmaRecord& record, QStri
     return ReadLinked(buchId, typ, record, firmaId);
 }
 
-bool LoadFirmaForTakeover(const QString& fromBuchId, const QString& ownBuchId, TFirmaTyp typ,
-                          TFirmaRecord& record)
+bool LoadFirmaForTakeover(const QString& fromBuchId, const QString& ownBuchId, TFirmaTyp typ, TFirmaRecord& record)
 {
     if (fromBuchId.trimmed().isEmpty() || fromBuchId == ownBuchId)
         return false;
-    QString otherId;   // never handed out: records are not shared
+    QString otherId; // never handed out: records are not shared
     return ReadLinked(fromBuchId, typ, record, otherId);
 }
 
-TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId,
-                           const TFirmaRecord& record)
+TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId, const TFirmaRecord& record)
 {
     TFirmaSaveResult result;
     SqliteDb& db = Store();
@@ -185,9 +173,10 @@ TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& 
                 marks << QLatin1Char(':') + name;
                 params.append(qMakePair(name, QVariant(value(c))));
             }
-            tx.Exec(SqlLines({QStringLiteral("INSERT INTO tab_firmen (") + names.join(QLatin1Char(',')) + QLatin1Char(')'),
-                              QStringLiteral("VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")")}),
-                    params);
+            tx.Exec(
+                SqlLines({QStringLiteral("INSERT INTO tab_firmen (") + names.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          QStringLiteral("VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")")}),
+                params);
         }
         tx.Exec(SqlLines({QStringLiteral("UPDATE tab_buecher"),
                           QStringLiteral("SET ") + FirmaLinkColumn(typ) + QStringLiteral("=:Firma_ID"),

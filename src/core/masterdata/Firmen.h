@@ -56,13 +56,12 @@ bool LoadFirma(const QString& buchId, TFirmaTyp typ, TFirmaRecord& record, QStri
 // The record of the kind from another book, for taking its values over into
 // the form of book ownBuchId. False when fromBuchId is blank or the own book,
 // or that book has no record of the kind.
-bool LoadFirmaForTakeover(const QString& fromBuchId, const QString& ownBuchId, TFirmaTyp typ,
-                          TFirmaRecord& record);
+bool LoadFirmaForTakeover(const QString& fromBuchId, const QString& ownBuchId, TFirmaTyp typ, TFirmaRecord& record);
 
 struct TFirmaSaveResult {
     bool Ok = false;
-    QString FirmaID;   // the record written and linked
-    QString Error;     // the German text to show when not Ok
+    QString FirmaID; // the record written and linked
+    QString Error;   // the German text to show when not Ok
 };
 
 // Writes the record of the kind for the book in one transaction: updates the
@@ -70,8 +69,7 @@ struct TFirmaSaveResult {
 // new "FA" key; then links the book to it. For the outside parties the tax
 // and bank columns are neither written nor changed. Nothing is written when
 // tab_firmen is missing or no key can be made.
-TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId,
-                           const TFirmaRecord& record);
+TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId, const TFirmaRecord& record);
 
 // Name and key of every book except hideBuchId, in the order of the table,
 // for the book chooser.

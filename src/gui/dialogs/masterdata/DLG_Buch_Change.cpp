@@ -69,10 +69,7 @@ QString TDLG_Buch_Change::GetBuchID() const
     return selected.isEmpty() ? QString() : selected.first()->data(Qt::UserRole).toString();
 }
 
-void TDLG_Buch_Change::UpdateButtons()
-{
-    Button_OK->setEnabled(!ListBox_Buecher->selectedItems().isEmpty());
-}
+void TDLG_Buch_Change::UpdateButtons() { Button_OK->setEnabled(!ListBox_Buecher->selectedItems().isEmpty()); }
 
 void TDLG_Buch_Change::AcceptIfSelected()
 {

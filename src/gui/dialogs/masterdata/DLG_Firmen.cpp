@@ -73,9 +73,9 @@ TDLG_Firmen::TDLG_Firmen(QWidget* parent, zb::TFirmaTyp typ, const QString& buch
     body->addWidget(MakeButtonRow());
     layout->addLayout(body, 1);
 
-    QWidget* order[] = {Edit_Name, Edit_Bereich, Edit_Inhaber, Edit_Strasse, Edit_Plz, ComboBox_Ort,
-                        ComboBox_Region, Edit_Telefon, Edit_Fax, Edit_Mail, Edit_Internet,
-                        Edit_Steuernummer, Memo_Bemerkung};
+    QWidget* order[] = {Edit_Name,     Edit_Bereich,      Edit_Inhaber,  Edit_Strasse, Edit_Plz,
+                        ComboBox_Ort,  ComboBox_Region,   Edit_Telefon,  Edit_Fax,     Edit_Mail,
+                        Edit_Internet, Edit_Steuernummer, Memo_Bemerkung};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -66,10 +66,10 @@ TDLG_Unternehmen::TDLG_Unternehmen(QWidget* parent, const QString& buchId)
     layout->addLayout(body, 1);
 
     // Tab order follows the columns: left top to bottom, then right.
-    QWidget* order[] = {Edit_Name, Edit_Bereich, Edit_Inhaber, Edit_Strasse, Edit_Plz, ComboBox_Ort,
-                        ComboBox_Region, Edit_Telefon, Edit_Fax, Edit_Mail, Edit_Internet, Edit_UStIdNr,
-                        Edit_Steuernummer, Edit_Bank, Edit_Kontoinhaber, Edit_BLZ, Edit_Konto, Edit_IBAN,
-                        Edit_BIC, Memo_Bemerkung};
+    QWidget* order[] = {Edit_Name,     Edit_Bereich,    Edit_Inhaber,      Edit_Strasse, Edit_Plz,
+                        ComboBox_Ort,  ComboBox_Region, Edit_Telefon,      Edit_Fax,     Edit_Mail,
+                        Edit_Internet, Edit_UStIdNr,    Edit_Steuernummer, Edit_Bank,    Edit_Kontoinhaber,
+                        Edit_BLZ,      Edit_Konto,      Edit_IBAN,         Edit_BIC,     Memo_Bemerkung};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -22,11 +22,21 @@
 namespace {
 
 const QStringList kRegions = {
-    QStringLiteral("Baden-Württemberg"), QStringLiteral("Bayern"), QStringLiteral("Berlin"),
-    QStringLiteral("Brandenburg"), QStringLiteral("Bremen"), QStringLiteral("Hamburg"),
-    QStringLiteral("Hessen"), QStringLiteral("Mecklenburg-Vorpommern"), QStringLiteral("Niedersachsen"),
-    QStringLiteral("Nordrhein-Westfalen"), QStringLiteral("Rheinland-Pfalz"), QStringLiteral("Saarland"),
-    QStringLiteral("Sachsen"), QStringLiteral("Sachsen-Anhalt"), QStringLiteral("Schleswig-Holstein"),
+    QStringLiteral("Baden-Württemberg"),
+    QStringLiteral("Bayern"),
+    QStringLiteral("Berlin"),
+    QStringLiteral("Brandenburg"),
+    QStringLiteral("Bremen"),
+    QStringLiteral("Hamburg"),
+    QStringLiteral("Hessen"),
+    QStringLiteral("Mecklenburg-Vorpommern"),
+    QStringLiteral("Niedersachsen"),
+    QStringLiteral("Nordrhein-Westfalen"),
+    QStringLiteral("Rheinland-Pfalz"),
+    QStringLiteral("Saarland"),
+    QStringLiteral("Sachsen"),
+    QStringLiteral("Sachsen-Anhalt"),
+    QStringLiteral("Schleswig-Holstein"),
     QStringLiteral("Thüringen"),
 };
 
@@ -189,10 +199,7 @@ QWidget* TFirmaDialog::MakeButtonRow()
     return row;
 }
 
-void TFirmaDialog::SetHeading(const QString& heading)
-{
-    Label_Titel->setText(heading);
-}
+void TFirmaDialog::SetHeading(const QString& heading) { Label_Titel->setText(heading); }
 
 void TFirmaDialog::LoadRecord()
 {
@@ -283,9 +290,7 @@ void TFirmaDialog::UpdateCounter()
 
 void TFirmaDialog::UpdateLinkButtons()
 {
-    auto filled = [this](const QString& text) {
-        return FTrimForButtons ? !text.trimmed().isEmpty() : !text.isEmpty();
-    };
+    auto filled = [this](const QString& text) { return FTrimForButtons ? !text.trimmed().isEmpty() : !text.isEmpty(); };
     Button_Mail->setEnabled(filled(Edit_Mail->text()));
     Button_Internet->setEnabled(filled(Edit_Internet->text()));
 }
