@@ -1,10 +1,10 @@
 #include "core/HolidayRules.h"
 
+#include "core/Clock.h"
+
 namespace HolidayRules {
 
 namespace {
-QDate g_todayOverride;
-
 const char* const kNames[kHolidayCount] = {
     "Karfreitag",
     "Ostersonntag",
@@ -165,12 +165,12 @@ QString HolidayName(const QDate& date, int region)
 
 QDate Today()
 {
-    return g_todayOverride.isValid() ? g_todayOverride : QDate::currentDate();
+    return zb::Clock::Today();
 }
 
 void SetTodayOverride(const QDate& date)
 {
-    g_todayOverride = date;
+    zb::Clock::SetFixedDate(date);
 }
 
 } // namespace HolidayRules

@@ -49,8 +49,9 @@ bool IsPositionInRegion(int position, int region);
 // Frauentag" only in years after 2018), else the result is empty.
 QString HolidayName(const QDate& date, int region);
 
-// "Today" for the calendar and the date picker: QDate::currentDate() unless
-// a test has fixed it with SetTodayOverride (an invalid date clears it).
+// "Today" for the calendar and the date picker: zb::Clock::Today().
+// SetTodayOverride fixes the program clock at noon of the date (an invalid
+// date releases it), kept for callers that only deal in dates.
 QDate Today();
 void SetTodayOverride(const QDate& date);
 

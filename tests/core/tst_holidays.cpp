@@ -351,10 +351,24 @@ void TestHolidays::weekColumns()
 void TestHolidays::todayOverride()
 {
     QCOMPARE(Today(), QDate::currentDate());
+    QVERIFY(!zb::Clock::IsFixed());
     SetTodayOverride(QDate(2024, 11, 22));
     QCOMPARE(Today(), QDate(2024, 11, 22));
+    QCOMPARE(zb::Clock::Today(), QDate(2024, 11, 22));
     SetTodayOverride(QDate());
     QCOMPARE(Today(), QDate::currentDate());
+
+    // The program clock: a fixed moment holds for date and time alike until
+    // it is released.
+    const QDateTime moment(QDate(2024, 12, 31), QTime(23, 59, 30));
+    zb::Clock::SetFixed(moment);
+    QCOMPARE(zb::Clock::Now(), moment);
+    QCOMPARE(Today(), QDate(2024, 12, 31));
+    ResetProgramGlobals();
+    QVERIFY(!zb::Clock::IsFixed());
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = zb::Clock::Now();
+    QVERIFY(now >= before && now <= QDateTime::currentDateTime());
 }
 
 ZB_CORE_TEST_MAIN(TestHolidays)

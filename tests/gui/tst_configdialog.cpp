@@ -2,6 +2,7 @@
 
 #include "TestMain.h"
 #include "RecordingPresenter.h"
+#include "Keys.h"
 
 #include "gui/dialogs/DLG_Config.h"
 #include "core/AppState.h"
@@ -13,18 +14,6 @@
 
 namespace {
 
-// Types text into the focused editor with key events that carry the text
-// (keyClicks cannot send umlauts).
-void TypeText(QWidget* target, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
-}
-
 const QString kBlankMessage = QStringLiteral(
     "Folgende Angaben fehlen oder sind unvollständig:\n\nWährungseinheit muss angegeben werden!\n");
 
@@ -33,12 +22,15 @@ const QString kBlankMessage = QStringLiteral(
 class TestConfigDialog : public QObject {
     Q_OBJECT
 private slots:
-    void init() { App().waehrung = QStringLiteral("€"); }
+    void init() { ResetProgramGlobals(); }
     void layout();
     void preselection_data();
     void preselection();
     void blankUnitKeepsDialogOpen_data();
     void blankUnitKeepsDialogOpen();
+    void enterKeepsStoredUnit_data();
+    void enterKeepsStoredUnit();
+    void returnsChoiceWithoutWriting();
     void savesChosenUnit();
     void savesTypedUnit();
     void unitOutsideCodePageIsRefused();
@@ -76,7 +68,9 @@ void TestConfigDialog::preselection_data()
     QTest::newRow("exact") << "nkr" << "nkr";
     QTest::newRow("upper case") << "SFR" << "sfr";
     QTest::newRow("mixed case") << "Skr" << "skr";
-    QTest::newRow("unknown unit") << "USD" << "€";
+    // Any other stored unit is shown as stored, not replaced by "€".
+    QTest::newRow("other unit") << "CHF" << "CHF";
+    QTest::newRow("other unit, umlaut") << "Öre" << "Öre";
     QTest::newRow("blank") << "" << "€";
 }
 
@@ -119,6 +113,52 @@ void TestConfigDialog::blankUnitKeepsDialogOpen()
     QCOMPARE(App().waehrung, QStringLiteral("sfr"));
 }
 
+void TestConfigDialog::enterKeepsStoredUnit_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("CHF") << "CHF";
+    QTest::newRow("fixed unit") << "nkr";
+    QTest::newRow("euro") << "€";
+}
+
+void TestConfigDialog::enterKeepsStoredUnit()
+{
+    QFETCH(QString, stored);
+    App().waehrung = stored;
+    RecordingPresenter presenter;
+    TDLG_Config dlg;
+    dlg.show();
+    Keys::Send(dlg.ComboBox_Waehrung->lineEdit(), Qt::Key_Return);
+    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.Waehrung(), stored);
+    QCOMPARE(App().waehrung, stored);
+}
+
+void TestConfigDialog::returnsChoiceWithoutWriting()
+{
+    App().waehrung = QStringLiteral("dkr");
+    RecordingPresenter presenter;
+    {
+        TDLG_Config dlg(QStringLiteral("CHF"), nullptr);
+        dlg.show();
+        QCOMPARE(dlg.ComboBox_Waehrung->currentText(), QStringLiteral("CHF"));
+        Keys::Send(dlg.ComboBox_Waehrung->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.Waehrung(), QStringLiteral("CHF"));
+    }
+    {
+        TDLG_Config dlg(QStringLiteral("CHF"), nullptr);
+        dlg.show();
+        dlg.ComboBox_Waehrung->setCurrentIndex(dlg.ComboBox_Waehrung->findText("sfr"));
+        QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.Waehrung(), QStringLiteral("sfr"));
+    }
+    QVERIFY(presenter.messages.isEmpty());
+    QCOMPARE(App().waehrung, QStringLiteral("dkr"));   // the caller applies it
+}
+
 void TestConfigDialog::savesChosenUnit()
 {
     RecordingPresenter presenter;
@@ -142,10 +182,10 @@ void TestConfigDialog::savesTypedUnit()
     edit->selectAll();
     edit->setFocus();
     // Blanks around are dropped; the 30-character limit cuts the rest.
-    TypeText(edit, QStringLiteral(" Öre ") + QString(40, QLatin1Char('x')));
+    Keys::Type(edit, QStringLiteral(" Öre ") + QString(40, QLatin1Char('x')));
     QCOMPARE(edit->text().size(), 30);
     edit->setText(QStringLiteral(" Öre "));
-    QTest::keyClick(edit, Qt::Key_Return);   // Enter presses the default button
+    Keys::Send(edit, Qt::Key_Return);   // Enter presses the default button
     QVERIFY(presenter.messages.isEmpty());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(App().waehrung, QStringLiteral("Öre"));

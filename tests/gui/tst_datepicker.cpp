@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 #include "RecordingPresenter.h"
+#include "Keys.h"
 
 #include "gui/controls/QVTDatePickerEdit.h"
 #include "core/HolidayRules.h"
@@ -51,12 +52,12 @@ struct Fixture {
 class TestDatePicker : public QObject {
     Q_OBJECT
 private slots:
-    void init() { HolidayRules::SetTodayOverride(kToday); }
-    void cleanup()
+    void init()
     {
-        HolidayRules::SetTodayOverride(QDate());
-        flushDeletes();
+        ResetProgramGlobals();
+        zb::Clock::SetFixedDate(kToday);
     }
+    void cleanup() { flushDeletes(); }
 
     void defaults();
     void buttonGeometryAndMargins();
@@ -79,6 +80,9 @@ private slots:
     void freedWithField();
     void deleteAndF4();
     void buttonClickTakesFocusAndRaisesEvent();
+    void typedDateWithoutLeadingZeros_data();
+    void typedDateWithoutLeadingZeros();
+    void calendarOpensOnShortDate();
     void validationOnLeaving();
 };
 
@@ -104,7 +108,7 @@ void TestDatePicker::defaults()
     // Only digits go into the mask; at most 10 characters.
     edit.clear();
     edit.setFocus();
-    QTest::keyClicks(&edit, QStringLiteral("1a2b0320245"));
+    Keys::Type(&edit, QStringLiteral("1a2b0320245"));
     QCOMPARE(edit.Text(), QStringLiteral("12.03.2024"));
 }
 
@@ -293,7 +297,7 @@ void TestDatePicker::dayClickWritesDate()
     // After navigating to another month.
     f.edit->ShowCalendar();
     form = f.edit->CalendarForm();
-    QTest::keyClick(form->Calendar(), Qt::Key_PageDown);
+    Keys::Send(form->Calendar(), Qt::Key_PageDown);
     QTest::mouseClick(form->Calendar()->DayCell(31), Qt::LeftButton);
     QCOMPARE(f.edit->Text(), QStringLiteral("31.03.2024"));
     flushDeletes();
@@ -335,9 +339,9 @@ void TestDatePicker::closeKeysKeepText()
     f.edit->ShowCalendar();
     QPointer<TCalendarForm> form = f.edit->CalendarForm();
     // Move in the calendar first: the text must still stay as it was.
-    QTest::keyClick(form->Calendar(), Qt::Key_PageDown);
+    Keys::Send(form->Calendar(), Qt::Key_PageDown);
     QCOMPARE(form->Calendar()->CalDate(), QDate(2023, 9, 15));
-    QTest::keyClick(form->Calendar(), Qt::Key(key));
+    Keys::Send(form->Calendar(), key);
     QVERIFY(!f.edit->IsCalendarShown());
     QCOMPARE(f.edit->Text(), QStringLiteral("15.08.2023"));
     flushDeletes();
@@ -345,7 +349,7 @@ void TestDatePicker::closeKeysKeepText()
     // Keys sent to the window itself close it as well.
     f.edit->ShowCalendar();
     form = f.edit->CalendarForm();
-    QTest::keyClick(form.data(), Qt::Key(key));
+    Keys::Send(form.data(), key);
     QVERIFY(!f.edit->IsCalendarShown());
     QCOMPARE(f.edit->Text(), QStringLiteral("15.08.2023"));
 }
@@ -489,7 +493,7 @@ void TestDatePicker::atMostOneDropDown()
     f.edit->ShowCalendar();
     TCalendarForm* first = f.edit->CalendarForm();
     f.edit->ShowCalendar();
-    QTest::keyClick(f.edit, Qt::Key_F4);
+    Keys::Send(f.edit, Qt::Key_F4);
     QCOMPARE(f.edit->CalendarForm(), first);
     QCOMPARE(f.edit->findChildren<TCalendarForm*>().size(), 1);
     f.edit->HideCalendar();
@@ -518,25 +522,25 @@ void TestDatePicker::deleteAndF4()
     QVERIFY(f.show());
     f.edit->setText(QStringLiteral("24.12.2024"));
     f.edit->setCursorPosition(3);
-    QTest::keyClick(f.edit, Qt::Key_Delete);
+    Keys::Send(f.edit, Qt::Key_Delete);
     QCOMPARE(f.edit->Text(), QStringLiteral("  .  .    "));
     QVERIFY(f.edit->IsEmptyDate());
     f.edit->setText(QStringLiteral("24.12.2024"));
     f.edit->selectAll();
-    QTest::keyClick(f.edit, Qt::Key_Delete);
+    Keys::Send(f.edit, Qt::Key_Delete);
     QCOMPARE(f.edit->Text(), QStringLiteral("  .  .    "));
     // Backspace still removes one character only.
     f.edit->setText(QStringLiteral("24.12.2024"));
     f.edit->setCursorPosition(10);
-    QTest::keyClick(f.edit, Qt::Key_Backspace);
+    Keys::Send(f.edit, Qt::Key_Backspace);
     QCOMPARE(f.edit->Text(), QStringLiteral("24.12.202 "));
 
     f.edit->setText(QStringLiteral("24.12.2024"));
     QVERIFY(!f.edit->IsCalendarShown());
-    QTest::keyClick(f.edit, Qt::Key_F4);
+    Keys::Send(f.edit, Qt::Key_F4);
     QVERIFY(f.edit->IsCalendarShown());
     QCOMPARE(f.edit->CalendarForm()->Calendar()->CalDate(), QDate(2024, 12, 24));
-    QTest::keyClick(f.edit->CalendarForm()->Calendar(), Qt::Key_F4);
+    Keys::Send(f.edit->CalendarForm()->Calendar(), Qt::Key_F4);
     QVERIFY(!f.edit->IsCalendarShown());
     QCOMPARE(f.edit->Text(), QStringLiteral("24.12.2024"));
 }
@@ -555,13 +559,77 @@ void TestDatePicker::buttonClickTakesFocusAndRaisesEvent()
     QTRY_VERIFY(f.edit->hasFocus());
 }
 
+void TestDatePicker::typedDateWithoutLeadingZeros_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("no zeros") << "1.2.2024" << "1 .2 .2024" << QDate(2024, 2, 1);
+    QTest::newRow("day without zero") << "9.11.2024" << "9 .11.2024" << QDate(2024, 11, 9);
+    QTest::newRow("month without zero") << "29.2.2024" << "29.2 .2024" << QDate(2024, 2, 29);
+    QTest::newRow("full") << "01022024" << "01.02.2024" << QDate(2024, 2, 1);
+    QTest::newRow("two-digit year") << "1.2.24" << "1 .2 .24  " << QDate(2024, 2, 1);
+    QTest::newRow("year left out") << "1.2." << "1 .2 .    " << QDate();
+    QTest::newRow("impossible day") << "30.2.2024" << "30.2 .2024" << QDate();
+}
+
+void TestDatePicker::typedDateWithoutLeadingZeros()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QDate, date);
+    RecordingPresenter presenter;
+    Fixture f;
+    QVERIFY(f.show());
+    Keys::Type(f.edit, typed);
+    QCOMPARE(f.edit->Text(), shown);
+    QVERIFY(f.edit->IsMaskSatisfied());
+    // Leaving the field keeps the text, with or without error messages.
+    f.other->setFocus();
+    QCOMPARE(f.edit->Text(), shown);
+    QCOMPARE(f.edit->Date(), date);
+    QVERIFY(presenter.messages.isEmpty());
+
+    // The system's fields behave the same.
+    f.edit->ApplySystemDefaults();
+    f.edit->setFocus();
+    f.edit->clear();
+    Keys::Type(f.edit, typed);
+    f.other->setFocus();
+    QCOMPARE(f.edit->Text(), shown);
+    QCOMPARE(f.edit->Date(), date);
+    QVERIFY(presenter.messages.isEmpty());
+}
+
+void TestDatePicker::calendarOpensOnShortDate()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    Keys::Type(f.edit, QStringLiteral("1.2.2024"));
+    f.edit->ShowCalendar();
+    QPointer<TCalendarForm> form = f.edit->CalendarForm();
+    QVERIFY(form);
+    QCOMPARE(form->Calendar()->CalDate(), QDate(2024, 2, 1));
+    f.edit->HideCalendar();
+}
+
 void TestDatePicker::validationOnLeaving()
 {
     RecordingPresenter presenter;
     Fixture f;
     QVERIFY(f.show());
 
-    // Partial input, ShowError on: cleared, error box.
+    // Under the date mask any digit may be left out: partial input stays.
+    f.edit->setText(QStringLiteral("12.03.2"));
+    QVERIFY(f.edit->IsMaskSatisfied());
+    f.other->setFocus();
+    QCOMPARE(f.edit->Text(), QStringLiteral("12.03.2   "));
+    QVERIFY(presenter.messages.isEmpty());
+
+    // A text that does not satisfy the mask is cleared. Such a text needs a
+    // mask with required digits; with ShowError a beep and the error box.
+    f.edit->setInputMask(QStringLiteral("99.99.9999; "));
+    f.edit->setFocus();
     f.edit->setText(QStringLiteral("12.03.2"));
     QVERIFY(!f.edit->IsMaskSatisfied());
     f.other->setFocus();

@@ -41,6 +41,7 @@ class TestHelp : public QObject {
 private slots:
     void init()
     {
+        ResetProgramGlobals();
         SetHelpFile(builtHelpFile());
     }
 
@@ -56,6 +57,7 @@ private slots:
         QTest::newRow("general") << 1000 << "allgemein.htm";
         QTest::newRow("first steps") << 1001 << "erste_schritte.htm";
         QTest::newRow("book management") << 1002 << "verwaltung.htm";
+        QTest::newRow("master data") << 1005 << "stammdaten.htm";
         QTest::newRow("settings") << 1008 << "einstellungen.htm";
     }
 

@@ -2,6 +2,7 @@
 // offscreen platform. "Today" is fixed to Friday, 22 November 2024.
 
 #include "TestMain.h"
+#include "Keys.h"
 
 #include "gui/controls/QVTMonthCalendar.h"
 #include "core/HolidayRules.h"
@@ -59,8 +60,11 @@ void sendLeave(QWidget* w)
 class TestMonthCalendar : public QObject {
     Q_OBJECT
 private slots:
-    void init() { HolidayRules::SetTodayOverride(kToday); }
-    void cleanup() { HolidayRules::SetTodayOverride(QDate()); }
+    void init()
+    {
+        ResetProgramGlobals();
+        zb::Clock::SetFixedDate(kToday);
+    }
 
     void creation();
     void sizesFollowOptions();
@@ -300,10 +304,10 @@ void TestMonthCalendar::navigationButtonsAndKeys()
     QCOMPARE(cal.CalDate(), QDate(2024, 2, 29));
     QTest::mouseClick(cal.PrevButton(), Qt::LeftButton);
     QCOMPARE(cal.CalDate(), QDate(2024, 1, 29));
-    QTest::keyClick(&cal, Qt::Key_PageUp);
+    Keys::Send(&cal, Qt::Key_PageUp);
     QCOMPARE(cal.CalDate(), QDate(2023, 12, 29));
-    QTest::keyClick(&cal, Qt::Key_PageDown);
-    QTest::keyClick(&cal, Qt::Key_PageDown);
+    Keys::Send(&cal, Qt::Key_PageDown);
+    Keys::Send(&cal, Qt::Key_PageDown);
     QCOMPARE(cal.CalDate(), QDate(2024, 2, 29));
     QCOMPARE(monthChange.count(), 5);
 }
@@ -430,7 +434,7 @@ void TestMonthCalendar::quickChooserEscapeAndOutsideClick()
     cal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cal));
     cal.ToggleQuickChooser();
-    QTest::keyClick(&cal, Qt::Key_Escape);
+    Keys::Send(&cal, Qt::Key_Escape);
     QCOMPARE(cal.QuickChooserState(), TQVTMonthCalendar::qcsClosed);
     cal.ToggleQuickChooser();
     QTest::mouseClick(cal.QuickChooser(), Qt::LeftButton, {}, QPoint(5, 130));
@@ -468,13 +472,13 @@ void TestMonthCalendar::todayLink()
     QCOMPARE(cal.CalDate(), kToday);
     QCOMPARE(today.count(), 1);
     // The 5-second timer rewrites the caption once the date changed.
-    HolidayRules::SetTodayOverride(QDate(2024, 11, 23));
+    zb::Clock::SetFixedDate(QDate(2024, 11, 23));
     QCOMPARE(cal.TodayLinkCaption(), QStringLiteral("Heute: 22. November 2024"));
     cal.RefreshTodayLink();
     QCOMPARE(cal.TodayLinkCaption(), QStringLiteral("Heute: 23. November 2024"));
     QVERIFY(cal.DayCell(23)->IsToday());
     // Single-digit day: "dd. mmmm yyyy".
-    HolidayRules::SetTodayOverride(QDate(2025, 3, 1));
+    zb::Clock::SetFixedDate(QDate(2025, 3, 1));
     cal.RefreshTodayLink();
     QCOMPARE(cal.TodayLinkCaption(), QStringLiteral("Heute: 01. März 2025"));
 }

@@ -1,6 +1,18 @@
 #pragma once
 // Test entry points. Each test binary runs in a private HOME with private
-// XDG folders, so no test can touch a real user's settings or data.
+// XDG folders, so no test can touch a real user's settings or data, and
+// starts with every process-wide setting of the program at its default.
+// Call ResetProgramGlobals() from a test class's init() to get the same
+// clean state before every test function.
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "core/NetworkShare.h"
+#ifdef QT_WIDGETS_LIB
+#include "gui/HelpViewer.h"
+#include <QApplication>
+#endif
 
 #include <QtTest/QtTest>
 #include <QByteArray>
@@ -38,11 +50,33 @@ private:
     QString m_root;
 };
 
+// Puts back every global the program keeps: the clock runs again, the
+// start-up state (folders, open book, password, currency unit...) is the
+// default one, no message presenter or sound player is installed (boxes
+// are answered silently), the network share connector refuses (tests never
+// mount anything), and on the GUI side no help file is set and an open help
+// window is closed. The store's connection is left alone: a test that opens
+// a database closes it in its own cleanup.
+inline void ResetProgramGlobals()
+{
+    zb::Clock::Reset();
+    App() = AppState{};
+    SetMessagePresenter(nullptr);
+    SetSoundPlayer(nullptr);
+    SetShareConnector([](const SharePath&) { return false; });
+#ifdef QT_WIDGETS_LIB
+    SetHelpFile(QString());
+    if (HelpWindow* help = HelpWindow::instance())
+        delete help;
+#endif
+}
+
 #define ZB_CORE_TEST_MAIN(TestObject)                                      \
     int main(int argc, char** argv)                                        \
     {                                                                      \
         PrivateHome home;                                                  \
         QCoreApplication app(argc, argv);                                  \
+        ResetProgramGlobals();                                             \
         TestObject tc;                                                     \
         return QTest::qExec(&tc, argc, argv);                              \
     }
@@ -52,6 +86,7 @@ private:
     {                                                                      \
         PrivateHome home;                                                  \
         QApplication app(argc, argv);                                      \
+        ResetProgramGlobals();                                             \
         TestObject tc;                                                     \
         return QTest::qExec(&tc, argc, argv);                              \
     }

@@ -1,5 +1,6 @@
 #include "gui/controls/QVTDatePickerEdit.h"
 
+#include "core/DateField.h"
 #include "core/Messages.h"
 #include "core/HolidayRules.h"
 
@@ -161,7 +162,8 @@ TQVTDatePickerEdit::TQVTDatePickerEdit(QWidget* parent)
     : QLineEdit(parent)
 {
     // Mask "##.##.####" with blanks as spaces: empty text "  .  .    ".
-    setInputMask(QStringLiteral("99.99.9999; "));
+    // Every digit is optional, so "1.2.2024" stays as "1 .2 .2024".
+    setInputMask(QStringLiteral("##.##.####; "));
     setMaxLength(10);
 
     FButton = new QToolButton(this);
@@ -202,7 +204,7 @@ void TQVTDatePickerEdit::ApplyButtonStyle()
 
 void TQVTDatePickerEdit::ApplySystemDefaults()
 {
-    setInputMask(QStringLiteral("99.99.9999; "));
+    setInputMask(QStringLiteral("##.##.####; "));
     setMaxLength(10);
     SetShowError(false);
     SetCalenderAlign(caRIGHT);
@@ -223,7 +225,7 @@ bool TQVTDatePickerEdit::IsMaskSatisfied() const
 
 QDate TQVTDatePickerEdit::Date() const
 {
-    return QDate::fromString(displayText(), kDateFormat);
+    return zb::DateFromFieldText(displayText());
 }
 
 void TQVTDatePickerEdit::SetDate(const QDate& date)

@@ -92,10 +92,13 @@ public:
     // The text as the user sees it, blanks included ("  .  .    " when empty).
     QString Text() const { return displayText(); }
     void SetText(const QString& text) { setText(text); }
-    // Empty (only blanks) or completely filled: the mask is satisfied.
+    // The text satisfies the edit mask: with "##.##.####" any digit may be
+    // left out, so empty, partly filled ("1 .2 .2024") and full texts do; a
+    // mask with required positions (set with setInputMask) is stricter.
     bool IsMaskSatisfied() const;
     bool IsEmptyDate() const;
-    // The date in the field, or an invalid QDate.
+    // The date in the field ("1 .2 .2024" reads as 1 February 2024, see
+    // zb::DateFromFieldText), or an invalid QDate.
     QDate Date() const;
     void SetDate(const QDate& date);
 
@@ -113,8 +116,9 @@ public:
     // Where the drop-down opens for the edit's current place.
     QPoint CalendarFormPos() const;
 
-    // Validation on leaving (also called by focusOutEvent): an unsatisfied
-    // mask clears the text; with ShowError a beep and "Falsche Eingabe!".
+    // Validation on leaving (also called by focusOutEvent): only a text that
+    // does not satisfy the mask is cleared; with ShowError a beep and
+    // "Falsche Eingabe!" follow, without it (the system's fields) silently.
     bool ValidateEdit();
 
 signals:

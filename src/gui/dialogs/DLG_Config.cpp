@@ -12,9 +12,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TDLG_Config::TDLG_Config(QWidget* parent)
+TDLG_Config::TDLG_Config(const QString& waehrung, QWidget* parent)
     : QDialog(parent)
 {
+    Build(waehrung);
+}
+
+TDLG_Config::TDLG_Config(QWidget* parent)
+    : QDialog(parent)
+    , FApplyToApp(true)
+{
+    Build(App().waehrung);
+}
+
+void TDLG_Config::Build(const QString& waehrung)
+{
+    FWaehrung = waehrung.trimmed().isEmpty() ? QStringLiteral("€") : waehrung;
     setWindowTitle(QStringLiteral("Einstellungen"));
 
     Label_Hinweis = new QLabel(QStringLiteral("Einige Einstellungen werden erst beim nächsten Programmstart übernommen."), this);
@@ -34,14 +47,21 @@ TDLG_Config::TDLG_Config(QWidget* parent)
                                  QStringLiteral("sfr"), QStringLiteral("skr")});
     label->setBuddy(ComboBox_Waehrung);
 
-    int index = 0;
+    // A fixed unit is selected (letter case ignored); any other stored unit
+    // is shown as it is, so saving keeps it. A blank unit reads as "€".
+    int index = -1;
     for (int i = 0; i < ComboBox_Waehrung->count(); ++i) {
-        if (ComboBox_Waehrung->itemText(i).compare(App().waehrung, Qt::CaseInsensitive) == 0) {
+        if (ComboBox_Waehrung->itemText(i).compare(FWaehrung, Qt::CaseInsensitive) == 0) {
             index = i;
             break;
         }
     }
-    ComboBox_Waehrung->setCurrentIndex(index);
+    if (index >= 0) {
+        ComboBox_Waehrung->setCurrentIndex(index);
+    } else {
+        ComboBox_Waehrung->setCurrentIndex(-1);
+        ComboBox_Waehrung->setEditText(FWaehrung.left(MaxWaehrungLength));
+    }
 
     Button_Save = new QPushButton(QStringLiteral("Speichern "), this);
     Button_Save->setObjectName(QStringLiteral("Button_Save"));
@@ -92,6 +112,8 @@ void TDLG_Config::SaveClicked()
         ComboBox_Waehrung->setFocus();
         return;
     }
-    App().waehrung = unit;
+    FWaehrung = unit;
+    if (FApplyToApp)
+        App().waehrung = unit;
     accept();
 }

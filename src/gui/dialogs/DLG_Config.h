@@ -1,5 +1,7 @@
 #pragma once
-// The settings dialog: edits the currency unit shown after amounts.
+// The settings dialog: edits the currency unit shown after amounts. The
+// dialog shows the unit it is given and hands back what the user chose
+// (Waehrung() after an accepted exec()); the caller applies it.
 
 #include <QDialog>
 
@@ -10,7 +12,14 @@ class QPushButton;
 class TDLG_Config : public QDialog {
     Q_OBJECT
 public:
+    // Shows the unit given; writes nothing anywhere.
+    TDLG_Config(const QString& waehrung, QWidget* parent);
+    // Older form: starts from App().waehrung and, on saving, also writes the
+    // chosen unit there itself. Kept until every caller applies Waehrung().
     explicit TDLG_Config(QWidget* parent = nullptr);
+
+    // The unit chosen (trimmed); meaningful after the dialog was accepted.
+    QString Waehrung() const { return FWaehrung; }
 
     QComboBox* ComboBox_Waehrung = nullptr;
     QLabel* Label_Hinweis = nullptr;
@@ -22,5 +31,9 @@ public:
     static constexpr int MaxWaehrungLength = 30;
 
 private:
+    void Build(const QString& waehrung);
     void SaveClicked();
+
+    QString FWaehrung;
+    bool FApplyToApp = false;
 };

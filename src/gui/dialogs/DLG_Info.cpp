@@ -20,7 +20,10 @@ TDLG_Info::TDLG_Info(QWidget* parent)
     auto* text = new QLabel(this);
     text->setObjectName(QStringLiteral("Label_Info"));
     text->setText(QStringLiteral("Einnahmen und Ausgaben erfassen, Einnahme-/Überschuss-Rechnung (EÜR) erstellen.\n\n"
-                                 "Version %1\n\nQt %2 · SQLite %3")
+                                 "Version %1\n\nQt %2 · SQLite %3\n\n"
+                                 "Ortsverzeichnis:\n"
+                                 "Quelle: Statistisches Bundesamt (Destatis), "
+                                 "Gemeindeverzeichnis, Gebietsstand 30.11.2025")
                       .arg(QStringLiteral("3.0"), QString::fromLatin1(qVersion()),
                            QString::fromLatin1(sqlite3_libversion())));
     text->setWordWrap(true);

@@ -1,0 +1,12 @@
+#pragma once
+// TDLG_Unternehmen: the own company's master data of a book, with its tax
+// identifiers and bank account.
+
+#include "gui/dialogs/masterdata/FirmaDialog.h"
+
+class TDLG_Unternehmen : public TFirmaDialog {
+    Q_OBJECT
+public:
+    // Builds the dialog for the book and loads its company record.
+    TDLG_Unternehmen(QWidget* parent, const QString& buchId);
+};

@@ -1,0 +1,19 @@
+#include "gui/dialogs/masterdata/Stammdaten.h"
+
+#include "core/Messages.h"
+#include "gui/dialogs/masterdata/DLG_Firmen.h"
+#include "gui/dialogs/masterdata/DLG_Unternehmen.h"
+
+int ShowStammdaten(QWidget* parent, zb::TFirmaTyp typ, const QString& buchId)
+{
+    if (buchId.trimmed().isEmpty()) {
+        ShowInfoBox(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
+        return QDialog::Rejected;
+    }
+    if (typ == zb::TFirmaTyp::ftUnternehmen) {
+        TDLG_Unternehmen dlg(parent, buchId);
+        return dlg.exec();
+    }
+    TDLG_Firmen dlg(parent, typ, buchId);
+    return dlg.exec();
+}
