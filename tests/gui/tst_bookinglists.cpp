@@ -5,6 +5,8 @@
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
+#include "core/AppState.h"
+#include "core/IniFile.h"
 #include "core/lists/Listen.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -320,6 +322,31 @@ private slots:
         QVERIFY(!child<QPushButton>(&tray, "Button_Ablage_Add")->isEnabled());
         QVERIFY(!child<QPushButton>(&tray, "Button_Ablage_OK")->isEnabled());
         QVERIFY(!child<QPushButton>(&tray, "Button_Ablage_Delete")->isEnabled());
+    }
+
+    void tray_columnWidthsFromSettings()
+    {
+        const QString ini = m_dir.filePath(QStringLiteral("Konvix.ini"));
+        QFile::remove(ini);
+        App().settingsFile = ini;
+        TIniFile f(ini);
+        f.WriteInteger("ABLAGE", "Spalte1", 40);   // below 50: default
+        f.WriteInteger("ABLAGE", "Spalte2", 50);
+        f.WriteInteger("ABLAGE", "Spalte6", 90);
+        {
+            TFrame_Ablage tray(B);
+            QCOMPARE(tray.Grid()->columnWidth(1), 300);
+            QCOMPARE(tray.Grid()->columnWidth(2), 50);
+            QCOMPARE(tray.Grid()->columnWidth(3), 120);
+            QCOMPARE(tray.Grid()->columnWidth(6), 90);
+            tray.Grid()->setColumnWidth(3, 10);
+            tray.Grid()->setColumnWidth(4, 111);
+        }
+        App().settingsFile.clear();
+        QCOMPARE(f.ReadInteger("ABLAGE", "Spalte1", 0), 300);
+        QCOMPARE(f.ReadInteger("ABLAGE", "Spalte3", 0), 20);
+        QCOMPARE(f.ReadInteger("ABLAGE", "Spalte4", 0), 111);
+        QVERIFY(!f.ValueExists("ABLAGE", "Spalte0"));
     }
 
     void tray_add()

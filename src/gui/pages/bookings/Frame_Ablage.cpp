@@ -99,6 +99,7 @@ TFrame_Ablage::TFrame_Ablage(const QString& buchId, QWidget* parent)
     StringGrid_Ablage->verticalHeader()->hide();
     StringGrid_Ablage->horizontalHeader()->setFixedHeight(36);
     StringGrid_Ablage->horizontalHeader()->setStretchLastSection(false);
+    StringGrid_Ablage->horizontalHeader()->setMinimumSectionSize(5);
     StringGrid_Ablage->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid_Ablage->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid_Ablage->setEditTriggers(QAbstractItemView::NoEditTriggers);
