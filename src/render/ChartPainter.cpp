@@ -206,16 +206,23 @@ void TChartPainter::PaintPie(QPainter& painter, const TChartLayout& layout, cons
     // Top faces.
     for (const TPieSliceGeometry& s : slices) {
         const QColor c = pointColor(series, series.Points[s.Point]);
-        const int start = qRound(s.StartAngle * 16);
-        const int span = slices.size() == 1 ? -360 * 16 : qRound(s.SpanAngle * 16);
+        // A single slice is the whole disc, without a radius line.
+        QPainterPath face;
+        if (slices.size() == 1) {
+            face.addEllipse(top);
+        } else {
+            face.moveTo(top.center());
+            face.arcTo(top, s.StartAngle, s.SpanAngle);
+            face.closeSubpath();
+        }
         painter.setPen(edge);
         painter.setBrush(c);
-        painter.drawPie(top, start, span);
+        painter.drawPath(face);
         if (s.Negative) {
             // A loss: the same colour, hatched.
             painter.setPen(Qt::NoPen);
             painter.setBrush(QBrush(c.lighter(160), Qt::BDiagPattern));
-            painter.drawPie(top, start, span);
+            painter.drawPath(face);
         }
     }
 }
