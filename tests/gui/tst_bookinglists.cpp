@@ -396,11 +396,15 @@ private slots:
         child<QPushButton>(&tray, "Button_Ablage_Add")->click();
 
         QSignalSpy closed(&tray, &TFrame_Ablage::OnCloseFrame);
+        QSignalSpy taken(&tray, &TFrame_Ablage::AblageUebernehmen);
         tray.Grid()->setCurrentCell(0, 2);
         tray.Timer1Timer();
         QTest::keyClick(tray.Grid(), Qt::Key_Return);
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.first().first().value<TFrameCloseMode>(), fcmOK);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.first().first().value<TAblageBuchungData>().Buchungstext, QStringLiteral("Strom"));
+        QCOMPARE(taken.first().first().value<TAblageBuchungData>().Buchungsart, 2);
         const TAblageBuchungData* d = tray.GetAblageBuchungData();
         QVERIFY(d);
         QCOMPARE(d->Buchungstext, QStringLiteral("Strom"));
@@ -416,9 +420,14 @@ private slots:
         QCOMPARE(closed.size(), 3);
         QCOMPARE(closed.last().first().value<TFrameCloseMode>(), fcmCancel);
 
+        QCOMPARE(taken.size(), 2);   // "Schließen " takes nothing over
+
         // A template deleted meanwhile gives no data.
         Store().Exec(QStringLiteral("DELETE FROM tab_ablage WHERE Ablage_ID='AL00000001'"));
         QVERIFY(!tray.GetAblageBuchungData());
+        child<QPushButton>(&tray, "Button_Ablage_OK")->click();
+        QCOMPARE(taken.size(), 2);
+        QCOMPARE(closed.size(), 4);
     }
 
     void tray_delete()

@@ -329,6 +329,8 @@ void TFrame_Ablage::Button_Ablage_DeleteClick()
 
 void TFrame_Ablage::Button_Ablage_OKClick()
 {
+    if (const TAblageBuchungData* vorlage = GetAblageBuchungData())
+        emit AblageUebernehmen(*vorlage);
     emit OnCloseFrame(fcmOK);
 }
 

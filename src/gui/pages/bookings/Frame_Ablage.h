@@ -7,9 +7,11 @@
 //     auto* tray = new TFrame_Ablage(buchId, this);
 //     tray->SetAblageBuchungData(canAdd, text, kategorie, beleg, betrag, steuer, kindIndex);
 //     connect(tray, &TFrame_Ablage::OnCloseFrame, this, &Page::AblageClose);
-// In AblageClose(fcmOK) the page takes GetAblageBuchungData() into the
-// editor; in every case it then removes the tray with deleteLater(), because
-// the signal is raised from the tray's own button and key handlers.
+// The page takes a template into the editor either from the signal
+// AblageUebernehmen(data) or by calling GetAblageBuchungData() in
+// AblageClose(fcmOK). In every case it then removes the tray with
+// deleteLater(), because the signals are raised from the tray's own button
+// and key handlers.
 
 #include "core/tray/Ablage.h"
 #include "gui/Frame.h"
@@ -44,6 +46,10 @@ public:
     QTableWidget* Grid() const { return StringGrid_Ablage; }
 
 signals:
+    // Raised by "Übernehmen " (or Enter) with the selected template as
+    // GetAblageBuchungData() gives it, just before OnCloseFrame(fcmOK); not
+    // raised when the template no longer exists.
+    void AblageUebernehmen(const TAblageBuchungData& data);
     // fcmOK from "Übernehmen " (or Enter in the list), fcmCancel from
     // "Schließen " (or Escape).
     void OnCloseFrame(TFrameCloseMode mode);
