@@ -240,12 +240,18 @@ private slots:
 
     void unreadableAmounts_countAsZero()
     {
-        insertBookings({{"RB00000001", "2024-01-01", "abc", 1}, {"RB00000001", "2024-01-02", "12.345", 1},
-                        {"RB00000001", "2024-01-03", "5", 1}});
+        const QString B = QStringLiteral("RB00000001");
+        insertBookings({{B, "2024-01-01", "abc", 1}, {B, "2024-01-02", "12.345", 1}, {B, "2024-01-03", "5", 1},
+                        {B, "2024-01-04", "1.234.56", 1}, {B, "2024-01-05", "", 1}, {B, "2024-01-06", ".5", 1},
+                        {B, "2024-01-07", "0.29", 1}, {B, "2024-01-08", "1e3", 1},
+                        {B, "2024-02-01", "-2.50", 2}, {B, "2024-02-02", "0.1", 2}, {B, "2024-02-03", "0.2", 2},
+                        {B, "2024-02-04", "99999999999.99", 2}, {B, "2024-02-05", "4.", 2}});
         TGewinnSummen summen;
-        QVERIFY(LadeGewinnSummen(QStringLiteral("RB00000001"), 2024, 0, summen));
-        // 12.345 rounds half away from zero to 12,35.
-        QCOMPARE(summen.Einnahmen, qint64(1735));
+        QVERIFY(LadeGewinnSummen(B, 2024, 0, summen));
+        // Unreadable texts count 0; 12.345 rounds half away from zero to
+        // 12,35; 0.29 stays 29 cents (not 28 through a binary float).
+        QCOMPARE(summen.Einnahmen, qint64(1235 + 500 + 50 + 29));
+        QCOMPARE(summen.Ausgaben, qint64(-250 + 10 + 20 + 9999999999999LL + 400));
     }
 
     void valueFormat_data()

@@ -38,15 +38,23 @@ bool LadeGewinnSummen(const QString& buchId, int year, int month, TGewinnSummen&
         return false;
     QDate von, bis;
     GewinnZeitraum(year, month, von, bis);
-    // Equal amounts are grouped so a year of bookings comes back as a few
-    // hundred rows; the sum itself is made here in whole cents, never by the
-    // database in floating point.
+    // Amounts in the plain stored form "digits.dd" (at most 15 characters)
+    // are turned into whole cents and added by the database in integer
+    // arithmetic: for such a text the rounded product with 100 is exact.
+    // Every other stored text comes back once per distinct text with its
+    // count and is read here like any amount text, so the sums never depend
+    // on how the database reads odd text.
+    const QString plain = QStringLiteral(
+        "(Betrag GLOB '*[0-9].[0-9][0-9]' AND Betrag NOT GLOB '*[^0-9.]*'"
+        " AND instr(Betrag, '.') = length(Betrag) - 2 AND length(Betrag) <= 15)");
     const QueryResult r = db.Query(SqlLines({
-                                       QStringLiteral("SELECT Buchungsart, Betrag, COUNT(*) Anzahl"),
-                                       QStringLiteral("FROM tab_buchungen"),
-                                       QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
-                                       QStringLiteral("AND (Datum >= :Von) AND (Datum < :Bis)"),
-                                       QStringLiteral("GROUP BY Buchungsart, Betrag"),
+                                       QStringLiteral("SELECT Buchungsart, Odd, SUM(Cents) Cents, COUNT(*) Anzahl"),
+                                       QStringLiteral("FROM (SELECT Buchungsart,"),
+                                       QStringLiteral("  CASE WHEN ") + plain + QStringLiteral(" THEN NULL ELSE Betrag END Odd,"),
+                                       QStringLiteral("  CAST(ROUND(Betrag * 100) AS INTEGER) Cents"),
+                                       QStringLiteral("  FROM tab_buchungen"),
+                                       QStringLiteral("  WHERE (Buch_ID=:Buch_ID) AND (Datum >= :Von) AND (Datum < :Bis))"),
+                                       QStringLiteral("GROUP BY Buchungsart, Odd"),
                                    }),
                                    {{QStringLiteral("Buch_ID"), buchId},
                                     {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
@@ -54,13 +62,17 @@ bool LadeGewinnSummen(const QString& buchId, int year, int month, TGewinnSummen&
     for (int i = 0; i < r.RecordCount(); ++i) {
         const QString art = r.Field(i, QStringLiteral("Buchungsart")).trimmed();
         qint64 cents = 0;
-        if (!ParseAmount(r.Field(i, QStringLiteral("Betrag")), cents))
-            cents = 0;
-        const qint64 total = cents * r.Field(i, QStringLiteral("Anzahl")).toLongLong();
+        if (r.IsNull(i, QStringLiteral("Odd")) && !r.IsNull(i, QStringLiteral("Cents"))) {
+            cents = r.Field(i, QStringLiteral("Cents")).toLongLong();
+        } else if (ParseAmount(r.Field(i, QStringLiteral("Odd")), cents)) {
+            cents *= r.Field(i, QStringLiteral("Anzahl")).toLongLong();
+        } else {
+            cents = 0;   // unreadable (or NULL): counts as 0
+        }
         if (art == QLatin1String("1"))
-            summen.Einnahmen += total;
+            summen.Einnahmen += cents;
         else if (art == QLatin1String("2"))
-            summen.Ausgaben += total;
+            summen.Ausgaben += cents;
     }
     return true;
 }
