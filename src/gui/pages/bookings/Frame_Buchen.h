@@ -6,6 +6,7 @@
 #include "gui/Frame.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/bookings/BookingStore.h"
+#include "core/store/SqliteDb.h"
 
 #include <QStringList>
 #include <functional>

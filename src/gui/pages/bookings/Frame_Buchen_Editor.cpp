@@ -150,10 +150,12 @@ QWidget* TFrame_Buchen::BuildEditor()
     QWidget::setTabOrder(Edit_Beleg, Edit_Betrag);
     QWidget::setTabOrder(Edit_Betrag, ComboBox_Steuer);
 
-    Edit_Betrag->installEventFilter(this);
-    ComboBox_Steuer->lineEdit()->installEventFilter(this);
-    ComboBox_Buchungstext->lineEdit()->installEventFilter(this);
-    ComboBox_Kategorie->lineEdit()->installEventFilter(this);
+    // Keys reach an editable drop-down first and then its line edit.
+    for (QObject* o : {static_cast<QObject*>(Edit_Betrag), static_cast<QObject*>(ComboBox_Steuer),
+                       static_cast<QObject*>(ComboBox_Steuer->lineEdit()), static_cast<QObject*>(ComboBox_Buchungstext),
+                       static_cast<QObject*>(ComboBox_Buchungstext->lineEdit()), static_cast<QObject*>(ComboBox_Kategorie),
+                       static_cast<QObject*>(ComboBox_Kategorie->lineEdit())})
+        o->installEventFilter(this);
 
     connect(Edit_Datum, &QLineEdit::textChanged, this, [this] { SetChanged(); });
     connect(ComboBox_Buchungstext, &QComboBox::editTextChanged, this, [this] { SetChanged(); });
@@ -183,6 +185,8 @@ bool TFrame_Buchen::eventFilter(QObject* watched, QEvent* event)
         return TFrame::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    if (watched == ComboBox_Buchungstext || watched == ComboBox_Kategorie || watched == ComboBox_Steuer)
+        watched = static_cast<QComboBox*>(watched)->lineEdit();
     const bool textField = watched == ComboBox_Buchungstext->lineEdit() || watched == ComboBox_Kategorie->lineEdit();
     if (textField && ctrl)
         return ClipboardKey(watched, key->key());
@@ -351,13 +355,13 @@ bool TFrame_Buchen::SpeichereBuchung(bool asNew)
         return false;
     }
     FChangeDaten = false;
-    const TBuchungRow data = ZeileAusWerten(FBuchID(), res.buchungId, res.nummer, werte);
+    const TBuchungRow stored = ZeileAusWerten(FBuchID(), res.buchungId, res.nummer, werte);
     if (key.isEmpty()) {
-        FModel->AppendRow(data);
+        FModel->AppendRow(stored);
         if (asNew)
             Edit_Buchungsnummer->setText(NummerAnzeige(res.nummer));
     } else {
-        FModel->UpdateRow(row, data);
+        FModel->UpdateRow(row, stored);
     }
     LadeGewinnermittlung();
     return true;
@@ -451,16 +455,16 @@ void TFrame_Buchen::ButtonCopyClick()
     UpdateButtons();
 }
 
-void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& data)
+void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& clip)
 {
     FLoadingEditor = true;
-    ComboBox_Buchungsart->setCurrentIndex(qBound(0, data.Buchungsart, 1));
+    ComboBox_Buchungsart->setCurrentIndex(qBound(0, clip.Buchungsart, 1));
     LadeListen();
-    ComboBox_Buchungstext->setEditText(data.Buchungstext);
-    ComboBox_Kategorie->setEditText(data.Kategorie);
-    Edit_Beleg->setText(data.Beleg);
-    Edit_Betrag->setText(data.Betrag.trimmed());
-    ComboBox_Steuer->setEditText(data.Steuer.trimmed());
+    ComboBox_Buchungstext->setEditText(clip.Buchungstext);
+    ComboBox_Kategorie->setEditText(clip.Kategorie);
+    Edit_Beleg->setText(clip.Beleg);
+    Edit_Betrag->setText(clip.Betrag.trimmed());
+    ComboBox_Steuer->setEditText(clip.Steuer.trimmed());
     FLoadingEditor = false;
     UpdateNetto();
     FChangeDaten = true;
