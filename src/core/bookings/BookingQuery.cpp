@@ -29,6 +29,24 @@ const QHash<QChar, QChar>& lowerToUpper()
     return map;
 }
 
+// "yyyy-mm-dd" (anything after the tenth character ignored); invalid otherwise.
+// Written out by hand: the format parser costs more than the whole row.
+QDate storedDate(const QString& text)
+{
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return QDate();
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = from[p]; i < from[p] + len[p]; ++i) {
+            const QChar c = text[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QDate();
+            v[p] = v[p] * 10 + (c.unicode() - '0');
+        }
+    return QDate(v[0], v[1], v[2]);
+}
+
 QString dateText(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -135,7 +153,7 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
         row.Buchung_ID = r.Field(i, QStringLiteral("Buchung_ID"));
         row.Buch_ID = r.Field(i, QStringLiteral("Buch_ID"));
         row.Nummer = r.Field(i, QStringLiteral("Nummer"));
-        row.Datum = QDate::fromString(r.Field(i, QStringLiteral("Datum")).left(10), QStringLiteral("yyyy-MM-dd"));
+        row.Datum = storedDate(r.Field(i, QStringLiteral("Datum")));
         row.Buchungstext = r.Field(i, QStringLiteral("Buchungstext"));
         row.Kategorie = r.Field(i, QStringLiteral("Kategorie"));
         row.Beleg = r.Field(i, QStringLiteral("Beleg"));
