@@ -15,11 +15,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -322,6 +324,84 @@ private slots:
         QCOMPARE(count(), 0);
         QCOMPARE(page->Model()->BookingCount(), 0);
         QVERIFY(page->ChangeDaten());
+    }
+
+    void copyPaste_andClipboardKeys()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Quelle", "42.50");
+        TFrame_Buchen* page = openPage();
+        QVERIFY(!page->PasteButton()->isEnabled());
+        QTest::keyClick(page->Grid(), Qt::Key_Up);
+        page->UpdateButtons();
+        QTest::mouseClick(page->CopyButton(), Qt::LeftButton);
+        QVERIFY(page->PasteButton()->isEnabled());
+        QTest::keyClick(page->Grid(), Qt::Key_Down);
+        QCOMPARE(page->CurrentRow(), 1);
+        const QString datum = page->EditDatum()->text();
+        QTest::mouseClick(page->PasteButton(), Qt::LeftButton);
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("Quelle"));
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("42,50"));
+        QCOMPARE(page->EditNetto()->text().trimmed(), QStringLiteral("35,71"));
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0002"));   // not part of the clipboard
+        QCOMPARE(page->EditDatum()->text(), datum);
+        QVERIFY(page->ChangeDaten());
+
+        // Ctrl+X and Ctrl+V act on the whole text of the drop-down.
+        QApplication::clipboard()->setText(QStringLiteral("Aus der Zwischenablage"));
+        QTest::keyClick(page->KategorieBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->KategorieBox()->currentText(), QStringLiteral("Aus der Zwischenablage"));
+        QTest::keyClick(page->BuchungstextBox(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(page->BuchungstextBox()->currentText(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Quelle"));
+    }
+
+    void yearChangeCancelled_keepsYearAndInput()
+    {
+        TFrame_Buchen* page = openPage();
+        typeInto(page->BuchungstextBox(), QStringLiteral("halb fertig"));
+        m_messages.answers.enqueue(TModalResult::mrCancel);
+        page->WaehleJahr(QStringLiteral("2011"));
+        QCOMPARE(page->BuchungsJahr(), QStringLiteral("2010"));
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("halb fertig"));
+        QVERIFY(page->ChangeDaten());
+        m_messages.answers.enqueue(TModalResult::mrCancel);
+        typeText(page->SucheEdit(), QStringLiteral("x"));
+        QCOMPARE(page->SucheEdit()->text(), QString());
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("halb fertig"));
+        m_messages.answers.enqueue(TModalResult::mrNo);
+        page->WaehleJahr(QStringLiteral("2011"));
+        QCOMPARE(page->BuchungsJahr(), QStringLiteral("2011"));
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2011-0001"));
+        QCOMPARE(count(), 0);
+    }
+
+    // A full year refuses new bookings but still lets stored ones be corrected.
+    void fullYear()
+    {
+        Store().Exec(QStringLiteral(
+                         "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM seq WHERE i<10000) "
+                         "INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Betrag,Steuer,"
+                         "Buchungsart,Storno,Dokument) SELECT printf('BF%08d',i),:Buch,"
+                         "CASE WHEN i<10000 THEN '2010'||printf('%04d',i) ELSE '201010000' END,"
+                         "'2010-06-15','Serie','1.00','0.00',1,0,'' FROM seq"),
+                     {{"Buch", kBuch}});
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(page->Model()->BookingCount(), 10000);
+        QCOMPARE(page->Model()->CellText(9999, TBuchungListModel::colNummer), QStringLiteral("2010-10000"));
+        page->BuchungstextBox()->setEditText(QStringLiteral("zu viel"));
+        page->EditBetrag()->setText(QStringLiteral("1"));
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(m_messages.lastText(),
+                 QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
+        QCOMPARE(count(), 10000);
+        QVERIFY(!page->ChangeDaten());
+
+        QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
+        typeInto(page->BuchungstextBox(), QStringLiteral("korrigiert"));
+        m_messages.clear();
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(stored("BF00000001", "Buchungstext"), QStringLiteral("korrigiert"));
     }
 
     void searchAsYouType()

@@ -230,6 +230,9 @@ void TFrame_Buchen::WaehleJahr(const QString& year)
     CheckPopMenu_Jahr->hide();
     if (year == FBuchungsJahr)
         return;
+    // Unsaved input is settled before the year changes; a refusal keeps the year.
+    if (!FChangeLocked && !DatenChangeCheck())
+        return;
     CheckPopMenu_Jahr->SetChecked(year);
     FBuchungsJahr = year;
     DropButton_Jahr->setText(year);
@@ -281,6 +284,17 @@ void TFrame_Buchen::OnViewOptionChanged(bool rebuildSummary)
 {
     if (FChangeLocked || FBuchungsJahr.isEmpty())
         return;
+    if (!DatenChangeCheck()) {
+        // Keep the booking being edited: the view options go back to the
+        // values the list was built with.
+        FChangeLocked = true;
+        ComboBox_Ansicht->setCurrentIndex(FShownFilter.monat);
+        Edit_Suche->setText(FShownFilter.suche);
+        ComboBox_Suche->setCurrentIndex(int(FShownFilter.spalte));
+        ComboBox_Filter_Buchungsart->setCurrentIndex(FShownFilter.buchungsart);
+        FChangeLocked = false;
+        return;
+    }
     LadeBuchungen();
     if (rebuildSummary)
         LadeGewinnermittlung();
@@ -306,6 +320,7 @@ void TFrame_Buchen::LadeBuchungen()
     FChangeDaten = false;
 
     const TBuchungFilter filter = AktuellerFilter();
+    FShownFilter = filter;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FSelecting = true;
     FCurrentRow = -1;

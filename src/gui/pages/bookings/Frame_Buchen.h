@@ -132,7 +132,7 @@ private:
     void UpdateNetto();
     TBuchungEingabe Eingabe() const;
     bool PruefeEingaben(TBuchungWerte& werte);
-    bool PruefeBuchungsLimit();
+    bool PruefeBuchungsLimit(bool asNew);
     bool SpeichereBuchung(bool asNew);
     void ButtonSaveClick();
     void ButtonSaveAsNewClick();
@@ -158,6 +158,8 @@ private:
     int FCurrentRow = -1;
     // Year in which the editor's booking was being edited (for the change check).
     QString FEditJahr;
+    // View options the list was last built with.
+    TBuchungFilter FShownFilter;
 
     TBuchungListModel* FModel = nullptr;
     QTimer* Timer1 = nullptr;

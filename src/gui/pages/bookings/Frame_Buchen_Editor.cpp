@@ -329,10 +329,11 @@ bool TFrame_Buchen::PruefeEingaben(TBuchungWerte& werte)
     return false;
 }
 
-bool TFrame_Buchen::PruefeBuchungsLimit()
+bool TFrame_Buchen::PruefeBuchungsLimit(bool asNew)
 {
-    // A stored booking that is only changed does not add to the year.
-    if (!GetBuchungID().isEmpty() || !BuchungsjahrVoll(FBuchID(), FEditJahr.toInt()))
+    // A stored booking that is only changed does not add to the year, so it
+    // can still be corrected when the year is full.
+    if ((!asNew && !GetBuchungID().isEmpty()) || !BuchungsjahrVoll(FBuchID(), FEditJahr.toInt()))
         return false;
     ShowInfoBox(QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
     return true;
@@ -378,7 +379,7 @@ bool TFrame_Buchen::DatenChangeCheck()
         return false;   // keep editing: the input and its mark stay
     bool result = true;
     if (answer == TModalResult::mrYes) {
-        if (PruefeBuchungsLimit()) {
+        if (PruefeBuchungsLimit(false)) {
             result = true;
         } else {
             TBuchungWerte werte;
@@ -395,7 +396,7 @@ bool TFrame_Buchen::DatenChangeCheck()
 
 void TFrame_Buchen::ButtonSaveClick()
 {
-    if (PruefeBuchungsLimit()) {
+    if (PruefeBuchungsLimit(false)) {
         FChangeDaten = false;
         return;
     }
@@ -410,15 +411,13 @@ void TFrame_Buchen::ButtonSaveClick()
 
 void TFrame_Buchen::ButtonSaveAsNewClick()
 {
-    if (PruefeBuchungsLimit())
+    if (PruefeBuchungsLimit(true))
         return;
     // The shown booking keeps its stored data; the edit becomes a new booking.
-    const QString key = GetBuchungID();
     if (SpeichereBuchung(true)) {
         FChangeDaten = false;
         SelectRow(FModel->NewRow());
     }
-    Q_UNUSED(key);
     UpdateButtons();
 }
 
