@@ -262,6 +262,21 @@ private slots:
             QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colNr), QStringLiteral("2"));
     }
 
+    void deletingHighestNumber_freesIt()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Eins");
+        insertBuchung("BU00000002", "20100002", "2010-02-02", "Zwei");
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0003"));
+        QTest::keyClick(page->Grid(), Qt::Key_Up);
+        QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000002"));
+        m_messages.answers.enqueue(TModalResult::mrYes);
+        page->OnKeyClicked(fkDelete);
+        // The new-booking row took the deleted row's place and offers its number again.
+        QCOMPARE(page->CurrentRow(), page->Model()->NewRow());
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0002"));
+    }
+
     void changeQuestionOnRowChange_data()
     {
         QTest::addColumn<int>("answer");

@@ -295,7 +295,10 @@ void TFrame_Buchen::OnViewOptionChanged(bool rebuildSummary)
         FChangeLocked = false;
         return;
     }
+    // A search keystroke keeps the cached next number; other rebuilds ask again.
+    FKeepNeueNummer = !rebuildSummary;
     LadeBuchungen();
+    FKeepNeueNummer = false;
     if (rebuildSummary)
         LadeGewinnermittlung();
 }
@@ -321,6 +324,8 @@ void TFrame_Buchen::LadeBuchungen()
 
     const TBuchungFilter filter = AktuellerFilter();
     FShownFilter = filter;
+    if (!FKeepNeueNummer)
+        FNeueNummerJahr.clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FSelecting = true;
     FCurrentRow = -1;

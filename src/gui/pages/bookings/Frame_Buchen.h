@@ -158,6 +158,10 @@ private:
     int FCurrentRow = -1;
     // Year in which the editor's booking was being edited (for the change check).
     QString FEditJahr;
+    // Number the next new booking of FNeueNummerJahr gets (cache).
+    QString FNeueNummer;
+    QString FNeueNummerJahr;
+    bool FKeepNeueNummer = false;
     // View options the list was last built with.
     TBuchungFilter FShownFilter;
 

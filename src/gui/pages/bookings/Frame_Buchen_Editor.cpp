@@ -283,12 +283,17 @@ void TFrame_Buchen::ZeigeBuchung(int row)
     const TBuchungRow* r = FModel->Row(row);
     if (!r) {
         NeueBuchung();
-        QString nummer;
-        try {
-            nummer = GetNewBuchungsNummer(FBuchID(), FBuchungsJahr);
-        } catch (const EDatabaseError&) {
+        // The next number changes only when this page stores or deletes, so
+        // it is not asked again on every keystroke of the search.
+        if (FNeueNummerJahr != FBuchungsJahr) {
+            try {
+                FNeueNummer = GetNewBuchungsNummer(FBuchID(), FBuchungsJahr);
+                FNeueNummerJahr = FBuchungsJahr;
+            } catch (const EDatabaseError&) {
+                FNeueNummer.clear();
+            }
         }
-        Edit_Buchungsnummer->setText(NummerAnzeige(nummer));
+        Edit_Buchungsnummer->setText(NummerAnzeige(FNeueNummer));
     } else {
         Edit_Buchungsnummer->setText(NummerAnzeige(r->Nummer));
         Edit_Datum->setText(r->Datum.isValid() ? r->Datum.toString(QStringLiteral("dd.MM."))
@@ -356,6 +361,7 @@ bool TFrame_Buchen::SpeichereBuchung(bool asNew)
         return false;
     }
     FChangeDaten = false;
+    FNeueNummerJahr.clear();
     const TBuchungRow stored = ZeileAusWerten(FBuchID(), res.buchungId, res.nummer, werte);
     if (key.isEmpty()) {
         FModel->AppendRow(stored);
@@ -434,6 +440,7 @@ void TFrame_Buchen::ButtonDeleteClick()
     }
     const int row = FModel->FindRow(key);
     FChangeDaten = false;
+    FNeueNummerJahr.clear();
     FSelecting = true;
     FModel->RemoveBooking(row);
     FSelecting = false;
