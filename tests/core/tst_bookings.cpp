@@ -121,8 +121,13 @@ private slots:
         insertBuchung("BU02", kBuch, "20100002", "2010-05-01", "B", "", "", 2, "bad");
         insertBuchung("BU01", kBuch, "20100001", "2010-01-01", "A", "", "", 1, "119.00");
         insertBuchung("BU03", kBuch, "20100003", QVariant(), "ohne Datum");
+        Store().Exec("UPDATE tab_buchungen SET Dokument='Beleg.pdf' WHERE Buchung_ID='BU01'");
+        Store().Exec("UPDATE tab_buchungen SET Dokument=NULL WHERE Buchung_ID='BU02'");
         TBuchungFilter f{kBuch, 2010, 0, QString(), TSuchSpalte::Nummer, 0};
         const auto rows = LadeBuchungsliste(f);
+        QCOMPARE(rows[0].DokumentState, true);
+        QCOMPARE(rows[1].DokumentState, false);
+        QCOMPARE(rows[1].Buch_ID, kBuch);
         QCOMPARE(ids(rows), (QStringList{"BU01", "BU02"}));
         QCOMPARE(rows[0].LaufNr, 1);
         QCOMPARE(rows[0].Betrag, 11900);

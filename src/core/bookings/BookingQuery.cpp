@@ -108,8 +108,10 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
                         {QStringLiteral("Von"), dateText(von)},
                         {QStringLiteral("Bis"), dateText(bis)}};
     QStringList lines = {
-        QStringLiteral("SELECT Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Kategorie,Beleg,Betrag,Steuer,"
-                       "Buchungsart,Dokument"),
+        // The book key is known and the document only matters as a flag:
+        // fewer text cells to read per row.
+        QStringLiteral("SELECT Buchung_ID,Nummer,Datum,Buchungstext,Kategorie,Beleg,Betrag,Steuer,"
+                       "Buchungsart,(COALESCE(Dokument,'')<>'') HatDokument"),
         QStringLiteral("FROM tab_buchungen"),
         QStringLiteral("WHERE Buch_ID=:Buch_ID"),
         QStringLiteral("AND Datum>=:Von AND Datum<:Bis"),
@@ -151,7 +153,7 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
         TBuchungRow& row = rows[size_t(i)];
         row.LaufNr = i + 1;
         row.Buchung_ID = r.Field(i, QStringLiteral("Buchung_ID"));
-        row.Buch_ID = r.Field(i, QStringLiteral("Buch_ID"));
+        row.Buch_ID = filter.buchId;
         row.Nummer = r.Field(i, QStringLiteral("Nummer"));
         row.Datum = storedDate(r.Field(i, QStringLiteral("Datum")));
         row.Buchungstext = r.Field(i, QStringLiteral("Buchungstext"));
@@ -166,7 +168,7 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
         bool ok = false;
         const int art = r.Field(i, QStringLiteral("Buchungsart")).trimmed().toInt(&ok);
         row.Buchungsart = ok ? art : 1;
-        row.DokumentState = !r.Field(i, QStringLiteral("Dokument")).isEmpty();
+        row.DokumentState = r.Field(i, QStringLiteral("HatDokument")) == QLatin1String("1");
     }
     return rows;
 }
