@@ -187,6 +187,8 @@ void SqliteDb::Open(const QString& path)
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
+    // 64 MB page cache: a year of bookings stays in memory between keystrokes.
+    sqlite3_exec(m_db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     try {
         // A file that is no database, or a damaged one, must fail here and
         // not later in the middle of a write.

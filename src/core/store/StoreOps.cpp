@@ -86,15 +86,29 @@ QString GetNewBuchungsNummer(const QString& buchId, const QString& year)
     SqliteDb& db = Store();
     if (!db.TableExists(QStringLiteral("tab_buchungen")))
         return QString();
+    // Date range rather than strftime, so the index on (Buch_ID, Datum) serves it.
+    bool yearOk = false;
+    const int y = year.trimmed().toInt(&yearOk);
+    const QString from = yearOk ? QDate(y, 1, 1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QString to = yearOk ? QDate(y + 1, 1, 1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
     const QueryResult r = db.Query(SqlLines({
-                                       QStringLiteral("SELECT MAX(CAST(Nummer AS INTEGER)) + 1 ID FROM tab_buchungen"),
+                                       QStringLiteral("SELECT MAX(CAST(Nummer AS INTEGER)) M FROM tab_buchungen"),
                                        QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
-                                       QStringLiteral("AND (strftime('%Y',Datum)=:Jahr)"),
+                                       QStringLiteral("AND (Datum>=:Von AND Datum<:Bis)"),
                                    }),
-                                   {{kBuchId, buchId}, {QStringLiteral("Jahr"), year}});
-    if (r.RecordCount() == 1 && !r.Field(0, QStringLiteral("ID")).trimmed().isEmpty())
-        return r.Field(0, QStringLiteral("ID")).trimmed();
-    return year + QStringLiteral("0001");
+                                   {{kBuchId, buchId}, {QStringLiteral("Von"), from}, {QStringLiteral("Bis"), to}});
+    const QString max = r.RecordCount() == 1 ? r.Field(0, QStringLiteral("M")).trimmed() : QString();
+    if (max.isEmpty())
+        return year + QStringLiteral("0001");
+    // The counter after the year grows past four digits instead of running
+    // into the next year: 20109999 is followed by 201010000.
+    if (max.size() > year.size() && max.startsWith(year)) {
+        bool ok = false;
+        const qint64 counter = max.mid(year.size()).toLongLong(&ok);
+        if (ok)
+            return year + QStringLiteral("%1").arg(counter + 1, 4, 10, QLatin1Char('0'));
+    }
+    return QString::number(max.toLongLong() + 1);
 }
 
 int CountRows(const QString& table)

@@ -1,0 +1,43 @@
+#pragma once
+// One booking as the booking list and the editor use it: amounts in cents,
+// rates in hundredths of a percent, dates as QDate.
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+struct TBuchungRow {
+    QString Buchung_ID;
+    QString Buch_ID;
+    QString Nummer;            // stored form, e.g. "20100007" or "201010000"
+    QDate Datum;               // invalid when the stored date cannot be read
+    QString Buchungstext;
+    QString Kategorie;
+    QString Beleg;
+    qint64 Betrag = 0;         // gross amount in cents
+    bool BetragOk = false;     // false: the stored amount is no number
+    qint64 Steuer = 0;         // tax rate in hundredths of a percent (1900 = 19,00 %)
+    bool SteuerOk = false;
+    int Buchungsart = 1;       // 1 income, 2 expense
+    bool DokumentState = false;
+    int LaufNr = 0;            // running row number in the list (not renumbered on delete)
+
+    // Tax contained in the gross amount; 0 when amount or rate is unreadable.
+    qint64 MwSt() const;
+};
+
+// The tax contained in a gross amount at a rate (hundredths of a percent),
+// gross * rate / (100 + rate), in cents rounded half away from zero.
+qint64 EnthalteneSteuer(qint64 grossCents, qint64 rateHundredths);
+// Net = gross - contained tax, so net and tax always add up to the gross.
+qint64 NettoBetrag(qint64 grossCents, qint64 rateHundredths);
+
+// "20100007" -> "2010-0007", "201010000" -> "2010-10000"; shorter texts unchanged.
+QString NummerAnzeige(const QString& stored);
+// The shown number without its dash.
+QString NummerSpeicherform(const QString& shown);
+
+// Cents / hundredths as the stored text with a decimal point ("119.00").
+QString BetragSpeicherform(qint64 cents);
+// Reads a stored amount or rate ("119.00", " 19,5 ") into hundredths.
+bool LeseGespeichertenBetrag(const QString& stored, qint64& hundredths);

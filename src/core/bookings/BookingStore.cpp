@@ -1,0 +1,215 @@
+#include "core/bookings/BookingStore.h"
+
+#include "core/NumberText.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kTable = QStringLiteral("tab_buchungen");
+constexpr int kMaxText = 100;
+constexpr int kMaxBeleg = 30;
+
+QString rangeFrom(int jahr) { return QDate(jahr, 1, 1).toString(QStringLiteral("yyyy-MM-dd")); }
+QString rangeTo(int jahr) { return QDate(jahr + 1, 1, 1).toString(QStringLiteral("yyyy-MM-dd")); }
+
+int countInYear(SqliteDb& db, const QString& buchId, int jahr)
+{
+    return db.Query(SqlLines({QStringLiteral("SELECT COUNT(*) N FROM tab_buchungen"),
+                              QStringLiteral("WHERE Buch_ID=:Buch_ID AND Datum>=:Von AND Datum<:Bis")}),
+                    {{QStringLiteral("Buch_ID"), buchId},
+                     {QStringLiteral("Von"), rangeFrom(jahr)},
+                     {QStringLiteral("Bis"), rangeTo(jahr)}})
+        .Field(0, QStringLiteral("N"))
+        .toInt();
+}
+
+SqlParams valueParams(const TBuchungWerte& w)
+{
+    return {{QStringLiteral("Datum"), w.datum.isValid() ? QVariant(w.datum.toString(QStringLiteral("yyyy-MM-dd")))
+                                                        : QVariant()},
+            {QStringLiteral("Buchungstext"), w.buchungstext},
+            {QStringLiteral("Kategorie"), w.kategorie},
+            {QStringLiteral("Beleg"), w.beleg},
+            {QStringLiteral("Betrag"), BetragSpeicherform(w.betrag)},
+            {QStringLiteral("Steuer"), BetragSpeicherform(w.steuer)},
+            {QStringLiteral("Buchungsart"), w.buchungsart}};
+}
+} // namespace
+
+bool LeseEingabeBetrag(const QString& text, qint64& cents)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]*(,[0-9]{0,2})?$"));
+    const QString t = PointToComma(text);
+    if (t.isEmpty() || t == QStringLiteral(",") || !re.match(t).hasMatch())
+        return false;
+    return ParseAmount(t, cents);
+}
+
+QDate LeseEingabeDatum(const QString& dayMonth, int jahr)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})\\s*\\.\\s*(\\d{1,2})\\s*\\.?\\s*$"));
+    const auto m = re.match(dayMonth);
+    if (!m.hasMatch())
+        return QDate();
+    return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out)
+{
+    QStringList problems;
+    out = TBuchungWerte();
+    out.datum = LeseEingabeDatum(in.datum, jahr);
+    if (!out.datum.isValid())
+        problems << QStringLiteral("Bitte korrigieren Sie die Datumsangabe!");
+    if (!LeseEingabeBetrag(in.betrag, out.betrag))
+        problems << QStringLiteral("Geben Sie bitte einen korrekten Betrag an!");
+    if (!LeseEingabeBetrag(in.steuer, out.steuer))
+        problems << QStringLiteral("Bitte korrigieren Sie die Angabe der MwSt!");
+    if (in.buchungstext.trimmed().isEmpty())
+        problems << QStringLiteral("Der Buchungstext fehlt!");
+    else if (in.buchungstext.size() > kMaxText)
+        problems << QStringLiteral("Der Buchungstext ist zu lang (höchstens %1 Zeichen)!").arg(kMaxText);
+    if (in.kategorie.size() > kMaxText)
+        problems << QStringLiteral("Die Kategorie ist zu lang (höchstens %1 Zeichen)!").arg(kMaxText);
+    if (in.beleg.size() > kMaxBeleg)
+        problems << QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens %1 Zeichen)!").arg(kMaxBeleg);
+    if (in.buchungsart != 1 && in.buchungsart != 2)
+        problems << QStringLiteral("Bitte wählen Sie die Buchungsart!");
+    out.buchungstext = in.buchungstext;
+    out.kategorie = in.kategorie;
+    out.beleg = in.beleg;
+    out.buchungsart = in.buchungsart;
+    return problems;
+}
+
+int ZaehleBuchungenImJahr(const QString& buchId, int jahr)
+{
+    SqliteDb& db = Store();
+    if (!db.TableExists(kTable))
+        return 0;
+    return countInYear(db, buchId, jahr);
+}
+
+bool BuchungsjahrVoll(const QString& buchId, int jahr)
+{
+    return ZaehleBuchungenImJahr(buchId, jahr) >= kMaxBuchungenProJahr;
+}
+
+TBuchungSpeicherErgebnis NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte)
+{
+    TBuchungSpeicherErgebnis res;
+    SqliteDb& db = Store();
+    if (!db.TableExists(kTable)) {
+        res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!");
+        return res;
+    }
+    try {
+        RunInTransaction([&](SqliteDb& tx) {
+            if (countInYear(tx, buchId, jahr) >= kMaxBuchungenProJahr) {
+                res.jahrVoll = true;
+                return;
+            }
+            res.buchungId = GetNewID(QStringLiteral("BU"), kTable, QStringLiteral("Buchung_ID"));
+            if (res.buchungId.isEmpty()) {
+                res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!");
+                return;
+            }
+            res.nummer = GetNewBuchungsNummer(buchId, QString::number(jahr));
+            if (res.nummer.isEmpty()) {
+                res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchungsnummer\"!");
+                return;
+            }
+            SqlParams p = valueParams(werte);
+            p.append({QStringLiteral("Buchung_ID"), res.buchungId});
+            p.append({QStringLiteral("Buch_ID"), buchId});
+            p.append({QStringLiteral("Nummer"), res.nummer});
+            tx.Exec(SqlLines({QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,"
+                                             "Kategorie,Beleg,Betrag,Steuer,Buchungsart,Storno,Dokument)"),
+                              QStringLiteral("VALUES (:Buchung_ID,:Buch_ID,:Nummer,:Datum,:Buchungstext,:Kategorie,"
+                                             ":Beleg,:Betrag,:Steuer,:Buchungsart,0,'')")}),
+                    p);
+            res.ok = true;
+        });
+    } catch (const EDatabaseError& e) {
+        res = TBuchungSpeicherErgebnis();
+        res.fehler = e.message();
+    }
+    if (!res.ok) {
+        res.buchungId.clear();
+        res.nummer.clear();
+    }
+    return res;
+}
+
+TBuchungSpeicherErgebnis BuchungAendern(const QString& buchId, const QString& buchungId, const TBuchungWerte& werte)
+{
+    TBuchungSpeicherErgebnis res;
+    res.buchungId = buchungId;
+    try {
+        RunInTransaction([&](SqliteDb& tx) {
+            const QueryResult cur = tx.Query(
+                QStringLiteral("SELECT Nummer FROM tab_buchungen WHERE Buchung_ID=:Buchung_ID AND Buch_ID=:Buch_ID"),
+                {{QStringLiteral("Buchung_ID"), buchungId}, {QStringLiteral("Buch_ID"), buchId}});
+            if (cur.IsEmpty()) {
+                res.fehler = QStringLiteral("Die Buchung ist nicht mehr vorhanden und konnte nicht gespeichert werden!");
+                return;
+            }
+            res.nummer = cur.Field(0, QStringLiteral("Nummer"));
+            SqlParams p = valueParams(werte);
+            p.append({QStringLiteral("Buchung_ID"), buchungId});
+            p.append({QStringLiteral("Buch_ID"), buchId});
+            tx.Exec(SqlLines({QStringLiteral("UPDATE tab_buchungen"),
+                              QStringLiteral("SET Datum=:Datum,Buchungstext=:Buchungstext,Kategorie=:Kategorie,"
+                                             "Beleg=:Beleg,Betrag=:Betrag,Steuer=:Steuer,Buchungsart=:Buchungsart,"
+                                             "Storno=0"),
+                              QStringLiteral("WHERE Buchung_ID=:Buchung_ID AND Buch_ID=:Buch_ID")}),
+                    p);
+            res.ok = true;
+        });
+    } catch (const EDatabaseError& e) {
+        res.ok = false;
+        res.fehler = e.message();
+    }
+    return res;
+}
+
+bool BuchungLoeschen(const QString& buchId, const QString& buchungId, QString* fehler)
+{
+    if (buchungId.trimmed().isEmpty())
+        return false;
+    int changed = 0;
+    try {
+        RunInTransaction([&](SqliteDb& tx) {
+            if (tx.TableExists(kTable))
+                changed = tx.Exec(QStringLiteral("DELETE FROM tab_buchungen WHERE Buchung_ID=:Buchung_ID AND "
+                                                 "Buch_ID=:Buch_ID"),
+                                  {{QStringLiteral("Buchung_ID"), buchungId}, {QStringLiteral("Buch_ID"), buchId}});
+        });
+    } catch (const EDatabaseError& e) {
+        if (fehler)
+            *fehler = e.message();
+        return false;
+    }
+    return changed > 0;
+}
+
+TBuchungRow ZeileAusWerten(const QString& buchId, const QString& buchungId, const QString& nummer,
+                           const TBuchungWerte& werte)
+{
+    TBuchungRow row;
+    row.Buch_ID = buchId;
+    row.Buchung_ID = buchungId;
+    row.Nummer = nummer;
+    row.Datum = werte.datum;
+    row.Buchungstext = werte.buchungstext;
+    row.Kategorie = werte.kategorie;
+    row.Beleg = werte.beleg;
+    row.Betrag = werte.betrag;
+    row.BetragOk = true;
+    row.Steuer = werte.steuer;
+    row.SteuerOk = true;
+    row.Buchungsart = werte.buchungsart;
+    return row;
+}

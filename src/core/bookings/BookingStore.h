@@ -1,0 +1,68 @@
+#pragma once
+// Checking, storing and deleting one booking. Every write is one
+// transaction; every value is bound.
+
+#include "core/bookings/BookingRow.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The most bookings one book may hold in one year.
+constexpr int kMaxBuchungenProJahr = 10000;
+
+// The editor's fields as typed.
+struct TBuchungEingabe {
+    QString datum;          // "dd.mm." (the year comes from the page)
+    QString buchungstext;
+    QString kategorie;
+    QString beleg;
+    QString betrag;         // gross amount, decimal comma
+    QString steuer;         // tax rate in percent, decimal comma
+    int buchungsart = 1;    // 1 income, 2 expense
+};
+
+// The checked values, ready to store.
+struct TBuchungWerte {
+    QDate datum;
+    QString buchungstext;
+    QString kategorie;
+    QString beleg;
+    qint64 betrag = 0;      // cents
+    qint64 steuer = 0;      // hundredths of a percent
+    int buchungsart = 1;
+};
+
+// Reads an amount typed by the user: digits with at most one decimal comma
+// (a "." counts as a comma) and at most two decimals, not negative.
+bool LeseEingabeBetrag(const QString& text, qint64& cents);
+// Reads "dd.mm." (or "d.m.") together with the year; invalid when no such day.
+QDate LeseEingabeDatum(const QString& dayMonth, int jahr);
+
+// Checks the input; returns the messages of the failed rules in order
+// (empty when everything is fine) and fills out on success.
+QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out);
+
+// Bookings of the book whose date lies in the year (0 without the table).
+int ZaehleBuchungenImJahr(const QString& buchId, int jahr);
+bool BuchungsjahrVoll(const QString& buchId, int jahr);
+
+struct TBuchungSpeicherErgebnis {
+    bool ok = false;
+    bool jahrVoll = false;  // refused because the year holds the maximum
+    QString buchungId;
+    QString nummer;         // stored form
+    QString fehler;         // German message when !ok
+};
+
+// Stores a new booking of the book in the year (key, number and insert in
+// one transaction, after the yearly limit is checked once more inside it).
+TBuchungSpeicherErgebnis NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte);
+// Changes the stored booking of the book; number, document and key stay.
+TBuchungSpeicherErgebnis BuchungAendern(const QString& buchId, const QString& buchungId, const TBuchungWerte& werte);
+// Deletes the booking of the book; false when nothing was deleted.
+bool BuchungLoeschen(const QString& buchId, const QString& buchungId, QString* fehler = nullptr);
+
+// The row the list shows for stored values.
+TBuchungRow ZeileAusWerten(const QString& buchId, const QString& buchungId, const QString& nummer,
+                           const TBuchungWerte& werte);

@@ -1,0 +1,49 @@
+#pragma once
+// The booking list as one table model over an in-memory vector of rows, with
+// the empty new-booking row always last.
+
+#include "core/bookings/BookingRow.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <vector>
+
+class TBuchungListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { colNr, colNummer, colDatum, colText, colKategorie, colBeleg, colEinnahme, colAusgabe,
+                  colSteuer, colMwSt, kColumnCount };
+    // Background of an amount cell for the row's kind, plain and selected.
+    static QColor KindColor(int buchungsart, bool selected);
+    // Header caption as stored: a "|" breaks it into two lines.
+    static QString HeaderCaption(int column);
+    static int DefaultWidth(int column);
+
+    explicit TBuchungListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Text of a cell as the list shows it ("" for the new-booking row).
+    QString CellText(int row, int column) const;
+
+    void SetRows(std::vector<TBuchungRow> rows);
+    void Clear();
+    int BookingCount() const { return int(FRows.size()); }
+    int NewRow() const { return int(FRows.size()); }
+    bool IsNewRow(int row) const { return row == NewRow(); }
+    // The booking of a row; nullptr for the new-booking row or out of range.
+    const TBuchungRow* Row(int row) const;
+    int FindRow(const QString& buchungId) const;
+
+    void UpdateRow(int row, const TBuchungRow& data);
+    // Appends in front of the new-booking row; its running number is the
+    // list's row number.
+    void AppendRow(TBuchungRow data);
+    void RemoveBooking(int row);
+
+private:
+    std::vector<TBuchungRow> FRows;
+};

@@ -1,0 +1,213 @@
+#pragma once
+// The booking page: year bar, booking editor with the summary chart panel
+// beside it, the booking list with its view options, and the status bar.
+// It works on the open book (App().CurrentBuchID) and one booking year.
+
+#include "gui/Frame.h"
+#include "core/bookings/BookingQuery.h"
+#include "core/bookings/BookingStore.h"
+#include "core/store/SqliteDb.h"
+
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class TBuchungListModel;
+class TQVTCheckPopMenu;
+class TQVTDropButton;
+class TSnapLine;
+class TVGradPanel;
+
+// The page's own clipboard for booking data (not the system clipboard).
+struct TBuchungClipData {
+    int Buchungsart = 0;    // kind index 0 income, 1 expense
+    QString Buchungstext;
+    QString Kategorie;
+    QString Beleg;
+    QString Betrag;
+    QString Steuer;
+};
+
+class TFrame_Buchen : public TFrame {
+    Q_OBJECT
+public:
+    explicit TFrame_Buchen(QWidget* parent = nullptr);
+    ~TFrame_Buchen() override;
+
+    // Chooses the initial year (the current one, else the last of the list)
+    // and so loads the list. The main window calls it after creating the page.
+    void AfterConstruction();
+
+    void OnKeyClicked(TFrameKeyTyp key) override;
+    int HelpTopic() const override { return 1003; }
+    bool DatenChangeCheck() override;
+
+    // ---- hooks the other parts of the page connect to
+    // Loads the text and category drop-downs of a kind (0 income, 1 expense).
+    static std::function<void(int kindIndex, QStringList& texte, QStringList& kategorien)>& ListenLoader();
+    // Opens the booking tray for the page; returns the tray panel or nullptr.
+    static std::function<TFrame*(TFrame_Buchen* page)>& AblageFactory();
+    // Place of the summary chart (right of the editor).
+    QWidget* ChartPanel() const { return Panel_Chart; }
+    // Shows the tray in place of the list area; the page takes ownership.
+    void ShowAblage(TFrame* tray);
+    void CloseAblage();
+    TFrame* ActiveFrame() const { return FActiveFrame; }
+    // Fills the editor from tray data (kind index, texts as shown) and marks it changed.
+    void UebernehmeDaten(const TBuchungClipData& data);
+
+    // ---- page state
+    QString BuchungsJahr() const { return FBuchungsJahr; }
+    void WaehleJahr(const QString& year);
+    TBuchungFilter AktuellerFilter() const;
+    bool ChangeDaten() const { return FChangeDaten; }
+    // Key of the selected booking; empty for the new-booking row.
+    QString GetBuchungID() const;
+    int CurrentRow() const;
+    void LadeBuchungen();
+    void LadeGewinnermittlung();
+    TBuchungListModel* Model() const { return FModel; }
+
+    // Controls, named as the user sees them (also used by tests).
+    QTableView* Grid() const { return StringGrid_Buchen; }
+    QLineEdit* EditNummer() const { return Edit_Buchungsnummer; }
+    QLineEdit* EditDatum() const { return Edit_Datum; }
+    QComboBox* BuchungstextBox() const { return ComboBox_Buchungstext; }
+    QComboBox* KategorieBox() const { return ComboBox_Kategorie; }
+    QComboBox* BuchungsartBox() const { return ComboBox_Buchungsart; }
+    QLineEdit* EditBeleg() const { return Edit_Beleg; }
+    QLineEdit* EditBetrag() const { return Edit_Betrag; }
+    QComboBox* SteuerBox() const { return ComboBox_Steuer; }
+    QLineEdit* EditNetto() const { return Edit_Netto; }
+    QPushButton* SaveButton() const { return Button_Buchung_Save; }
+    QPushButton* SaveAsNewButton() const { return Button_Buchung_SaveAsNew; }
+    QPushButton* DeleteButton() const { return Button_Buchung_Delete; }
+    QToolButton* CopyButton() const { return Button_Buchung_Copy; }
+    QToolButton* PasteButton() const { return Button_Buchung_Paste; }
+    QPushButton* AblageButton() const { return Button_Buchungsablage; }
+    QComboBox* AnsichtBox() const { return ComboBox_Ansicht; }
+    QLineEdit* SucheEdit() const { return Edit_Suche; }
+    QComboBox* SuchSpalteBox() const { return ComboBox_Suche; }
+    QComboBox* FilterBox() const { return ComboBox_Filter_Buchungsart; }
+    TVGradPanel* FilterInfo() const { return VGradPanel_FilterInfo; }
+    TQVTDropButton* JahrButton() const { return DropButton_Jahr; }
+    TQVTCheckPopMenu* JahrListe() const { return CheckPopMenu_Jahr; }
+
+signals:
+    // The year summary must be rebuilt for this book, year, month (0 = year).
+    void GewinnermittlungChanged(const QString& buchId, int jahr, int monat);
+
+public slots:
+    // Recomputes the enabled states (every 300 ms).
+    void UpdateButtons();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // layout (Frame_Buchen.cpp)
+    void BuildYearBar(QVBoxLayout* root);
+    QWidget* BuildEditor();
+    void BuildViewOptions(QWidget* panel);
+    void BuildJahrListe();
+    void ReadSettings();
+    void WriteSettings();
+    void OnViewOptionChanged(bool rebuildSummary);
+    void OnSelectionChanging(const QModelIndex& current, const QModelIndex& previous);
+    void SelectRow(int row);
+
+    // editor (Frame_Buchen_Editor.cpp)
+    void ZeigeBuchung(int row);
+    void NeueBuchung();
+    void LadeListen();
+    void UpdateNetto();
+    TBuchungEingabe Eingabe() const;
+    bool PruefeEingaben(TBuchungWerte& werte);
+    bool PruefeBuchungsLimit(bool asNew);
+    bool SpeichereBuchung(bool asNew);
+    void ButtonSaveClick();
+    void ButtonSaveAsNewClick();
+    void ButtonDeleteClick();
+    void ButtonCopyClick();
+    void ButtonPasteClick();
+    void ButtonAblageClick();
+    void SetChanged() { if (!FLoadingEditor) FChangeDaten = true; }
+    bool ClipboardKey(QObject* watched, int key);
+
+    QString FBuchID() const;
+
+    bool FChangeDaten = false;
+    bool FChangeLocked = false;
+    bool FLoadingEditor = false;
+    bool FSelecting = false;
+    QString FBuchungsJahr;
+    int FBuchungsartIndex = -1;
+    bool FDokumentStateEnable = false;
+    bool FPasteEnabled = false;
+    TBuchungClipData FBuchungClipData;
+    TFrame* FActiveFrame = nullptr;
+    int FCurrentRow = -1;
+    // Year in which the editor's booking was being edited (for the change check).
+    QString FEditJahr;
+    // Number the next new booking of FNeueNummerJahr gets (cache).
+    QString FNeueNummer;
+    QString FNeueNummerJahr;
+    bool FKeepNeueNummer = false;
+    // View options the list was last built with.
+    TBuchungFilter FShownFilter;
+
+    TBuchungListModel* FModel = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    TVGradPanel* VGradPanel_Jahr = nullptr;
+    TQVTDropButton* DropButton_Jahr = nullptr;
+    TQVTCheckPopMenu* CheckPopMenu_Jahr = nullptr;
+    QWidget* Panel_Buchen_Daten = nullptr;
+    QSplitter* Splitter_Chart = nullptr;
+    QWidget* Panel_Chart = nullptr;
+    TSnapLine* SnapLine_Buchen = nullptr;
+    QWidget* Panel_Grid_Ansicht = nullptr;
+    TVGradPanel* VGradPanel_FilterInfo = nullptr;
+    QTableView* StringGrid_Buchen = nullptr;
+    QWidget* Panel_Ansicht = nullptr;
+    TSnapLine* SnapLine_Ansicht = nullptr;
+    TVGradPanel* VGradPanel_Status_Info = nullptr;
+    QVBoxLayout* FRootLayout = nullptr;
+
+    QComboBox* ComboBox_Ansicht = nullptr;
+    QLineEdit* Edit_Suche = nullptr;
+    QComboBox* ComboBox_Suche = nullptr;
+    QComboBox* ComboBox_Filter_Buchungsart = nullptr;
+
+    QLineEdit* Edit_Buchungsnummer = nullptr;
+    QLineEdit* Edit_Datum = nullptr;
+    QComboBox* ComboBox_Buchungstext = nullptr;
+    QComboBox* ComboBox_Kategorie = nullptr;
+    QComboBox* ComboBox_Buchungsart = nullptr;
+    QLineEdit* Edit_Beleg = nullptr;
+    QLineEdit* Edit_Betrag = nullptr;
+    QComboBox* ComboBox_Steuer = nullptr;
+    QLineEdit* Edit_Netto = nullptr;
+    QLabel* Label_Waehrung_Brutto = nullptr;
+    QLabel* Label_Waehrung_Netto = nullptr;
+    QToolButton* Button_Buchungstext_Liste = nullptr;
+    QToolButton* Button_Kategorie_Liste = nullptr;
+    QPushButton* Button_Buchung_Save = nullptr;
+    QPushButton* Button_Buchung_SaveAsNew = nullptr;
+    QPushButton* Button_Buchung_Delete = nullptr;
+    QToolButton* Button_Buchung_Copy = nullptr;
+    QToolButton* Button_Buchung_Paste = nullptr;
+    QPushButton* Button_Buchungsablage = nullptr;
+};
+
+// Creates the booking page for the main window's page registry.
+TFrame* CreateFrame_Buchen(QWidget* parent);

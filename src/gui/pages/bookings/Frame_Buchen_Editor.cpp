@@ -1,0 +1,490 @@
+// The booking editor of TFrame_Buchen: fields, key filters, net amount,
+// checks, save, save as new, delete, copy and paste, and the change check.
+
+#include "gui/pages/bookings/Frame_Buchen.h"
+
+#include "core/AppState.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/store/StoreOps.h"
+#include "gui/pages/bookings/BuchungListModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+QLineEdit* readOnlyField(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, QColor(230, 230, 230));
+    e->setPalette(pal);
+    return e;
+}
+
+QComboBox* editableCombo(QWidget* parent, int maxLength)
+{
+    auto* c = new QComboBox(parent);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(maxLength);
+    return c;
+}
+
+QString fieldMoney(qint64 cents) { return FormatCents(cents); }
+} // namespace
+
+QWidget* TFrame_Buchen::BuildEditor()
+{
+    auto* panel = new QWidget(Panel_Buchen_Daten);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(10, 8, 10, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+
+    Edit_Buchungsnummer = readOnlyField(panel);
+    Edit_Buchungsnummer->setObjectName(QStringLiteral("Edit_Buchungsnummer"));
+    Edit_Datum = new QLineEdit(panel);
+    Edit_Datum->setObjectName(QStringLiteral("Edit_Datum"));
+    Edit_Datum->setInputMask(QStringLiteral("99.99.;_"));
+    ComboBox_Buchungsart = new QComboBox(panel);
+    ComboBox_Buchungsart->addItems({QStringLiteral("Einnahme"), QStringLiteral("Ausgabe")});
+    ComboBox_Buchungstext = editableCombo(panel, 100);
+    ComboBox_Kategorie = editableCombo(panel, 100);
+    Button_Buchungstext_Liste = new QToolButton(panel);
+    Button_Buchungstext_Liste->setText(QStringLiteral("..."));
+    Button_Buchungstext_Liste->setToolTip(QStringLiteral("Liste bearbeiten"));
+    Button_Kategorie_Liste = new QToolButton(panel);
+    Button_Kategorie_Liste->setText(QStringLiteral("..."));
+    Button_Kategorie_Liste->setToolTip(QStringLiteral("Liste bearbeiten"));
+    Edit_Beleg = new QLineEdit(panel);
+    Edit_Beleg->setMaxLength(30);
+    Edit_Betrag = new QLineEdit(panel);
+    Edit_Betrag->setMaxLength(10);
+    Edit_Betrag->setAlignment(Qt::AlignRight);
+    ComboBox_Steuer = editableCombo(panel, 5);
+    ComboBox_Steuer->addItems({QStringLiteral("0,00"), QStringLiteral("7,00"), QStringLiteral("16,00"),
+                               QStringLiteral("19,00")});
+    Edit_Netto = readOnlyField(panel);
+    Edit_Netto->setAlignment(Qt::AlignRight);
+    Label_Waehrung_Brutto = new QLabel(App().waehrung, panel);
+    Label_Waehrung_Netto = new QLabel(App().waehrung, panel);
+
+    int r = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Buchungs-Nr.:"), panel), r, 0);
+    grid->addWidget(Edit_Buchungsnummer, r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Datum:"), panel), r, 2);
+    grid->addWidget(Edit_Datum, r, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Buchungsart:"), panel), r, 4);
+    grid->addWidget(ComboBox_Buchungsart, r, 5, 1, 2);
+    ++r;
+    grid->addWidget(new QLabel(QStringLiteral("Buchungstext (Bemerkung):"), panel), r, 0);
+    grid->addWidget(ComboBox_Buchungstext, r, 1, 1, 5);
+    grid->addWidget(Button_Buchungstext_Liste, r, 6);
+    ++r;
+    grid->addWidget(new QLabel(QStringLiteral("Kategorie:"), panel), r, 0);
+    grid->addWidget(ComboBox_Kategorie, r, 1, 1, 5);
+    grid->addWidget(Button_Kategorie_Liste, r, 6);
+    ++r;
+    grid->addWidget(new QLabel(QStringLiteral("Rechnungsbeleg:"), panel), r, 0);
+    grid->addWidget(Edit_Beleg, r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Bruttobetrag:"), panel), r, 2);
+    auto* brutto = new QHBoxLayout;
+    brutto->addWidget(Edit_Betrag);
+    brutto->addWidget(Label_Waehrung_Brutto);
+    grid->addLayout(brutto, r, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Steuer:"), panel), r, 4);
+    auto* steuer = new QHBoxLayout;
+    steuer->addWidget(ComboBox_Steuer);
+    steuer->addWidget(new QLabel(QStringLiteral("%"), panel));
+    grid->addLayout(steuer, r, 5);
+    ++r;
+    grid->addWidget(new QLabel(QStringLiteral("Nettobetrag:"), panel), r, 2);
+    auto* netto = new QHBoxLayout;
+    netto->addWidget(Edit_Netto);
+    netto->addWidget(Label_Waehrung_Netto);
+    grid->addLayout(netto, r, 3);
+    ++r;
+
+    auto* buttons = new QHBoxLayout;
+    Button_Buchung_Save = new QPushButton(QStringLiteral("Speichern "), panel);
+    Button_Buchung_Save->setToolTip(QStringLiteral("Buchungsdaten speichern (Strg+S)"));
+    Button_Buchung_SaveAsNew = new QPushButton(QStringLiteral("Als neue Buchung "), panel);
+    Button_Buchung_SaveAsNew->setToolTip(QStringLiteral("Daten als neue Buchung speichern"));
+    Button_Buchung_Delete = new QPushButton(QStringLiteral("Löschen "), panel);
+    Button_Buchung_Delete->setToolTip(QStringLiteral("Gewählte Buchung löschen (Entf)"));
+    Button_Buchung_Copy = new QToolButton(panel);
+    Button_Buchung_Copy->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Button_Buchung_Copy->setToolTip(QStringLiteral("Buchungsdaten kopieren"));
+    Button_Buchung_Paste = new QToolButton(panel);
+    Button_Buchung_Paste->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    Button_Buchung_Paste->setToolTip(QStringLiteral("Buchungsdaten einfügen"));
+    Button_Buchungsablage = new QPushButton(QStringLiteral("Buchungsablage "), panel);
+    Button_Buchungsablage->setToolTip(QStringLiteral("Zwischenablage für Buchungen (Strg+B)"));
+    for (QWidget* b : {static_cast<QWidget*>(Button_Buchung_Save), static_cast<QWidget*>(Button_Buchung_SaveAsNew),
+                       static_cast<QWidget*>(Button_Buchung_Delete), static_cast<QWidget*>(Button_Buchung_Copy),
+                       static_cast<QWidget*>(Button_Buchung_Paste), static_cast<QWidget*>(Button_Buchungsablage)})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, r, 0, 1, 7);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(r + 1, 1);
+
+    // Tab order follows the way a booking is typed.
+    QWidget::setTabOrder(Edit_Datum, ComboBox_Buchungsart);
+    QWidget::setTabOrder(ComboBox_Buchungsart, ComboBox_Buchungstext);
+    QWidget::setTabOrder(ComboBox_Buchungstext, ComboBox_Kategorie);
+    QWidget::setTabOrder(ComboBox_Kategorie, Edit_Beleg);
+    QWidget::setTabOrder(Edit_Beleg, Edit_Betrag);
+    QWidget::setTabOrder(Edit_Betrag, ComboBox_Steuer);
+
+    // Keys reach an editable drop-down first and then its line edit.
+    for (QObject* o : {static_cast<QObject*>(Edit_Betrag), static_cast<QObject*>(ComboBox_Steuer),
+                       static_cast<QObject*>(ComboBox_Steuer->lineEdit()), static_cast<QObject*>(ComboBox_Buchungstext),
+                       static_cast<QObject*>(ComboBox_Buchungstext->lineEdit()), static_cast<QObject*>(ComboBox_Kategorie),
+                       static_cast<QObject*>(ComboBox_Kategorie->lineEdit())})
+        o->installEventFilter(this);
+
+    connect(Edit_Datum, &QLineEdit::textChanged, this, [this] { SetChanged(); });
+    connect(ComboBox_Buchungstext, &QComboBox::editTextChanged, this, [this] { SetChanged(); });
+    connect(ComboBox_Kategorie, &QComboBox::editTextChanged, this, [this] { SetChanged(); });
+    connect(Edit_Beleg, &QLineEdit::textChanged, this, [this] { SetChanged(); });
+    connect(Edit_Betrag, &QLineEdit::textChanged, this, [this] { UpdateNetto(); SetChanged(); });
+    connect(ComboBox_Steuer, &QComboBox::editTextChanged, this, [this] { UpdateNetto(); SetChanged(); });
+    connect(ComboBox_Buchungsart, &QComboBox::currentIndexChanged, this, [this] {
+        if (FLoadingEditor)
+            return;
+        LadeListen();
+        SetChanged();
+    });
+
+    connect(Button_Buchung_Save, &QPushButton::clicked, this, &TFrame_Buchen::ButtonSaveClick);
+    connect(Button_Buchung_SaveAsNew, &QPushButton::clicked, this, &TFrame_Buchen::ButtonSaveAsNewClick);
+    connect(Button_Buchung_Delete, &QPushButton::clicked, this, &TFrame_Buchen::ButtonDeleteClick);
+    connect(Button_Buchung_Copy, &QToolButton::clicked, this, &TFrame_Buchen::ButtonCopyClick);
+    connect(Button_Buchung_Paste, &QToolButton::clicked, this, &TFrame_Buchen::ButtonPasteClick);
+    connect(Button_Buchungsablage, &QPushButton::clicked, this, &TFrame_Buchen::ButtonAblageClick);
+    return panel;
+}
+
+bool TFrame_Buchen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return TFrame::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    if (watched == ComboBox_Buchungstext || watched == ComboBox_Kategorie || watched == ComboBox_Steuer)
+        watched = static_cast<QComboBox*>(watched)->lineEdit();
+    const bool textField = watched == ComboBox_Buchungstext->lineEdit() || watched == ComboBox_Kategorie->lineEdit();
+    if (textField && ctrl)
+        return ClipboardKey(watched, key->key());
+    const bool amountField = watched == Edit_Betrag || watched == ComboBox_Steuer->lineEdit();
+    if (!amountField || ctrl)
+        return TFrame::eventFilter(watched, event);
+    const QString text = key->text();
+    if (text.isEmpty() || key->key() == Qt::Key_Backspace || !text.at(0).isPrint())
+        return false;   // navigation, Backspace, Tab, Enter pass
+    if (text == QStringLiteral(".")) {
+        static_cast<QLineEdit*>(watched)->insert(QStringLiteral(","));
+        return true;
+    }
+    if (text == QStringLiteral(",") || (text.size() == 1 && text.at(0) >= QLatin1Char('0')
+                                        && text.at(0) <= QLatin1Char('9')))
+        return false;
+    return true;        // any other character is discarded
+}
+
+bool TFrame_Buchen::ClipboardKey(QObject* watched, int key)
+{
+    auto* edit = static_cast<QLineEdit*>(watched);
+    QClipboard* clip = QApplication::clipboard();
+    switch (key) {
+    case Qt::Key_A:
+        edit->selectAll();
+        return true;
+    case Qt::Key_C:
+        clip->setText(edit->text());
+        return true;
+    case Qt::Key_V:
+        if (!clip->text().isEmpty()) {
+            edit->setText(clip->text().left(edit->maxLength()));
+            FChangeDaten = true;
+        }
+        return true;
+    case Qt::Key_X:
+        clip->setText(edit->text());
+        edit->clear();
+        FChangeDaten = true;
+        return true;
+    case Qt::Key_Z:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFrame_Buchen::UpdateNetto()
+{
+    qint64 gross = 0, rate = 0;
+    if (LeseEingabeBetrag(Edit_Betrag->text(), gross) && LeseEingabeBetrag(ComboBox_Steuer->currentText(), rate))
+        Edit_Netto->setText(FormatCents(NettoBetrag(gross, rate), 8));
+    else
+        Edit_Netto->setText(QStringLiteral("0,00"));
+}
+
+void TFrame_Buchen::LadeListen()
+{
+    const int kind = ComboBox_Buchungsart->currentIndex();
+    FBuchungsartIndex = kind;
+    if (!ListenLoader())
+        return;
+    QStringList texte, kategorien;
+    ListenLoader()(kind, texte, kategorien);
+    const bool loading = FLoadingEditor;
+    FLoadingEditor = true;
+    for (auto [box, items] : {std::pair{ComboBox_Buchungstext, texte}, std::pair{ComboBox_Kategorie, kategorien}}) {
+        const QString keep = box->currentText();
+        box->clear();
+        box->addItems(items);
+        box->setEditText(keep);
+    }
+    FLoadingEditor = loading;
+}
+
+void TFrame_Buchen::NeueBuchung()
+{
+    Edit_Buchungsnummer->clear();
+    Edit_Datum->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.")));
+    ComboBox_Buchungsart->setCurrentIndex(0);
+    ComboBox_Buchungstext->setEditText(QString());
+    ComboBox_Kategorie->setEditText(QString());
+    Edit_Beleg->clear();
+    Edit_Betrag->clear();
+    ComboBox_Steuer->setEditText(QStringLiteral("0,00"));
+}
+
+void TFrame_Buchen::ZeigeBuchung(int row)
+{
+    FLoadingEditor = true;
+    FCurrentRow = row;
+    FEditJahr = FBuchungsJahr;
+    const TBuchungRow* r = FModel->Row(row);
+    if (!r) {
+        NeueBuchung();
+        // The next number changes only when this page stores or deletes, so
+        // it is not asked again on every keystroke of the search.
+        if (FNeueNummerJahr != FBuchungsJahr) {
+            try {
+                FNeueNummer = GetNewBuchungsNummer(FBuchID(), FBuchungsJahr);
+                FNeueNummerJahr = FBuchungsJahr;
+            } catch (const EDatabaseError&) {
+                FNeueNummer.clear();
+            }
+        }
+        Edit_Buchungsnummer->setText(NummerAnzeige(FNeueNummer));
+    } else {
+        Edit_Buchungsnummer->setText(NummerAnzeige(r->Nummer));
+        Edit_Datum->setText(r->Datum.isValid() ? r->Datum.toString(QStringLiteral("dd.MM."))
+                                               : QDate::currentDate().toString(QStringLiteral("dd.MM.")));
+        ComboBox_Buchungsart->setCurrentIndex(r->Buchungsart == 2 ? 1 : 0);
+        ComboBox_Buchungstext->setEditText(r->Buchungstext);
+        ComboBox_Kategorie->setEditText(r->Kategorie);
+        Edit_Beleg->setText(r->Beleg);
+        Edit_Betrag->setText(fieldMoney(r->Betrag));
+        ComboBox_Steuer->setEditText(fieldMoney(r->Steuer));
+    }
+    UpdateNetto();
+    LadeListen();
+    FLoadingEditor = false;
+    FChangeDaten = false;
+    UpdateButtons();
+}
+
+TBuchungEingabe TFrame_Buchen::Eingabe() const
+{
+    TBuchungEingabe in;
+    in.datum = Edit_Datum->text();
+    in.buchungstext = ComboBox_Buchungstext->currentText();
+    in.kategorie = ComboBox_Kategorie->currentText();
+    in.beleg = Edit_Beleg->text();
+    in.betrag = Edit_Betrag->text();
+    in.steuer = ComboBox_Steuer->currentText();
+    in.buchungsart = ComboBox_Buchungsart->currentIndex() + 1;
+    return in;
+}
+
+bool TFrame_Buchen::PruefeEingaben(TBuchungWerte& werte)
+{
+    const QStringList problems = PruefeBuchung(Eingabe(), FEditJahr.toInt(), werte);
+    if (problems.isEmpty())
+        return true;
+    ShowIncompleteInput(problems, QStringLiteral("\n"));
+    return false;
+}
+
+bool TFrame_Buchen::PruefeBuchungsLimit(bool asNew)
+{
+    // A stored booking that is only changed does not add to the year, so it
+    // can still be corrected when the year is full.
+    if ((!asNew && !GetBuchungID().isEmpty()) || !BuchungsjahrVoll(FBuchID(), FEditJahr.toInt()))
+        return false;
+    ShowInfoBox(QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
+    return true;
+}
+
+bool TFrame_Buchen::SpeichereBuchung(bool asNew)
+{
+    TBuchungWerte werte;
+    if (!PruefeEingaben(werte))
+        return false;
+    const QString key = asNew ? QString() : GetBuchungID();
+    const int row = FCurrentRow;
+    TBuchungSpeicherErgebnis res = key.isEmpty() ? NeueBuchungSpeichern(FBuchID(), FEditJahr.toInt(), werte)
+                                                 : BuchungAendern(FBuchID(), key, werte);
+    if (!res.ok) {
+        if (res.jahrVoll)
+            ShowInfoBox(QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
+        else
+            ShowErrorBox(res.fehler);
+        return false;
+    }
+    FChangeDaten = false;
+    FNeueNummerJahr.clear();
+    const TBuchungRow stored = ZeileAusWerten(FBuchID(), res.buchungId, res.nummer, werte);
+    if (key.isEmpty()) {
+        FModel->AppendRow(stored);
+        if (asNew)
+            Edit_Buchungsnummer->setText(NummerAnzeige(res.nummer));
+    } else {
+        FModel->UpdateRow(row, stored);
+    }
+    LadeGewinnermittlung();
+    return true;
+}
+
+bool TFrame_Buchen::DatenChangeCheck()
+{
+    if (!FChangeDaten)
+        return true;
+    const TModalResult answer =
+        ShowMessageDlg(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TMsgDlgType::mtInformation,
+                       TMsgSound::msQuestion, mbYes | mbNo | mbCancel);
+    if (answer == TModalResult::mrCancel)
+        return false;   // keep editing: the input and its mark stay
+    bool result = true;
+    if (answer == TModalResult::mrYes) {
+        if (PruefeBuchungsLimit(false)) {
+            result = true;
+        } else {
+            TBuchungWerte werte;
+            result = PruefeBuchung(Eingabe(), FEditJahr.toInt(), werte).isEmpty();
+            if (result)
+                SpeichereBuchung(false);
+            else
+                PruefeEingaben(werte);
+        }
+    }
+    FChangeDaten = false;
+    return result;
+}
+
+void TFrame_Buchen::ButtonSaveClick()
+{
+    if (PruefeBuchungsLimit(false)) {
+        FChangeDaten = false;
+        return;
+    }
+    const bool wasNew = GetBuchungID().isEmpty();
+    if (SpeichereBuchung(false)) {
+        FChangeDaten = false;
+        if (wasNew)
+            SelectRow(FModel->NewRow());
+    }
+    UpdateButtons();
+}
+
+void TFrame_Buchen::ButtonSaveAsNewClick()
+{
+    if (PruefeBuchungsLimit(true))
+        return;
+    // The shown booking keeps its stored data; the edit becomes a new booking.
+    if (SpeichereBuchung(true)) {
+        FChangeDaten = false;
+        SelectRow(FModel->NewRow());
+    }
+    UpdateButtons();
+}
+
+void TFrame_Buchen::ButtonDeleteClick()
+{
+    const QString key = GetBuchungID().trimmed();
+    if (key.isEmpty())
+        return;
+    if (!ShowQuestionBox(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")))
+        return;
+    if (!BuchungLoeschen(FBuchID(), key)) {
+        ShowErrorBox(QStringLiteral("Die Buchung konnte nicht gelöscht werden!"));
+        return;
+    }
+    const int row = FModel->FindRow(key);
+    FChangeDaten = false;
+    FNeueNummerJahr.clear();
+    FSelecting = true;
+    FModel->RemoveBooking(row);
+    FSelecting = false;
+    SelectRow(qMin(row, FModel->NewRow()));
+    LadeGewinnermittlung();
+    UpdateButtons();
+}
+
+void TFrame_Buchen::ButtonCopyClick()
+{
+    FBuchungClipData.Buchungsart = ComboBox_Buchungsart->currentIndex();
+    FBuchungClipData.Buchungstext = ComboBox_Buchungstext->currentText();
+    FBuchungClipData.Kategorie = ComboBox_Kategorie->currentText();
+    FBuchungClipData.Beleg = Edit_Beleg->text();
+    FBuchungClipData.Betrag = Edit_Betrag->text();
+    FBuchungClipData.Steuer = ComboBox_Steuer->currentText();
+    FPasteEnabled = true;
+    UpdateButtons();
+}
+
+void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& clip)
+{
+    FLoadingEditor = true;
+    ComboBox_Buchungsart->setCurrentIndex(qBound(0, clip.Buchungsart, 1));
+    LadeListen();
+    ComboBox_Buchungstext->setEditText(clip.Buchungstext);
+    ComboBox_Kategorie->setEditText(clip.Kategorie);
+    Edit_Beleg->setText(clip.Beleg);
+    Edit_Betrag->setText(clip.Betrag.trimmed());
+    ComboBox_Steuer->setEditText(clip.Steuer.trimmed());
+    FLoadingEditor = false;
+    UpdateNetto();
+    FChangeDaten = true;
+    UpdateButtons();
+}
+
+void TFrame_Buchen::ButtonPasteClick()
+{
+    UebernehmeDaten(FBuchungClipData);
+}
+
+void TFrame_Buchen::ButtonAblageClick()
+{
+    if (FActiveFrame || !AblageFactory())
+        return;
+    ShowAblage(AblageFactory()(this));
+}

@@ -1,0 +1,335 @@
+// Bookings in the core: list query and search, month and kind views,
+// numbering, the yearly limit, input checks and the writes.
+
+#include "RecordingPresenter.h"
+#include "TestMain.h"
+
+#include "core/bookings/BookingQuery.h"
+#include "core/bookings/BookingStore.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
+
+#include <QTemporaryDir>
+
+namespace {
+const QString kBuch = QStringLiteral("RB00000001");
+const QString kOther = QStringLiteral("RB00000002");
+
+void insertBuchung(const QString& id, const QString& buch, const QString& nummer, const QVariant& datum,
+                   const QString& text = QString(), const QString& kategorie = QString(),
+                   const QString& beleg = QString(), int art = 1, const QString& betrag = QStringLiteral("1.00"))
+{
+    Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Kategorie,"
+                                "Beleg,Betrag,Steuer,Buchungsart,Storno,Dokument) VALUES (:Id,:Buch,:Nr,:Datum,:Text,"
+                                ":Kat,:Beleg,:Betrag,'19.00',:Art,0,'')"),
+                 {{"Id", id}, {"Buch", buch}, {"Nr", nummer}, {"Datum", datum}, {"Text", text}, {"Kat", kategorie},
+                  {"Beleg", beleg}, {"Art", art}, {"Betrag", betrag}});
+}
+
+// n bookings of the book in the year, numbered year0001 ... in one statement.
+void fillYear(const QString& buch, int jahr, int n)
+{
+    Store().Exec(QStringLiteral(
+                     "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM seq WHERE i<:N) "
+                     "INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Betrag,Steuer,"
+                     "Buchungsart,Storno,Dokument) SELECT printf('BF%08d',i),:Buch,:Jahr||printf('%04d',i),"
+                     ":Jahr||'-06-15','Serie','1.00','0.00',1,0,'' FROM seq"),
+                 {{"N", n}, {"Buch", buch}, {"Jahr", QString::number(jahr)}});
+}
+
+QStringList ids(const std::vector<TBuchungRow>& rows)
+{
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.Buchung_ID;
+    return out;
+}
+
+TBuchungWerte werte(const QString& text, const QDate& datum, qint64 betrag = 11900, qint64 steuer = 1900)
+{
+    TBuchungWerte w;
+    w.datum = datum;
+    w.buchungstext = text;
+    w.betrag = betrag;
+    w.steuer = steuer;
+    w.buchungsart = 1;
+    return w;
+}
+} // namespace
+
+class TestBookings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    RecordingPresenter m_messages;
+
+private slots:
+    void init()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("%1.dbs").arg(QTest::currentTestFunction()));
+        QFile::remove(path);
+        Store().Open(path);
+        QVERIFY(CreateTables());
+        CreateIndexes();
+    }
+    void cleanup() { Store().Close(); }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<QStringList>("expected");
+        const int nr = int(TSuchSpalte::Nummer), dat = int(TSuchSpalte::Datum), txt = int(TSuchSpalte::Buchungstext),
+                  kat = int(TSuchSpalte::Kategorie), bel = int(TSuchSpalte::Beleg);
+        QTest::newRow("number with dash") << nr << "2010-0007" << QStringList{"BU07"};
+        QTest::newRow("counter alone") << nr << "0007" << QStringList{"BU07"};
+        QTest::newRow("number of the mended counter") << nr << "2010-10000" << QStringList{"BU10"};
+        QTest::newRow("month of the date") << dat << "03.2010" << QStringList{"BU07", "BU08"};
+        QTest::newRow("text with double quote") << txt << "\"Bau\"" << QStringList{"BU08"};
+        QTest::newRow("umlaut folds both ways") << txt << "über" << QStringList{"BU01", "BU07"};
+        QTest::newRow("capital umlaut search") << txt << "ÜBER" << QStringList{"BU01", "BU07"};
+        QTest::newRow("ascii case") << txt << "MIETE" << QStringList{"BU10"};
+        QTest::newRow("category") << kat << "büro" << QStringList{"BU08"};
+        QTest::newRow("receipt") << bel << "re-" << QStringList{"BU01", "BU10"};
+        QTest::newRow("underscore wildcard") << bel << "RE_1" << QStringList{"BU01"};
+        QTest::newRow("no hit") << txt << "nichts" << QStringList{};
+        QTest::newRow("other book never") << txt << "fremd" << QStringList{};
+    }
+    void search()
+    {
+        QFETCH(int, spalte);
+        QFETCH(QString, suche);
+        QFETCH(QStringList, expected);
+        insertBuchung("BU01", kBuch, "20100001", "2010-01-05", "Überweisung Kunde", "Erlöse", "RE-1");
+        insertBuchung("BU07", kBuch, "20100007", "2010-03-01", "ÜBER Nacht", "Erlöse", "");
+        insertBuchung("BU08", kBuch, "20100008", "2010-03-31", "Müller \"Bau\" GmbH", "BÜROBEDARF", "");
+        insertBuchung("BU10", kBuch, "201010000", "2010-12-31", "Miete", "", "RE-99");
+        insertBuchung("BU11", kBuch, "20110007", "2011-03-01", "über nächstes Jahr", "Erlöse", "RE-1");
+        insertBuchung("BU12", kOther, "20100007", "2010-03-02", "fremd über", "büro", "RE-1");
+        TBuchungFilter f;
+        f.buchId = kBuch;
+        f.jahr = 2010;
+        f.suche = suche;
+        f.spalte = TSuchSpalte(spalte);
+        QCOMPARE(ids(LadeBuchungsliste(f)), expected);
+        QVERIFY(FilterAktiv(f));
+    }
+
+    void listFields_andOrder()
+    {
+        insertBuchung("BU02", kBuch, "20100002", "2010-05-01", "B", "", "", 2, "bad");
+        insertBuchung("BU01", kBuch, "20100001", "2010-01-01", "A", "", "", 1, "119.00");
+        insertBuchung("BU03", kBuch, "20100003", QVariant(), "ohne Datum");
+        Store().Exec("UPDATE tab_buchungen SET Dokument='Beleg.pdf' WHERE Buchung_ID='BU01'");
+        Store().Exec("UPDATE tab_buchungen SET Dokument=NULL WHERE Buchung_ID='BU02'");
+        TBuchungFilter f{kBuch, 2010, 0, QString(), TSuchSpalte::Nummer, 0};
+        const auto rows = LadeBuchungsliste(f);
+        QCOMPARE(rows[0].DokumentState, true);
+        QCOMPARE(rows[1].DokumentState, false);
+        QCOMPARE(rows[1].Buch_ID, kBuch);
+        QCOMPARE(ids(rows), (QStringList{"BU01", "BU02"}));
+        QCOMPARE(rows[0].LaufNr, 1);
+        QCOMPARE(rows[0].Betrag, 11900);
+        QCOMPARE(rows[0].MwSt(), 1900);
+        QCOMPARE(rows[1].BetragOk, false);
+        QCOMPARE(rows[1].MwSt(), 0);
+        QCOMPARE(rows[1].Buchungsart, 2);
+        QVERIFY(!FilterAktiv(f));
+    }
+
+    void monthAndKind_data()
+    {
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("February of a leap year") << 2012 << 2 << 0 << QStringList{"F1", "F29"};
+        QTest::newRow("March after a leap February") << 2012 << 3 << 0 << QStringList{"M1"};
+        QTest::newRow("December ends the year") << 2012 << 12 << 0 << QStringList{"D31"};
+        QTest::newRow("whole year") << 2012 << 0 << 0 << QStringList{"J31", "F1", "F29", "M1", "D31"};
+        QTest::newRow("expenses only") << 2012 << 0 << 2 << QStringList{"F29", "D31"};
+        QTest::newRow("income only") << 2012 << 0 << 1 << QStringList{"J31", "F1", "M1"};
+        QTest::newRow("empty year") << 2013 << 0 << 0 << QStringList{};
+    }
+    void monthAndKind()
+    {
+        QFETCH(int, jahr);
+        QFETCH(int, monat);
+        QFETCH(int, art);
+        QFETCH(QStringList, expected);
+        insertBuchung("J31", kBuch, "20120001", "2012-01-31");
+        insertBuchung("F1", kBuch, "20120002", "2012-02-01");
+        insertBuchung("F29", kBuch, "20120003", "2012-02-29", "", "", "", 2);
+        insertBuchung("M1", kBuch, "20120004", "2012-03-01");
+        insertBuchung("D31", kBuch, "20120005", "2012-12-31", "", "", "", 2);
+        insertBuchung("N1", kBuch, "20110005", "2011-12-31");
+        TBuchungFilter f{kBuch, jahr, monat, QString(), TSuchSpalte::Nummer, art};
+        QCOMPARE(ids(LadeBuchungsliste(f)), expected);
+    }
+
+    void bookWithoutBookings()
+    {
+        TBuchungFilter f{kOther, 2010, 0, QString(), TSuchSpalte::Nummer, 0};
+        QVERIFY(LadeBuchungsliste(f).empty());
+        QCOMPARE(GetNewBuchungsNummer(kOther, "2010"), QStringLiteral("20100001"));
+        Store().Exec("DROP TABLE tab_buchungen");
+        QVERIFY(LadeBuchungsliste(f).empty());
+        QCOMPARE(ZaehleBuchungenImJahr(kOther, 2010), 0);
+    }
+
+    void numbering()
+    {
+        QCOMPARE(GetNewBuchungsNummer(kBuch, "2024"), QStringLiteral("20240001"));
+        insertBuchung("A", kBuch, "20240041", "2024-02-01");
+        insertBuchung("B", kBuch, "20240007", "2024-03-01");
+        insertBuchung("C", kOther, "20240099", "2024-03-01");
+        insertBuchung("D", kBuch, "20250050", "2025-01-01");
+        QCOMPARE(GetNewBuchungsNummer(kBuch, "2024"), QStringLiteral("20240042"));
+        QCOMPARE(NummerAnzeige("20240042"), QStringLiteral("2024-0042"));
+        QCOMPARE(NummerSpeicherform("2024-0042"), QStringLiteral("20240042"));
+    }
+
+    // The 10,000th booking of a year keeps its year: 2010-10000, not 2011-0000.
+    void yearlyLimit_andNumberingMend()
+    {
+        fillYear(kBuch, 2010, 9999);
+        QCOMPARE(ZaehleBuchungenImJahr(kBuch, 2010), 9999);
+        QVERIFY(!BuchungsjahrVoll(kBuch, 2010));
+        QCOMPARE(GetNewBuchungsNummer(kBuch, "2010"), QStringLiteral("201010000"));
+
+        const auto res = NeueBuchungSpeichern(kBuch, 2010, werte("Nummer zehntausend", QDate(2010, 12, 1)));
+        QVERIFY2(res.ok, qPrintable(res.fehler));
+        QCOMPARE(res.nummer, QStringLiteral("201010000"));
+        QCOMPARE(NummerAnzeige(res.nummer), QStringLiteral("2010-10000"));
+        QVERIFY(BuchungsjahrVoll(kBuch, 2010));
+
+        const auto refused = NeueBuchungSpeichern(kBuch, 2010, werte("zu viel", QDate(2010, 12, 2)));
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.jahrVoll);
+        QCOMPARE(ZaehleBuchungenImJahr(kBuch, 2010), 10000);
+        // The next year starts from its own 0001, the other book is not affected.
+        QCOMPARE(GetNewBuchungsNummer(kBuch, "2011"), QStringLiteral("20110001"));
+        QVERIFY(NeueBuchungSpeichern(kOther, 2010, werte("anderes Buch", QDate(2010, 1, 1))).ok);
+
+        TBuchungFilter f{kBuch, 2010, 0, QStringLiteral("2010-10000"), TSuchSpalte::Nummer, 0};
+        const auto rows = LadeBuchungsliste(f);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].Buchung_ID, res.buchungId);
+    }
+
+    void input_data()
+    {
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<int>("jahr");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<QString>("steuer");
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<qint64>("cents");
+        const QString dat = QStringLiteral("Bitte korrigieren Sie die Datumsangabe!");
+        const QString bet = QStringLiteral("Geben Sie bitte einen korrekten Betrag an!");
+        const QString mws = QStringLiteral("Bitte korrigieren Sie die Angabe der MwSt!");
+        const QString txt = QStringLiteral("Der Buchungstext fehlt!");
+        QTest::newRow("valid") << "05.03." << 2010 << "Miete" << "119,00" << "19,00" << QStringList{} << qint64(11900);
+        QTest::newRow("point as comma") << "05.03." << 2010 << "Miete" << "1234.5" << "7" << QStringList{} << qint64(123450);
+        QTest::newRow("thousands and comma") << "05.03." << 2010 << "x" << "1.234,56" << "19" << QStringList{bet} << qint64(0);
+        QTest::newRow("three decimals") << "05.03." << 2010 << "x" << "12,345" << "19" << QStringList{bet} << qint64(0);
+        QTest::newRow("negative") << "05.03." << 2010 << "x" << "-5" << "19" << QStringList{bet} << qint64(0);
+        QTest::newRow("letters") << "05.03." << 2010 << "x" << "abc" << "19" << QStringList{bet} << qint64(0);
+        QTest::newRow("empty amount") << "05.03." << 2010 << "x" << "" << "19" << QStringList{bet} << qint64(0);
+        QTest::newRow("two commas") << "05.03." << 2010 << "x" << "1,2,3" << "19" << QStringList{bet} << qint64(0);
+        QTest::newRow("empty rate") << "05.03." << 2010 << "x" << "1" << "" << QStringList{mws} << qint64(0);
+        QTest::newRow("31 February") << "31.02." << 2024 << "x" << "1" << "0,00" << QStringList{dat} << qint64(0);
+        QTest::newRow("29 February, no leap year") << "29.02." << 2023 << "x" << "1" << "0" << QStringList{dat} << qint64(0);
+        QTest::newRow("29 February, leap year") << "29.02." << 2024 << "x" << "1" << "0" << QStringList{} << qint64(100);
+        QTest::newRow("empty date mask") << "  .  ." << 2024 << "x" << "1" << "0" << QStringList{dat} << qint64(0);
+        QTest::newRow("blank text") << "01.01." << 2024 << "  " << "1" << "0" << QStringList{txt} << qint64(0);
+        QTest::newRow("200 characters")
+            << "01.01." << 2024 << QString(200, QLatin1Char('a')) << "1" << "0"
+            << QStringList{QStringLiteral("Der Buchungstext ist zu lang (höchstens 100 Zeichen)!")} << qint64(0);
+        QTest::newRow("all wrong, in order") << "" << 2024 << "" << "x" << "y" << QStringList{dat, bet, mws, txt}
+                                             << qint64(0);
+    }
+    void input()
+    {
+        QFETCH(QString, datum);
+        QFETCH(int, jahr);
+        QFETCH(QString, text);
+        QFETCH(QString, betrag);
+        QFETCH(QString, steuer);
+        QFETCH(QStringList, problems);
+        QFETCH(qint64, cents);
+        TBuchungEingabe in{datum, text, QString(), QString(), betrag, steuer, 1};
+        TBuchungWerte out;
+        QCOMPARE(PruefeBuchung(in, jahr, out), problems);
+        if (problems.isEmpty())
+            QCOMPARE(out.betrag, cents);
+    }
+
+    void taxArithmetic_data()
+    {
+        QTest::addColumn<qint64>("gross");
+        QTest::addColumn<qint64>("rate");
+        QTest::addColumn<qint64>("tax");
+        QTest::newRow("119 at 19") << qint64(11900) << qint64(1900) << qint64(1900);
+        QTest::newRow("10 at 7") << qint64(1000) << qint64(700) << qint64(65);
+        QTest::newRow("zero rate") << qint64(1234) << qint64(0) << qint64(0);
+        QTest::newRow("large amount exact") << qint64(999999999999) << qint64(1900) << qint64(159663865546);
+    }
+    void taxArithmetic()
+    {
+        QFETCH(qint64, gross);
+        QFETCH(qint64, rate);
+        QFETCH(qint64, tax);
+        QCOMPARE(EnthalteneSteuer(gross, rate), tax);
+        QCOMPARE(NettoBetrag(gross, rate) + tax, gross);
+    }
+
+    void insertUpdateDelete()
+    {
+        TBuchungWerte w = werte("Müller \"Bau\" GmbH", QDate(2010, 3, 5), 123450, 700);
+        w.kategorie = QStringLiteral("Büro");
+        w.beleg = QStringLiteral("R-1");
+        const auto ins = NeueBuchungSpeichern(kBuch, 2010, w);
+        QVERIFY2(ins.ok, qPrintable(ins.fehler));
+        QCOMPARE(ins.buchungId, QStringLiteral("BU00000001"));
+        QCOMPARE(ins.nummer, QStringLiteral("20100001"));
+        QueryResult r = Store().Query("SELECT * FROM tab_buchungen");
+        QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("1234.50"));
+        QCOMPARE(r.Field(0, "Steuer"), QStringLiteral("7.00"));
+        QCOMPARE(r.Field(0, "Datum"), QStringLiteral("2010-03-05"));
+        QCOMPARE(r.Field(0, "Buchungstext"), w.buchungstext);
+        QCOMPARE(r.Field(0, "Dokument"), QString());
+        QCOMPARE(r.Field(0, "Storno"), QStringLiteral("0"));
+
+        w.buchungsart = 2;
+        w.betrag = 500;
+        const auto upd = BuchungAendern(kBuch, ins.buchungId, w);
+        QVERIFY(upd.ok);
+        QCOMPARE(upd.nummer, ins.nummer);
+        r = Store().Query("SELECT * FROM tab_buchungen");
+        QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("5.00"));
+        QCOMPARE(r.Field(0, "Buchungsart"), QStringLiteral("2"));
+        QCOMPARE(r.Field(0, "Nummer"), QStringLiteral("20100001"));
+
+        // Another book's key never reaches this booking.
+        QVERIFY(!BuchungAendern(kOther, ins.buchungId, w).ok);
+        QVERIFY(!BuchungLoeschen(kOther, ins.buchungId));
+        QCOMPARE(CountRows("tab_buchungen"), 1);
+
+        // A text the code page cannot hold is refused and nothing is stored.
+        const auto bad = NeueBuchungSpeichern(kBuch, 2010, werte(QStringLiteral("Łódź"), QDate(2010, 1, 1)));
+        QVERIFY(!bad.ok);
+        QVERIFY(bad.fehler.contains(QStringLiteral("Ł")));
+        QCOMPARE(CountRows("tab_buchungen"), 1);
+
+        QVERIFY(BuchungLoeschen(kBuch, ins.buchungId));
+        QCOMPARE(CountRows("tab_buchungen"), 0);
+        // Deleting the highest number frees it again.
+        QCOMPARE(GetNewBuchungsNummer(kBuch, "2010"), QStringLiteral("20100001"));
+    }
+};
+
+ZB_CORE_TEST_MAIN(TestBookings)
+#include "tst_bookings.moc"

@@ -1,0 +1,446 @@
+// The booking page driven through its real widgets: typing and saving a
+// booking with the keyboard, changing, saving as new, deleting, the change
+// question on a row change, refused input, search and the list model.
+
+#include "RecordingPresenter.h"
+#include "TestMain.h"
+
+#include "core/AppState.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
+#include "gui/pages/bookings/BuchungListModel.h"
+#include "gui/controls/VGradPanel.h"
+#include "gui/pages/bookings/Frame_Buchen.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+const QString kBuch = QStringLiteral("RB00000001");
+
+// Stands in for the main window, which turns Ctrl+S and Del into page commands.
+class KeyRouter : public QObject {
+public:
+    TFrame* page = nullptr;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !page)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier) {
+            page->OnKeyClicked(fkSave);
+            return true;
+        }
+        return false;
+    }
+};
+
+void insertBuchung(const QString& id, const QString& nummer, const QString& datum, const QString& text,
+                   const QString& betrag = QStringLiteral("10.00"))
+{
+    Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Kategorie,"
+                                "Beleg,Betrag,Steuer,Buchungsart,Storno,Dokument) VALUES (:Id,:Buch,:Nr,:Datum,:Text,"
+                                "'','',:Betrag,'19.00',1,0,'')"),
+                 {{"Id", id}, {"Buch", kBuch}, {"Nr", nummer}, {"Datum", datum}, {"Text", text}, {"Betrag", betrag}});
+}
+
+QString stored(const QString& id, const QString& column)
+{
+    return Store()
+        .Query(QStringLiteral("SELECT * FROM tab_buchungen WHERE Buchung_ID=:Id"), {{"Id", id}})
+        .Field(0, column);
+}
+
+// Types text key by key; letters outside ASCII arrive as key events with text.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void typeInto(QWidget* w, const QString& text)
+{
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    typeText(w, text);
+}
+} // namespace
+
+class TestBookingPage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    RecordingPresenter m_messages;
+    KeyRouter m_router;
+    std::unique_ptr<TFrame_Buchen> m_page;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+
+    TFrame_Buchen* openPage()
+    {
+        m_page = std::make_unique<TFrame_Buchen>();
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            m_page->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_router.page = m_page.get();
+        m_page->resize(1200, 700);
+        m_page->show();
+        m_page->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_page.get()))
+            qWarning("page window not active");
+        m_page->AfterConstruction();
+        m_page->WaehleJahr(QStringLiteral("2010"));
+        return m_page.get();
+    }
+
+    int count() { return CountRows(QStringLiteral("tab_buchungen")); }
+
+private slots:
+    void initTestCase() { qApp->installEventFilter(&m_router); }
+
+    void init()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("%1.dbs").arg(QTest::currentTestFunction()));
+        QFile::remove(path);
+        Store().Open(path);
+        QVERIFY(CreateTables());
+        CreateIndexes();
+        Store().Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID,Bezeichnung,Startjahr) VALUES (:Id,'Test','2010')"),
+                     {{"Id", kBuch}});
+        App().CurrentBuchID = kBuch;
+        App().settingsFile = m_dir.filePath(QStringLiteral("Konvix.ini"));
+        m_messages.clear();
+        m_messages.answers.clear();
+    }
+    void cleanup()
+    {
+        m_router.page = nullptr;
+        m_tester.reset();
+        m_page.reset();
+        Store().Close();
+    }
+
+    void typeWithKeyboard_andSaveWithCtrlS()
+    {
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0001"));
+        QCOMPARE(page->Model()->rowCount(), 1);   // only the new-booking row
+
+        page->EditDatum()->setFocus();
+        QTest::keyClick(page->EditDatum(), Qt::Key_Home);
+        QTest::keyClicks(page->EditDatum(), QStringLiteral("0503"));
+        QCOMPARE(page->EditDatum()->text(), QStringLiteral("05.03."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->BuchungsartBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(page->BuchungsartBox()->currentText(), QStringLiteral("Ausgabe"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeText(QApplication::focusWidget(), QStringLiteral("Miete \"Büro\""));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Raumkosten"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("RE-7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page->EditBetrag());
+        // Letters and the minus sign are dropped, "." becomes ",".
+        QTest::keyClicks(page->EditBetrag(), QStringLiteral("-1x19"));
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("119"));
+        QCOMPARE(page->EditNetto()->text().trimmed(), QStringLiteral("119,00"));
+        QTest::keyClicks(page->EditBetrag(), QStringLiteral(".5"));
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("119,5"));
+        QTest::keyClick(page->EditBetrag(), Qt::Key_Backspace);
+        QTest::keyClicks(page->EditBetrag(), QStringLiteral("00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeInto(QApplication::focusWidget(), QStringLiteral("19.00"));
+        QCOMPARE(page->SteuerBox()->currentText(), QStringLiteral("19,00"));
+        QCOMPARE(page->EditNetto()->text().trimmed(), QStringLiteral("100,00"));
+        QVERIFY(page->ChangeDaten());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_messages.messages.size(), 0);
+        QCOMPARE(count(), 1);
+        const QString id = QStringLiteral("BU00000001");
+        QCOMPARE(stored(id, "Nummer"), QStringLiteral("20100001"));
+        QCOMPARE(stored(id, "Datum"), QStringLiteral("2010-03-05"));
+        QCOMPARE(stored(id, "Buchungstext"), QStringLiteral("Miete \"Büro\""));
+        QCOMPARE(stored(id, "Betrag"), QStringLiteral("119.00"));
+        QCOMPARE(stored(id, "Steuer"), QStringLiteral("19.00"));
+        QCOMPARE(stored(id, "Buchungsart"), QStringLiteral("2"));
+
+        TBuchungListModel* m = page->Model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->CellText(0, TBuchungListModel::colNummer), QStringLiteral("2010-0001"));
+        QCOMPARE(m->CellText(0, TBuchungListModel::colDatum), QStringLiteral("05.03.2010"));
+        QCOMPARE(m->CellText(0, TBuchungListModel::colEinnahme), QString());
+        QCOMPARE(m->CellText(0, TBuchungListModel::colAusgabe), QStringLiteral(" 119,00"));
+        QCOMPARE(m->CellText(0, TBuchungListModel::colMwSt), QStringLiteral("  19,00"));
+        QCOMPARE(m->data(m->index(0, TBuchungListModel::colAusgabe), Qt::BackgroundRole).value<QColor>(),
+                 QColor(255, 213, 213));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Buchungs-\nNummer"));
+        // The editor moved on to the next new booking.
+        QCOMPARE(page->CurrentRow(), 1);
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0002"));
+        QVERIFY(!page->ChangeDaten());
+        QVERIFY(page->BuchungstextBox()->currentText().isEmpty());
+    }
+
+    void changeAndSave()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Alt");
+        TFrame_Buchen* page = openPage();
+        QTest::keyClick(page->Grid(), Qt::Key_Up);
+        QCOMPARE(page->CurrentRow(), 0);
+        QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000001"));
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("10,00"));
+        QVERIFY(!page->ChangeDaten());
+        typeInto(page->EditBetrag(), QStringLiteral("238"));
+        typeInto(page->BuchungstextBox(), QStringLiteral("Neu"));
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(stored("BU00000001", "Betrag"), QStringLiteral("238.00"));
+        QCOMPARE(stored("BU00000001", "Buchungstext"), QStringLiteral("Neu"));
+        QCOMPARE(stored("BU00000001", "Nummer"), QStringLiteral("20100001"));
+        QCOMPARE(count(), 1);
+        QCOMPARE(page->CurrentRow(), 0);
+        QVERIFY(!page->ChangeDaten());
+        QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colText), QStringLiteral("Neu"));
+        QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colEinnahme), QStringLiteral(" 238,00"));
+    }
+
+    void saveAsNew()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Vorlage");
+        TFrame_Buchen* page = openPage();
+        QTest::keyClick(page->Grid(), Qt::Key_Up);
+        typeInto(page->BuchungstextBox(), QStringLiteral("Kopie"));
+        page->UpdateButtons();
+        QVERIFY(page->SaveAsNewButton()->isEnabled());
+        QTest::mouseClick(page->SaveAsNewButton(), Qt::LeftButton);
+        QCOMPARE(count(), 2);
+        QCOMPARE(stored("BU00000001", "Buchungstext"), QStringLiteral("Vorlage"));
+        QCOMPARE(stored("BU00000002", "Buchungstext"), QStringLiteral("Kopie"));
+        QCOMPARE(stored("BU00000002", "Nummer"), QStringLiteral("20100002"));
+        QCOMPARE(page->Model()->BookingCount(), 2);
+        QCOMPARE(page->Model()->CellText(1, TBuchungListModel::colNummer), QStringLiteral("2010-0002"));
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0003"));
+    }
+
+    void deleteAnswers_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Nein keeps the booking") << false;
+        QTest::newRow("Ja deletes it") << true;
+    }
+    void deleteAnswers()
+    {
+        QFETCH(bool, yes);
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Eins");
+        insertBuchung("BU00000002", "20100002", "2010-02-02", "Zwei");
+        TFrame_Buchen* page = openPage();
+        QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000001"));
+        m_messages.answers.enqueue(yes ? TModalResult::mrYes : TModalResult::mrNo);
+        page->OnKeyClicked(fkDelete);
+        QCOMPARE(m_messages.lastText(),
+                 QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?"));
+        QCOMPARE(count(), yes ? 1 : 2);
+        QCOMPARE(page->Model()->BookingCount(), yes ? 1 : 2);
+        // After a delete the following booking takes the place and is shown.
+        QCOMPARE(page->CurrentRow(), 0);
+        QCOMPARE(page->GetBuchungID(), yes ? QStringLiteral("BU00000002") : QStringLiteral("BU00000001"));
+        QCOMPARE(page->BuchungstextBox()->currentText(), yes ? QStringLiteral("Zwei") : QStringLiteral("Eins"));
+        if (yes)   // running numbers stay until the next rebuild
+            QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colNr), QStringLiteral("2"));
+    }
+
+    void deletingHighestNumber_freesIt()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Eins");
+        insertBuchung("BU00000002", "20100002", "2010-02-02", "Zwei");
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0003"));
+        QTest::keyClick(page->Grid(), Qt::Key_Up);
+        QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000002"));
+        m_messages.answers.enqueue(TModalResult::mrYes);
+        page->OnKeyClicked(fkDelete);
+        // The new-booking row took the deleted row's place and offers its number again.
+        QCOMPARE(page->CurrentRow(), page->Model()->NewRow());
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0002"));
+    }
+
+    void changeQuestionOnRowChange_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("Ja stores and moves") << int(TModalResult::mrYes) << "Geändert" << 1;
+        QTest::newRow("Nein drops and moves") << int(TModalResult::mrNo) << "Eins" << 1;
+        QTest::newRow("Abbrechen stays") << int(TModalResult::mrCancel) << "Eins" << 0;
+    }
+    void changeQuestionOnRowChange()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, storedText);
+        QFETCH(int, rowAfter);
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Eins");
+        insertBuchung("BU00000002", "20100002", "2010-02-02", "Zwei");
+        TFrame_Buchen* page = openPage();
+        QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
+        typeInto(page->BuchungstextBox(), QStringLiteral("Geändert"));
+        QVERIFY(page->ChangeDaten());
+        m_messages.answers.enqueue(TModalResult(answer));
+        QTest::keyClick(page->Grid(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?")});
+        QCOMPARE(stored("BU00000001", "Buchungstext"), storedText);
+        QCOMPARE(page->CurrentRow(), rowAfter);
+        QCOMPARE(page->Grid()->currentIndex().row(), rowAfter);
+        QCOMPARE(count(), 2);
+        if (rowAfter == 0) {
+            QVERIFY(page->ChangeDaten());
+            QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("Geändert"));
+        } else {
+            QVERIFY(!page->ChangeDaten());
+            QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("Zwei"));
+            QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colText), storedText);
+        }
+    }
+
+    void refusedInput_storesNothing_data()
+    {
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two commas") << "05.03." << "1,2,3" << "Geben Sie bitte einen korrekten Betrag an!";
+        QTest::newRow("empty amount") << "05.03." << "" << "Geben Sie bitte einen korrekten Betrag an!";
+        QTest::newRow("31 February") << "31.02." << "1" << "Bitte korrigieren Sie die Datumsangabe!";
+    }
+    void refusedInput_storesNothing()
+    {
+        QFETCH(QString, datum);
+        QFETCH(QString, betrag);
+        QFETCH(QString, message);
+        TFrame_Buchen* page = openPage();
+        page->EditDatum()->setText(datum);
+        page->BuchungstextBox()->setEditText(QStringLiteral("Text"));
+        page->EditBetrag()->setText(betrag);
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(m_messages.lastText(),
+                 QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + message + "\n");
+        QCOMPARE(count(), 0);
+        QCOMPARE(page->Model()->BookingCount(), 0);
+        QVERIFY(page->ChangeDaten());
+    }
+
+    void copyPaste_andClipboardKeys()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Quelle", "42.50");
+        TFrame_Buchen* page = openPage();
+        QVERIFY(!page->PasteButton()->isEnabled());
+        QTest::keyClick(page->Grid(), Qt::Key_Up);
+        page->UpdateButtons();
+        QTest::mouseClick(page->CopyButton(), Qt::LeftButton);
+        QVERIFY(page->PasteButton()->isEnabled());
+        QTest::keyClick(page->Grid(), Qt::Key_Down);
+        QCOMPARE(page->CurrentRow(), 1);
+        const QString datum = page->EditDatum()->text();
+        QTest::mouseClick(page->PasteButton(), Qt::LeftButton);
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("Quelle"));
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("42,50"));
+        QCOMPARE(page->EditNetto()->text().trimmed(), QStringLiteral("35,71"));
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0002"));   // not part of the clipboard
+        QCOMPARE(page->EditDatum()->text(), datum);
+        QVERIFY(page->ChangeDaten());
+
+        // Ctrl+X and Ctrl+V act on the whole text of the drop-down.
+        QApplication::clipboard()->setText(QStringLiteral("Aus der Zwischenablage"));
+        QTest::keyClick(page->KategorieBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->KategorieBox()->currentText(), QStringLiteral("Aus der Zwischenablage"));
+        QTest::keyClick(page->BuchungstextBox(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(page->BuchungstextBox()->currentText(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Quelle"));
+    }
+
+    void yearChangeCancelled_keepsYearAndInput()
+    {
+        TFrame_Buchen* page = openPage();
+        typeInto(page->BuchungstextBox(), QStringLiteral("halb fertig"));
+        m_messages.answers.enqueue(TModalResult::mrCancel);
+        page->WaehleJahr(QStringLiteral("2011"));
+        QCOMPARE(page->BuchungsJahr(), QStringLiteral("2010"));
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("halb fertig"));
+        QVERIFY(page->ChangeDaten());
+        m_messages.answers.enqueue(TModalResult::mrCancel);
+        typeText(page->SucheEdit(), QStringLiteral("x"));
+        QCOMPARE(page->SucheEdit()->text(), QString());
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("halb fertig"));
+        m_messages.answers.enqueue(TModalResult::mrNo);
+        page->WaehleJahr(QStringLiteral("2011"));
+        QCOMPARE(page->BuchungsJahr(), QStringLiteral("2011"));
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2011-0001"));
+        QCOMPARE(count(), 0);
+    }
+
+    // A full year refuses new bookings but still lets stored ones be corrected.
+    void fullYear()
+    {
+        Store().Exec(QStringLiteral(
+                         "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM seq WHERE i<10000) "
+                         "INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Betrag,Steuer,"
+                         "Buchungsart,Storno,Dokument) SELECT printf('BF%08d',i),:Buch,"
+                         "CASE WHEN i<10000 THEN '2010'||printf('%04d',i) ELSE '201010000' END,"
+                         "'2010-06-15','Serie','1.00','0.00',1,0,'' FROM seq"),
+                     {{"Buch", kBuch}});
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(page->Model()->BookingCount(), 10000);
+        QCOMPARE(page->Model()->CellText(9999, TBuchungListModel::colNummer), QStringLiteral("2010-10000"));
+        page->BuchungstextBox()->setEditText(QStringLiteral("zu viel"));
+        page->EditBetrag()->setText(QStringLiteral("1"));
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(m_messages.lastText(),
+                 QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
+        QCOMPARE(count(), 10000);
+        QVERIFY(!page->ChangeDaten());
+
+        QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
+        typeInto(page->BuchungstextBox(), QStringLiteral("korrigiert"));
+        m_messages.clear();
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(stored("BF00000001", "Buchungstext"), QStringLiteral("korrigiert"));
+    }
+
+    void searchAsYouType()
+    {
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Überweisung");
+        insertBuchung("BU00000002", "20100002", "2010-03-02", "Bar");
+        TFrame_Buchen* page = openPage();
+        QVERIFY(!page->FilterInfo()->isVisibleTo(page));
+        page->SuchSpalteBox()->setCurrentIndex(int(TSuchSpalte::Buchungstext));
+        QVERIFY(!page->FilterInfo()->isVisibleTo(page));
+        typeText(page->SucheEdit(), QStringLiteral("über"));
+        QCOMPARE(page->Model()->BookingCount(), 1);
+        QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colText), QStringLiteral("Überweisung"));
+        QVERIFY(page->FilterInfo()->isVisibleTo(page));
+        QCOMPARE(page->CurrentRow(), page->Model()->NewRow());
+        page->SucheEdit()->clear();
+        page->AnsichtBox()->setCurrentIndex(3);   // March
+        QCOMPARE(page->Model()->BookingCount(), 1);
+        QCOMPARE(page->Model()->CellText(0, TBuchungListModel::colText), QStringLiteral("Bar"));
+        page->AnsichtBox()->setCurrentIndex(0);
+        page->FilterBox()->setCurrentIndex(2);    // expenses only
+        QCOMPARE(page->Model()->BookingCount(), 0);
+    }
+};
+
+ZB_GUI_TEST_MAIN(TestBookingPage)
+#include "tst_bookingpage.moc"
