@@ -544,6 +544,33 @@ private slots:
         QCOMPARE(m_page->SelectedTerminID(), second);
     }
 
+    void doubleClickEditsTheRowUnderTheMouse()
+    {
+        addTermin(kBuch, QDate(2026, 3, 1), QStringLiteral("Quartal"), true, "0");
+        addTermin(kBuch, QDate(2026, 9, 1), QStringLiteral("Herbst"), true, "0");
+        makePage();
+        QStringList opened;
+        auto record = [&](QDialog* dialog) {
+            opened << child<QLineEdit>(dialog, "Edit_Beschreibung")->text();
+            child<QPushButton>(dialog, "Button_Cancel")->click();
+        };
+        onNextModal(record);
+        const QRect cell = grid()->visualItemRect(grid()->item(1, 1));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(opened, QStringList {"Herbst"});
+
+        TDLG_Erinnerung reminder;
+        QVERIFY(reminder.CheckErinnerungsTermine(kBuch));
+        reminder.show();
+        onNextModal(record);
+        const QRect line = reminder.ListBox()->visualItemRect(reminder.ListBox()->item(0));
+        QTest::mouseClick(reminder.ListBox()->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(reminder.ListBox()->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(opened, (QStringList {"Herbst", "Quartal"}));
+        QVERIFY(m_messages.messages.isEmpty());
+    }
+
     void page_delete_data()
     {
         QTest::addColumn<bool>("yes");
