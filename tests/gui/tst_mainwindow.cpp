@@ -475,10 +475,10 @@ private slots:
         QVERIFY(!w.MenuAction("mOptionen_Importieren")->isEnabled());
         // A row without page yet is refused with the creation message.
         m_messages.clear();
-        w.ToolButton("TB_Termine")->click();
+        w.ToolButton("TB_Dateien")->click();
         QCOMPARE(relevantMessages(), QStringList{"Frame konnte nicht erzeugt werden!"});
         QVERIFY(!w.ActiveFrame());
-        QVERIFY(!w.ToolButton("TB_Termine")->isChecked());
+        QVERIFY(!w.ToolButton("TB_Dateien")->isChecked());
     }
 
     // ---- the settings folder and the instance lock
