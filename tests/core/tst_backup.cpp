@@ -220,6 +220,13 @@ private slots:
         QVERIFY(leftovers(m_backup).isEmpty());
     }
 
+    void backupInsideDocumentsRefused()
+    {
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_orte.documentsRoot + "Sicherung", QString(), true);
+        QCOMPARE(r.meldung, QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
+        QVERIFY(!QFileInfo::exists(m_orte.documentsRoot + "Sicherung/Konvix.dbs"));
+    }
+
     void missingDocumentsRoot()
     {
         QVERIFY(QDir(m_orte.documentsRoot).removeRecursively());

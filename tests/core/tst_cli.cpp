@@ -11,8 +11,11 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -256,6 +259,43 @@ private slots:
         r = cli({"sichern", "--ziel", target});
         QCOMPARE(r.code, 0);
         QCOMPARE(readAll(target + "/Konvix.dbs"), after);
+    }
+
+    // SIGTERM while the decrypted copy exists: the copy is removed before
+    // the process ends, and the live file is untouched.
+    void signalRemovesDecryptedCopy()
+    {
+        Store().Open(dbFile());
+        Store().Exec("CREATE TABLE ballast (b BLOB)");
+        Store().Exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM s WHERE i<3000) "
+                     "INSERT INTO ballast SELECT randomblob(10000) FROM s");
+        Store().Close();
+        QVERIFY(DBEncrypt(dbFile(), "geheim"));
+        const QByteArray encrypted = readAll(dbFile());
+        QProcess p;
+        p.setChildProcessModifier([] { ::setsid(); });
+        p.start(QStringLiteral(ZB_CLI_PATH), {"info", "--passwort-fd", "0"});
+        QVERIFY(p.waitForStarted());
+        p.write("geheim\n");
+        p.closeWriteChannel();
+        const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        bool signalled = false;
+        QElapsedTimer t;
+        t.start();
+        while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
+            QCoreApplication::processEvents();
+            if (!runtime.entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) {
+                signalled = ::kill(pid_t(p.processId()), SIGTERM) == 0;
+                break;
+            }
+            QThread::usleep(200);
+        }
+        QVERIFY(p.waitForFinished(30000));
+        if (!signalled)
+            QSKIP("the run ended before the signal could be sent");
+        QCOMPARE(p.exitCode(), 128 + SIGTERM);
+        QVERIFY2(scratchLeft().isEmpty(), qPrintable(scratchLeft().join(", ")));
+        QCOMPARE(readAll(dbFile()), encrypted);
     }
 
     // A working folder left by a killed run goes at the next run.

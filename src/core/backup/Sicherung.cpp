@@ -434,6 +434,12 @@ TSicherungsErgebnis DatenSichern(const TDatenOrte& orte, const QString& backupDi
         return fehler(QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!") + kUrsachen);
     if (!QFileInfo(noSlash(orte.dataDir)).isDir())
         return fehler(QStringLiteral("Datenverzeichnis wurde nicht gefunden!"));
+    // A backup folder inside the documents root would be mirrored into
+    // itself, deeper on every pass.
+    const QString docs = QFileInfo(noSlash(orte.documentsRoot)).canonicalFilePath();
+    const QString target = QFileInfo(backupDir).canonicalFilePath();
+    if (dokumente && !docs.isEmpty() && (target == docs || target.startsWith(docs + QLatin1Char('/'))))
+        return fehler(QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
     DokumenteNachAbbruchReparieren(orte.documentsRoot);
 
     if (QFileInfo::exists(orte.dbFile)) {
