@@ -1,0 +1,482 @@
+#include "cli/CliBefehle.h"
+
+#include "cli/CliPasswort.h"
+#include "core/AppState.h"
+#include "core/Folders.h"
+#include "core/IniFile.h"
+#include "core/MainSettings.h"
+#include "core/NetworkShare.h"
+#include "core/NumberText.h"
+#include "core/SingleInstance.h"
+#include "core/backup/Sicherung.h"
+#include "core/bookings/BookingQuery.h"
+#include "core/csv/CsvBuchungen.h"
+#include "core/store/DBCrypt.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace zbcli {
+
+namespace {
+
+// ------------------------------------------------------------ output
+
+void fehlerText(const QString& text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+void ausgabe(const QString& text)
+{
+    QTextStream(stdout) << text << Qt::endl;
+}
+
+const char* const kAufrufText =
+    "Aufruf:\n"
+    "  zahlbord-cli export --buch NAME --jahr JJJJ --csv DATEI [--passwort-fd N]\n"
+    "  zahlbord-cli import --buch NAME --csv DATEI [--passwort-fd N]\n"
+    "  zahlbord-cli sichern --ziel VERZEICHNIS [--dokumente]\n"
+    "  zahlbord-cli info [--passwort-fd N]\n"
+    "\n"
+    "Ist die Datenbank durch ein Passwort geschützt, wird es am Terminal ohne Anzeige\n"
+    "abgefragt oder mit --passwort-fd N als erste Zeile aus dem Dateideskriptor N gelesen.\n"
+    "\n"
+    "Rückgabewerte: 0 erfolgreich, 1 falscher Aufruf, 2 Fehler, 3 Zahlbord 3 läuft gerade.";
+
+int aufrufFehler(const QString& why)
+{
+    fehlerText(why);
+    fehlerText(QString::fromUtf8(kAufrufText));
+    return kAufruf;
+}
+
+// ------------------------------------------------------------ options
+
+struct TOptionen {
+    QString befehl;
+    QString buch;
+    QString jahr;
+    QString csv;
+    QString ziel;
+    bool dokumente = false;
+    int passwortFd = -1;
+};
+
+// Parses the arguments; an empty text on success, else the German reason.
+QString parse(const QStringList& args, TOptionen& o)
+{
+    if (args.isEmpty())
+        return QStringLiteral("Es wurde kein Befehl angegeben.");
+    o.befehl = args.first();
+    static const QStringList befehle = {QStringLiteral("export"), QStringLiteral("import"), QStringLiteral("sichern"),
+                                        QStringLiteral("info")};
+    if (!befehle.contains(o.befehl))
+        return QStringLiteral("Unbekannter Befehl \"%1\".").arg(o.befehl);
+    QStringList seen;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString name = args.at(i);
+        QString value;
+        bool hasValue = false;
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        if (name.startsWith(QLatin1String("--")) && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            hasValue = true;
+        }
+        if (seen.contains(name))
+            return QStringLiteral("Die Option %1 wurde mehrfach angegeben.").arg(name);
+        seen << name;
+        if (name == QLatin1String("--dokumente")) {
+            if (hasValue)
+                return QStringLiteral("Die Option --dokumente hat keinen Wert.");
+            o.dokumente = true;
+            continue;
+        }
+        QString* target = nullptr;
+        QString fd;
+        if (name == QLatin1String("--buch"))
+            target = &o.buch;
+        else if (name == QLatin1String("--jahr"))
+            target = &o.jahr;
+        else if (name == QLatin1String("--csv"))
+            target = &o.csv;
+        else if (name == QLatin1String("--ziel"))
+            target = &o.ziel;
+        else if (name == QLatin1String("--passwort-fd"))
+            target = &fd;
+        else if (name == QLatin1String("--passwort"))
+            return QStringLiteral("Das Passwort wird nie auf der Befehlszeile angegeben (andere Programme könnten es "
+                                  "lesen). Bitte verwenden Sie die Abfrage am Terminal oder --passwort-fd.");
+        else
+            return QStringLiteral("Unbekannte Option \"%1\".").arg(name);
+        if (!hasValue) {
+            if (i + 1 >= args.size())
+                return QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name);
+            value = args.at(++i);
+        }
+        *target = value;
+        if (target == &fd) {
+            bool ok = false;
+            o.passwortFd = fd.toInt(&ok);
+            if (!ok || o.passwortFd < 0)
+                return QStringLiteral("Die Option --passwort-fd erwartet eine Nummer.");
+        }
+    }
+    auto need = [&](const QString& value, const char* option) -> QString {
+        return value.trimmed().isEmpty() ? QStringLiteral("Die Option %1 fehlt.").arg(QLatin1String(option)) : QString();
+    };
+    auto refuse = [&](bool used, const char* option) -> QString {
+        return used ? QStringLiteral("Die Option %1 gilt nicht für den Befehl %2.").arg(QLatin1String(option), o.befehl)
+                    : QString();
+    };
+    QStringList problems;
+    if (o.befehl == QLatin1String("export")) {
+        problems << need(o.buch, "--buch") << need(o.jahr, "--jahr") << need(o.csv, "--csv")
+                 << refuse(!o.ziel.isEmpty(), "--ziel") << refuse(o.dokumente, "--dokumente");
+        static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+        if (!o.jahr.isEmpty() && !year.match(o.jahr).hasMatch())
+            problems << QStringLiteral("Das Jahr \"%1\" ist keine vierstellige Jahreszahl.").arg(o.jahr);
+    } else if (o.befehl == QLatin1String("import")) {
+        problems << need(o.buch, "--buch") << need(o.csv, "--csv") << refuse(!o.jahr.isEmpty(), "--jahr")
+                 << refuse(!o.ziel.isEmpty(), "--ziel") << refuse(o.dokumente, "--dokumente");
+    } else if (o.befehl == QLatin1String("sichern")) {
+        problems << need(o.ziel, "--ziel") << refuse(!o.buch.isEmpty(), "--buch")
+                 << refuse(!o.jahr.isEmpty(), "--jahr") << refuse(!o.csv.isEmpty(), "--csv")
+                 << refuse(o.passwortFd >= 0, "--passwort-fd");
+    } else {
+        problems << refuse(!o.buch.isEmpty(), "--buch") << refuse(!o.jahr.isEmpty(), "--jahr")
+                 << refuse(!o.csv.isEmpty(), "--csv") << refuse(!o.ziel.isEmpty(), "--ziel")
+                 << refuse(o.dokumente, "--dokumente");
+    }
+    problems.removeAll(QString());
+    return problems.isEmpty() ? QString() : problems.first();
+}
+
+// ------------------------------------------------------------ places
+
+struct TOrte {
+    zb::TDatenOrte daten;
+    QString settingsFile;
+    bool schutzGewuenscht = false;
+    QString letzteSicherung;
+};
+
+TOrte orte()
+{
+    TOrte o;
+    o.settingsFile = SettingsFolderPath() + QStringLiteral("Konvix.ini");
+    const TIniFile ini(o.settingsFile);
+    AppState state;
+    ReadMainValues(ini, state);
+    QString dataDir = DataDirFor(state.dbPathDefault, state.dbPathOther);
+    const QString other = state.dbPathOther.trimmed();
+    if (!state.dbPathDefault && (other.startsWith(QLatin1String("\\\\")) || other.startsWith(QLatin1String("//")))) {
+        // A share is used where the program mounted it; the command line
+        // mounts nothing itself.
+        const SharePath share = ParseSharePath(other);
+        if (share.isValid())
+            dataDir = ShareLocalPath(share);
+    }
+    o.daten.dataDir = dataDir;
+    o.daten.dbFile = dataDir + QStringLiteral("Konvix.dbs");
+    o.daten.documentsRoot = DocumentsRootPath();
+    o.schutzGewuenscht = ReadProtectionWanted(ini);
+    o.letzteSicherung = state.backupDate;
+    return o;
+}
+
+// ------------------------------------------------------------ working copy
+
+std::mutex g_cleanupMutex;
+QString g_cleanupDir;
+
+void registerCleanup(const QString& dir)
+{
+    std::lock_guard<std::mutex> lock(g_cleanupMutex);
+    g_cleanupDir = dir;
+}
+
+// The database the command works on: the live file when it is plain; for
+// an encrypted one a decrypted copy in a private folder (0700, the copy
+// 0600), removed when the object goes, when a signal ends the program, and
+// at the next run after a hard kill. The live encrypted file is only
+// replaced, in one rename, by the encrypted result of an import.
+class TArbeitsDatenbank {
+public:
+    ~TArbeitsDatenbank() { Schliessen(); }
+
+    // "" on success, else the German message.
+    QString Oeffnen(const TOrte& orte, int passwortFd, bool schreiben)
+    {
+        FOrte = orte;
+        const QString db = orte.daten.dbFile;
+        if (!QFileInfo(db).isFile())
+            return QStringLiteral("Die Datenbank wurde nicht gefunden:\n%1").arg(db);
+        const QString state = DBEncryptionState(db);
+        if (state.isEmpty())
+            return QStringLiteral("Die Datenbank kann nicht gelesen werden:\n%1").arg(db);
+        QString path = db;
+        if (state != QLatin1String(kDBStateUnencrypted)) {
+            QString pw;
+            if (passwortFd >= 0) {
+                if (!PasswortAusFd(passwortFd, pw))
+                    return QStringLiteral("Das Passwort konnte nicht aus dem Dateideskriptor %1 gelesen werden.")
+                        .arg(passwortFd);
+            } else if (!PasswortVomTerminal(pw)) {
+                return QStringLiteral("Die Datenbank ist durch ein Passwort geschützt. Bitte geben Sie es am "
+                                      "Terminal ein oder übergeben Sie es mit --passwort-fd.");
+            }
+            if (pw.isEmpty())
+                return QStringLiteral("Fehler beim Entschlüsseln der Datenbank!");
+            FScratch = zb::PrivaterArbeitsordner(orte.daten.dataDir);
+            if (!FScratch)
+                return QStringLiteral("Es konnte kein geschützter Arbeitsordner angelegt werden.");
+            registerCleanup(FScratch->path());
+            FPlain = FScratch->filePath(QStringLiteral("Konvix.dbs"));
+            if (!QFile::copy(db, FPlain) || !QFile::setPermissions(FPlain, QFile::ReadOwner | QFile::WriteOwner))
+                return QStringLiteral("Die Datenbank konnte nicht kopiert werden.");
+            if (DBDecryptEx(FPlain, pw) != TDBDecryptResult::Ok)
+                return QStringLiteral("Fehler beim Entschlüsseln der Datenbank!");
+            FPassword = pw;
+            path = FPlain;
+        }
+        try {
+            Store().Open(path);
+            if (schreiben) {
+                if (!CreateTables())
+                    return QStringLiteral("Fehler beim Erstellen der Tabellen!");
+                UpgradeColumns();
+            }
+        } catch (const EDatabaseError& e) {
+            return e.FullText();
+        }
+        return QString();
+    }
+
+    // After a change: an encrypted database gets the changed copy back,
+    // encrypted, in one rename. "" on success.
+    QString Zurueckschreiben()
+    {
+        Store().Close();
+        if (FPlain.isEmpty())
+            return QString();
+        if (!DBEncryptCopy(FPlain, FOrte.daten.dbFile, FPassword))
+            return QStringLiteral("Fehler beim Verschlüsseln der Datenbank! Die Datenbank ist unverändert.");
+        return QString();
+    }
+
+    void Schliessen()
+    {
+        Store().Close();
+        FPassword.fill(QLatin1Char(' '));
+        FPassword.clear();
+        if (FScratch) {
+            registerCleanup(QString());
+            FScratch.reset();   // removes the folder and the copy
+        }
+        FPlain.clear();
+    }
+
+private:
+    TOrte FOrte;
+    std::unique_ptr<QTemporaryDir> FScratch;
+    QString FPlain;
+    QString FPassword;
+};
+
+// The key of the book with that name; "" and a message when there is none
+// or more than one.
+QString buchSuchen(const QString& name, QString& fehler)
+{
+    const QueryResult r = Store().Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"),
+                                        {{QStringLiteral("Name"), name}});
+    if (r.RecordCount() == 1)
+        return r.Field(0, QStringLiteral("Buch_ID"));
+    fehler = r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(name)
+                         : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(name);
+    return QString();
+}
+
+// ------------------------------------------------------------ commands
+
+int befehlExport(const TOptionen& o, const TOrte& orte)
+{
+    TArbeitsDatenbank db;
+    QString err = db.Oeffnen(orte, o.passwortFd, false);
+    if (!err.isEmpty())
+        return fehlerText(err), kFehler;
+    try {
+        const QString buchId = buchSuchen(o.buch, err);
+        if (buchId.isEmpty())
+            return fehlerText(err), kFehler;
+        TBuchungFilter filter;
+        filter.buchId = buchId;
+        filter.jahr = o.jahr.toInt();
+        const std::vector<TBuchungRow> rows = LadeBuchungsliste(filter);
+        if (rows.empty())
+            return fehlerText(QStringLiteral("Es sind keine Buchungen zum Exportieren vorhanden!")), kFehler;
+        if (!zb::CsvExportSchreiben(o.csv, rows, &err))
+            return fehlerText(err), kFehler;
+        ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)").arg(rows.size()));
+    } catch (const EDatabaseError& e) {
+        return fehlerText(e.FullText()), kFehler;
+    }
+    return kOk;
+}
+
+int befehlImport(const TOptionen& o, const TOrte& orte)
+{
+    QFile file(o.csv);
+    if (!file.open(QIODevice::ReadOnly))
+        return fehlerText(QStringLiteral("Beim Importieren sind Fehler aufgetreten!\nDie Datei \"%1\" konnte nicht "
+                                         "gelesen werden (%2).")
+                              .arg(o.csv, file.errorString())),
+               kFehler;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    TArbeitsDatenbank db;
+    QString err = db.Oeffnen(orte, o.passwortFd, true);
+    if (!err.isEmpty())
+        return fehlerText(err), kFehler;
+    zb::TCsvImportErgebnis res;
+    try {
+        const QString buchId = buchSuchen(o.buch, err);
+        if (buchId.isEmpty())
+            return fehlerText(err), kFehler;
+        res = zb::CsvImportDaten(Store(), buchId, bytes);
+    } catch (const EDatabaseError& e) {
+        return fehlerText(e.FullText()), kFehler;
+    }
+    if (!res.ok)
+        return fehlerText(res.Meldung()), kFehler;
+    err = db.Zurueckschreiben();
+    if (!err.isEmpty())
+        return fehlerText(err), kFehler;
+    ausgabe(QStringLiteral("Die Buchungen wurden erfolgreich importiert. (%1 Buchungen)").arg(res.importiert));
+    return kOk;
+}
+
+int befehlSichern(const TOptionen& o, const TOrte& orte)
+{
+    if (!QFileInfo(orte.daten.dbFile).isFile())
+        return fehlerText(QStringLiteral("Die Datenbank wurde nicht gefunden:\n%1").arg(orte.daten.dbFile)), kFehler;
+    const QString state = DBEncryptionState(orte.daten.dbFile);
+    if (orte.schutzGewuenscht && state == QLatin1String(kDBStateUnencrypted))
+        fehlerText(QStringLiteral("Warnung: Die Datenbank ist nicht verschlüsselt, obwohl ein Passwortschutz "
+                                  "eingerichtet ist (das Programm wurde nicht regulär beendet). Die Sicherung ist "
+                                  "daher ebenfalls unverschlüsselt."));
+    const zb::TSicherungsErgebnis r = zb::DatenSichern(orte.daten, QDir(o.ziel).absolutePath(), QString(), o.dokumente);
+    if (!r.ok)
+        return fehlerText(r.meldung), kFehler;
+    TIniFile ini(orte.settingsFile);
+    ini.WriteString(QStringLiteral("BACKUP"), QStringLiteral("Date"),
+                    QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    QString text = QStringLiteral("Die Datensicherung wurde erfolgreich abgeschlossen.");
+    if (o.dokumente)
+        text += QStringLiteral(" (%1 Dokumente kopiert)").arg(r.dokumenteKopiert);
+    ausgabe(text);
+    return kOk;
+}
+
+int befehlInfo(const TOptionen& o, const TOrte& orte)
+{
+    const QString db = orte.daten.dbFile;
+    const QFileInfo info(db);
+    const QString state = DBEncryptionState(db);
+    ausgabe(QStringLiteral("Datenverzeichnis: %1").arg(QDir::toNativeSeparators(orte.daten.dataDir)));
+    ausgabe(QStringLiteral("Datenbank: %1").arg(QDir::toNativeSeparators(db)));
+    if (!info.isFile()) {
+        ausgabe(QStringLiteral("Die Datenbank ist nicht vorhanden."));
+        return kOk;
+    }
+    ausgabe(QStringLiteral("Größe: %1").arg(FormatBytes(info.size())));
+    ausgabe(QStringLiteral("Passwortschutz: %1")
+                .arg(state == QLatin1String(kDBStateUnencrypted) ? QStringLiteral("nein") : QStringLiteral("ja")));
+    ausgabe(QStringLiteral("Dokumente: %1").arg(QDir::toNativeSeparators(orte.daten.documentsRoot)));
+    ausgabe(QStringLiteral("Letzte Datensicherung: %1 Uhr").arg(orte.letzteSicherung));
+    const bool encrypted = state != QLatin1String(kDBStateUnencrypted);
+    if (encrypted && o.passwortFd < 0 && !::isatty(STDIN_FILENO)) {
+        ausgabe(QStringLiteral("Zahlborde: nur mit Passwort lesbar"));
+        return kOk;
+    }
+    TArbeitsDatenbank work;
+    const QString err = work.Oeffnen(orte, o.passwortFd, false);
+    if (!err.isEmpty())
+        return fehlerText(err), kFehler;
+    try {
+        const QueryResult r = Store().Query(SqlLines(
+            {QStringLiteral("SELECT b.Bezeichnung, b.Startjahr, (SELECT COUNT(*) FROM tab_buchungen u"),
+             QStringLiteral("WHERE u.Buch_ID=b.Buch_ID) N FROM tab_buecher b ORDER BY b.Bezeichnung")}));
+        ausgabe(QStringLiteral("Zahlborde: %1").arg(r.RecordCount()));
+        for (int i = 0; i < r.RecordCount(); ++i)
+            ausgabe(QStringLiteral("  %1 (ab %2): %3 Buchungen")
+                        .arg(r.Field(i, QStringLiteral("Bezeichnung")), r.Field(i, QStringLiteral("Startjahr")),
+                             r.Field(i, QStringLiteral("N"))));
+    } catch (const EDatabaseError& e) {
+        return fehlerText(e.FullText()), kFehler;
+    }
+    return kOk;
+}
+
+} // namespace
+
+void AufraeumenBeiSignal()
+{
+    TerminalWiederherstellen();
+    std::lock_guard<std::mutex> lock(g_cleanupMutex);
+    if (!g_cleanupDir.isEmpty())
+        QDir(g_cleanupDir).removeRecursively();
+}
+
+int RunCli(const QStringList& args)
+{
+    if (!args.isEmpty() && (args.first() == QLatin1String("--hilfe") || args.first() == QLatin1String("--help")
+                            || args.first() == QLatin1String("-h") || args.first() == QLatin1String("hilfe"))) {
+        ausgabe(QString::fromUtf8(kAufrufText));
+        return kOk;
+    }
+    TOptionen o;
+    const QString problem = parse(args, o);
+    if (!problem.isEmpty())
+        return aufrufFehler(problem);
+
+    // While this runs, the program cannot start, and it refuses to run
+    // while the program is open.
+    SingleInstanceLock lock(InstanceLockPath());
+    if (!lock.TryAcquire()) {
+        if (lock.HeldByOther()) {
+            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
+                                      "versuchen Sie es erneut."));
+            return kProgrammLaeuft;
+        }
+        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+        return kFehler;
+    }
+    const TOrte where = orte();
+    // Left by a run that was killed: the program is not running, so
+    // nothing of it can be in use.
+    RemoveStaleDBCryptTemp(where.daten.dbFile);
+    zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
+
+    if (o.befehl == QLatin1String("export"))
+        return befehlExport(o, where);
+    if (o.befehl == QLatin1String("import"))
+        return befehlImport(o, where);
+    if (o.befehl == QLatin1String("sichern"))
+        return befehlSichern(o, where);
+    return befehlInfo(o, where);
+}
+
+} // namespace zbcli

@@ -1,0 +1,36 @@
+// zahlbord-cli: export, import, backup and information on the command line.
+
+#include "cli/CliBefehle.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // The ending signals are taken by one thread of their own, which removes
+    // a decrypted working copy before the process ends: a signal handler
+    // could do no more than unlink names it knew in advance.
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int sig = 0;
+        if (sigwait(&set, &sig) != 0)
+            return;
+        zbcli::AufraeumenBeiSignal();
+        static const char msg[] = "Abgebrochen.\n";
+        [[maybe_unused]] const ssize_t w = ::write(2, msg, sizeof msg - 1);
+        _exit(128 + sig);
+    }).detach();
+
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    return zbcli::RunCli(args);
+}

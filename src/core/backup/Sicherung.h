@@ -1,0 +1,102 @@
+#pragma once
+// Backup and restore of the database file and the documents tree.
+//
+// Nothing here ever puts the live data or the last good backup at risk:
+// every file is first written completely to a temporary file beside its
+// final place, synced, and only then renamed over the old one; the documents
+// tree of a restore is copied into a temporary folder that then changes
+// places with the live one. A protected database never lies decrypted in
+// the backup folder: an encrypted live file is copied as it is, a plain one
+// through SQLite's backup API (a consistent copy while the store stays open)
+// into a private scratch folder and encrypted from there into the backup
+// (DBEncryptCopy). The scratch folder is taken from $XDG_RUNTIME_DIR (memory
+// backed on most systems) and falls back to the data directory, beside the
+// plain live file.
+//
+// These functions show nothing: they answer with the German message the
+// caller shows.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace zb {
+
+// Name of the database file in the backup folder and of the documents
+// folder there.
+inline constexpr const char* kSicherungsDatei = "Konvix.dbs";
+inline constexpr const char* kSicherungsDokumente = "Dokumente";
+
+struct TDatenOrte {
+    QString dataDir;         // data directory
+    QString dbFile;          // the database file in it
+    QString documentsRoot;   // the documents root
+};
+
+struct TSicherungsErgebnis {
+    bool ok = false;
+    QString meldung;         // German message when !ok
+    bool nurHinweis = false; // the message is an information, not an error
+    int dokumenteKopiert = 0;
+    int dokumenteFehler = 0;
+};
+
+// True when both paths name the same folder: equal without regard to letter
+// case or a final separator, or the same folder on disk (links resolved).
+bool GleichesVerzeichnis(const QString& a, const QString& b);
+
+// Backs up the database file (and the documents when wanted) into the
+// backup folder. `password` is the one in force: with a password, the copy
+// of a plain live file is encrypted with it; an encrypted live file (the
+// program not running) is copied as it is. The live file is only read.
+TSicherungsErgebnis DatenSichern(const TDatenOrte& orte, const QString& backupDir, const QString& password,
+                                 bool dokumente);
+
+// Mirrors the documents root into backupDir/Dokumente: files missing there
+// or with another modification time are copied (keeping the time), nothing
+// is removed; hidden files and folders are left out.
+TSicherungsErgebnis DokumenteSichern(const QString& documentsRoot, const QString& backupDir);
+
+struct TWiederherstellenHilfen {
+    // Closes the store connection on the live file; false when that failed.
+    // Called once the replacement is complete, before anything is replaced.
+    std::function<bool()> closeStore;
+    // Asked when the backup is encrypted and `password` does not open it;
+    // the password to try, empty to give up.
+    std::function<QString()> askPassword;
+};
+
+// Restores the database (and the documents when wanted) from the backup
+// folder. The backup is checked first (a database of this program that can
+// be opened, decrypted for the check when it is encrypted); the restored
+// file keeps the encryption it has in the backup. When the result is a
+// failure and the store was closed, storeGeschlossen is set: the caller
+// must end the program.
+TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString& backupDir, const QString& password,
+                                          bool dokumente, const TWiederherstellenHilfen& hilfen,
+                                          bool* storeGeschlossen = nullptr);
+
+// A new private folder (0700, removed with the object) for plain copies of
+// a protected database: below $XDG_RUNTIME_DIR when that is a folder of
+// this user closed to others, otherwise below `fallback`. Its name begins
+// with "zahlbord-". Null when it cannot be made.
+std::unique_ptr<QTemporaryDir> PrivaterArbeitsordner(const QString& fallback);
+// Removes such folders left by a killed process in both places. Only safe
+// while this process holds the instance lock. Returns how many it removed.
+int VerwaisteArbeitsordnerEntfernen(const QString& fallback);
+
+// Puts a documents root back in place that a restore killed between its
+// two renames left aside; run before a backup or restore. True when
+// something was put back.
+bool DokumenteNachAbbruchReparieren(const QString& documentsRoot);
+
+// Test hook: called with the name of each step; returning false makes that
+// step fail as if the disk had refused it. Steps: "db-temp" (the new
+// database file is written but not yet renamed), "db-rename", "docs-temp"
+// (restore: the documents copy is complete), "docs-swap", "doc-copy" (each
+// document of a backup). Pass an empty function to remove it.
+void SetSicherungStageHook(std::function<bool(const char* stage)> hook);
+
+} // namespace zb

@@ -1,0 +1,248 @@
+#include "core/csv/CsvBuchungen.h"
+
+#include "core/DateField.h"
+#include "core/NumberText.h"
+#include "core/bookings/BookingStore.h"
+#include "core/csv/CsvFormat.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
+#include "core/store/StoreOps.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+namespace zb {
+
+namespace {
+
+const QString kTable = QStringLiteral("tab_buchungen");
+
+// A failure of one line; caught at the end of the import.
+struct ZeilenFehler {
+    int zeile;
+    QString grund;
+};
+
+// The number that follows `max` in the year, by the same rule as the
+// per-booking look-up: the counter after the year grows past four digits.
+QString folgeNummer(const QString& year, const QString& max)
+{
+    if (max.isEmpty())
+        return year + QStringLiteral("0001");
+    if (max.size() > year.size() && max.startsWith(year)) {
+        bool ok = false;
+        const qint64 counter = max.mid(year.size()).toLongLong(&ok);
+        if (ok)
+            return year + QStringLiteral("%1").arg(counter + 1, 4, 10, QLatin1Char('0'));
+    }
+    return QString::number(max.toLongLong() + 1);
+}
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Per year: the last number given and the count of bookings, both read once
+// and counted on in memory inside the transaction.
+struct JahresStand {
+    QString letzteNummer;
+    int anzahl = 0;
+};
+
+JahresStand leseJahr(SqliteDb& db, const QString& buchId, int jahr)
+{
+    const QueryResult r = db.Query(SqlLines({
+                                       QStringLiteral("SELECT MAX(CAST(Nummer AS INTEGER)) M, COUNT(*) N"),
+                                       QStringLiteral("FROM tab_buchungen"),
+                                       QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
+                                       QStringLiteral("AND (Datum>=:Von AND Datum<:Bis)"),
+                                   }),
+                                   {{QStringLiteral("Buch_ID"), buchId},
+                                    {QStringLiteral("Von"), dateText(QDate(jahr, 1, 1))},
+                                    {QStringLiteral("Bis"), dateText(QDate(jahr + 1, 1, 1))}});
+    JahresStand s;
+    s.letzteNummer = r.Field(0, QStringLiteral("M")).trimmed();
+    s.anzahl = r.Field(0, QStringLiteral("N")).toInt();
+    return s;
+}
+
+// "BU" + number, padded to eight digits.
+QString schluessel(qint64 number)
+{
+    QString digits = QString::number(number);
+    while (digits.size() < 8)
+        digits.prepend(QLatin1Char('0'));
+    return QStringLiteral("BU") + digits;
+}
+
+} // namespace
+
+QStringList CsvFelderDerBuchung(const TBuchungRow& row)
+{
+    const QString betrag = row.BetragOk ? FormatCents(row.Betrag).trimmed() : QString();
+    return {NummerSpeicherform(NummerAnzeige(row.Nummer)),
+            DateFieldText(row.Datum),
+            row.Buchungstext,
+            row.Kategorie,
+            row.Beleg,
+            row.Buchungsart == 1 ? betrag : QString(),
+            row.Buchungsart == 1 ? QString() : betrag,
+            row.SteuerOk ? FormatCents(row.Steuer).trimmed() : QString()};
+}
+
+bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(rows.size()) + 1);
+    lines << CsvKopfzeile();
+    for (const TBuchungRow& row : rows)
+        lines << CsvZeile(CsvFelderDerBuchung(row));
+    return CsvKodieren(lines, bytes);
+}
+
+bool CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows, QString* fehler)
+{
+    QByteArray bytes;
+    if (!CsvExportDaten(rows, bytes)) {
+        if (fehler)
+            *fehler = QStringLiteral("Ein Text enthält Zeichen, die in der CSV-Datei nicht gespeichert werden können.");
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2).")
+                          .arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString TCsvImportErgebnis::Meldung() const
+{
+    QString text = QStringLiteral("Beim Importieren sind Fehler aufgetreten!");
+    if (ok)
+        return text;
+    if (zeile > 0)
+        text += QStringLiteral("\nZeile %1: %2").arg(zeile).arg(grund);
+    else if (!grund.isEmpty())
+        text += QLatin1Char('\n') + grund;
+    return text;
+}
+
+TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QByteArray& bytes)
+{
+    TCsvImportErgebnis res;
+    QString text;
+    if (!CsvDekodieren(bytes, text)) {
+        res.grund = QStringLiteral("Die Datei enthält Zeichen, die zu ihrer Kodierung nicht passen.");
+        return res;
+    }
+    const QStringList lines = CsvZeilen(text);
+    int count = 0;
+    try {
+        if (!db.TableExists(kTable) || !db.TableExists(QStringLiteral("tab_buecher")))
+            throw ZeilenFehler{0, QStringLiteral("Die Datenbank enthält keine Buchungstabelle.")};
+        RunInTransaction(db, [&](SqliteDb& tx) {
+            if (tx.Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Buch_ID=:Buch_ID"),
+                         {{QStringLiteral("Buch_ID"), buchId}})
+                    .IsEmpty())
+                throw ZeilenFehler{0, QStringLiteral("Das Zahlbord ist nicht vorhanden.")};
+            // The next key, read once and counted on.
+            const QString firstKey = NewID(tx, QStringLiteral("BU"), kTable, QStringLiteral("Buchung_ID"));
+            bool keyOk = false;
+            qint64 nextKey = firstKey.mid(2).toLongLong(&keyOk);
+            if (!keyOk)
+                throw ZeilenFehler{0, QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!")};
+            QHash<int, JahresStand> jahre;
+            const QString insert = SqlLines(
+                {QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,"
+                                "Kategorie,Beleg,Betrag,Buchungsart,Steuer,Storno,Dokument)"),
+                 QStringLiteral("VALUES (:Buchung_ID,:Buch_ID,:Nummer,:Datum,:Buchungstext,:Kategorie,:Beleg,"
+                                ":Betrag,:Buchungsart,:Steuer,0,'')")});
+
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const int nr = int(i + 1);
+                const QString& line = lines.at(i);
+                if (line.trimmed().isEmpty())
+                    continue;
+                const QStringList f = CsvFelder(line);
+                if (f.size() < 8)
+                    throw ZeilenFehler{nr, QStringLiteral("Die Zeile hat %1 statt 8 Felder.").arg(f.size())};
+                const QDate datum = DateFromFieldText(f.at(1).trimmed());
+                if (!datum.isValid() || datum.year() < 1000 || datum.year() > 9999)
+                    throw ZeilenFehler{nr, f.at(1).trimmed().isEmpty()
+                                               ? QStringLiteral("Das Datum fehlt.")
+                                               : QStringLiteral("Das Datum \"%1\" ist ungültig.").arg(f.at(1).trimmed())};
+                int art = 1;
+                QString betragText = f.at(5).trimmed();
+                if (betragText.isEmpty()) {
+                    art = 2;
+                    betragText = f.at(6).trimmed();
+                }
+                if (betragText.isEmpty())
+                    throw ZeilenFehler{nr, QStringLiteral("Weder Einnahme noch Ausgabe ist angegeben.")};
+                qint64 betrag = 0;
+                if (!LeseEingabeBetrag(betragText, betrag))
+                    throw ZeilenFehler{nr, QStringLiteral("Der Betrag \"%1\" ist ungültig.").arg(betragText)};
+                const QString steuerText = f.at(7).trimmed();
+                qint64 steuer = 0;
+                if (!LeseEingabeBetrag(steuerText, steuer))
+                    throw ZeilenFehler{nr, steuerText.isEmpty()
+                                               ? QStringLiteral("Der Steuersatz fehlt.")
+                                               : QStringLiteral("Der Steuersatz \"%1\" ist ungültig.").arg(steuerText)};
+
+                const int jahr = datum.year();
+                auto it = jahre.find(jahr);
+                if (it == jahre.end())
+                    it = jahre.insert(jahr, leseJahr(tx, buchId, jahr));
+                if (it->anzahl >= kMaxBuchungenProJahr)
+                    throw ZeilenFehler{nr, QStringLiteral("Das Jahr %1 enthält bereits die höchstmögliche Zahl von "
+                                                          "%2 Buchungen.")
+                                               .arg(jahr)
+                                               .arg(kMaxBuchungenProJahr)};
+                const QString nummer = folgeNummer(QString::number(jahr), it->letzteNummer);
+                it->letzteNummer = nummer;
+                ++it->anzahl;
+                try {
+                    tx.Exec(insert, {{QStringLiteral("Buchung_ID"), schluessel(nextKey)},
+                                     {QStringLiteral("Buch_ID"), buchId},
+                                     {QStringLiteral("Nummer"), nummer},
+                                     {QStringLiteral("Datum"), dateText(datum)},
+                                     {QStringLiteral("Buchungstext"), f.at(2)},
+                                     {QStringLiteral("Kategorie"), f.at(3)},
+                                     {QStringLiteral("Beleg"), f.at(4)},
+                                     {QStringLiteral("Betrag"), BetragSpeicherform(betrag)},
+                                     {QStringLiteral("Buchungsart"), art},
+                                     {QStringLiteral("Steuer"), BetragSpeicherform(steuer)}});
+                } catch (const EStoreError& e) {
+                    throw ZeilenFehler{nr, e.FullText()};
+                }
+                ++nextKey;
+                ++count;
+            }
+        });
+    } catch (const ZeilenFehler& e) {
+        res.zeile = e.zeile;
+        res.grund = e.grund;
+        return res;
+    } catch (const EStoreError& e) {
+        res.grund = e.FullText();
+        return res;
+    }
+    res.ok = true;
+    res.importiert = count;
+    return res;
+}
+
+TCsvImportErgebnis CsvImportDatei(SqliteDb& db, const QString& buchId, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TCsvImportErgebnis res;
+        res.grund = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).").arg(fileName, file.errorString());
+        return res;
+    }
+    return CsvImportDaten(db, buchId, file.readAll());
+}
+
+} // namespace zb

@@ -1,0 +1,425 @@
+// Backup and restore of the database and the documents: the folder rules,
+// encryption of the copy, the documents mirror, and that a failure at any
+// step leaves the live data and the last good backup complete.
+
+#include "TestMain.h"
+
+#include "core/backup/Sicherung.h"
+#include "core/store/DBCrypt.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+using namespace zb;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// Relative path -> content of every file below root (hidden ones included).
+QMap<QString, QByteArray> tree(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(root).relativeFilePath(p), readAll(p));
+    }
+    return out;
+}
+
+// The booking texts of a plain database file, and whether it is sound.
+QStringList texte(const QString& path, bool* sound = nullptr)
+{
+    SqliteDb db;
+    db.Open(path);
+    if (sound)
+        *sound = db.Query("PRAGMA integrity_check").Field(0, "integrity_check") == "ok";
+    const QueryResult r = db.Query("SELECT Buchungstext FROM tab_buchungen ORDER BY Buchung_ID");
+    QStringList out;
+    for (int i = 0; i < r.RecordCount(); ++i)
+        out << r.Field(i, "Buchungstext");
+    return out;
+}
+
+void addBooking(const QString& text)
+{
+    const int n = Store().Query("SELECT COUNT(*) N FROM tab_buchungen").Field(0, "N").toInt() + 1;
+    Store().Exec("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Kategorie,Beleg,Betrag,"
+                 "Steuer,Buchungsart,Storno,Dokument) VALUES (:Id,'RB00000001',:Nr,'2010-01-01',:T,'','','1.00',"
+                 "'19.00',1,0,'')",
+                 {{"Id", QStringLiteral("BU%1").arg(n, 8, 10, QLatin1Char('0'))},
+                  {"Nr", QStringLiteral("2010%1").arg(n, 4, 10, QLatin1Char('0'))},
+                  {"T", text}});
+}
+
+QStringList leftovers(const QString& dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString name = it.fileName();
+        if (name.contains("tmp") || name.endsWith(".neu") || name.endsWith(".alt") || name.startsWith("zahlbord-"))
+            out << p;
+    }
+    return out;
+}
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    TDatenOrte m_orte;
+    QString m_backup;
+
+    void openLive() { Store().Open(m_orte.dbFile); }
+
+private slots:
+    void init()
+    {
+        SetSicherungStageHook({});
+        m_tmp = std::make_unique<QTemporaryDir>();
+        const QString root = m_tmp->path();
+        m_orte.dataDir = root + "/Zahlbord 3/";
+        m_orte.dbFile = m_orte.dataDir + "Konvix.dbs";
+        m_orte.documentsRoot = root + "/Zahlbord 3/Dokumente/";
+        m_backup = root + "/Sicherung";
+        QDir().mkpath(m_orte.documentsRoot);
+        openLive();
+        QVERIFY(CreateTables());
+        addBooking("erste");
+        addBooking("zweite");
+        writeFile(m_orte.documentsRoot + "Laden/rechnung.pdf", "pdf-1");
+        writeFile(m_orte.documentsRoot + "Laden/2010/scan.jpg", "jpg-1");
+        writeFile(m_orte.documentsRoot + "Laden/.versteckt", "x");
+        writeFile(m_orte.documentsRoot + ".verborgen/a.txt", "x");
+    }
+    void cleanup()
+    {
+        SetSicherungStageHook({});
+        Store().Close();
+        m_tmp.reset();
+    }
+
+    void sameFolderRefused_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("same") << "";
+        QTest::newRow("trailing slash") << "/";
+        QTest::newRow("letter case") << "UPPER";
+        QTest::newRow("link") << "LINK";
+    }
+    void sameFolderRefused()
+    {
+        QFETCH(QString, suffix);
+        QString dir = m_orte.dataDir.chopped(1) + (suffix == "/" ? "/" : "");
+        if (suffix == "UPPER")
+            dir = m_tmp->path() + "/ZAHLBORD 3";
+        if (suffix == "LINK") {
+            dir = m_tmp->path() + "/verweis";
+            QVERIFY(QFile::link(m_orte.dataDir.chopped(1), dir));
+        }
+        const QByteArray before = readAll(m_orte.dbFile);
+        TSicherungsErgebnis r = DatenSichern(m_orte, dir, QString(), true);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.meldung, QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
+        bool closed = false;
+        r = DatenWiederherstellen(m_orte, dir, QString(), false, {[&] { closed = true; return true; }, {}});
+        QCOMPARE(r.meldung, QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
+        QVERIFY(!closed);
+        QCOMPARE(readAll(m_orte.dbFile), before);
+    }
+
+    void plainBackupIntoNewFolder()
+    {
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup + "/neu/tief", QString(), false);
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        const QString copy = m_backup + "/neu/tief/Konvix.dbs";
+        QCOMPARE(DBEncryptionState(copy), QString::fromLatin1(kDBStateUnencrypted));
+        bool sound = false;
+        QCOMPARE(texte(copy, &sound), (QStringList{"erste", "zweite"}));
+        QVERIFY(sound);
+        QVERIFY(!QFileInfo::exists(m_backup + "/neu/tief/Dokumente"));
+    }
+
+    // With a password the backup is encrypted, the live file is the same
+    // plain file as before (the open connection goes on working), and no
+    // plain copy is left anywhere.
+    void passwordBackupIsEncrypted()
+    {
+        const QByteArray live = readAll(m_orte.dbFile);
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QStringLiteral(" geheim "), false);
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        const QString copy = m_backup + "/Konvix.dbs";
+        QCOMPARE(DBEncryptionState(copy), QString::fromLatin1(kDBStateEncrypted));
+        QCOMPARE(readAll(m_orte.dbFile), live);
+        QVERIFY(!readAll(copy).contains("zweite"));
+        addBooking("dritte");   // the store still works on the live file
+        QCOMPARE(QDir(m_backup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Konvix.dbs"});
+        QVERIFY(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        QVERIFY(QFile::copy(copy, m_tmp->path() + "/probe.dbs"));
+        QVERIFY(DBDecrypt(m_tmp->path() + "/probe.dbs", "geheim"));
+        QCOMPARE(texte(m_tmp->path() + "/probe.dbs"), (QStringList{"erste", "zweite"}));
+    }
+
+    // The program not running: an encrypted live file goes into the backup
+    // as it is, without a password.
+    void encryptedLiveFileCopiedAsIs()
+    {
+        Store().Close();
+        QVERIFY(DBEncrypt(m_orte.dbFile, "geheim"));
+        const QByteArray live = readAll(m_orte.dbFile);
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), false);
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(readAll(m_backup + "/Konvix.dbs"), live);
+        QCOMPARE(readAll(m_orte.dbFile), live);
+    }
+
+    // A second backup replaces the database; the documents are mirrored by
+    // modification time and nothing is removed from the backup.
+    void secondBackupAndDocumentMirror()
+    {
+        TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(r.dokumenteKopiert, 2);
+        const QString docs = m_backup + "/Dokumente/";
+        QCOMPARE(tree(docs).keys(), (QStringList{"Laden/2010/scan.jpg", "Laden/rechnung.pdf"}));
+        QCOMPARE(QFileInfo(docs + "Laden/rechnung.pdf").lastModified(),
+                 QFileInfo(m_orte.documentsRoot + "Laden/rechnung.pdf").lastModified());
+
+        addBooking("dritte");
+        QVERIFY(QFile::remove(m_orte.documentsRoot + "Laden/rechnung.pdf"));
+        writeFile(m_orte.documentsRoot + "Laden/2010/scan.jpg", "jpg-2");
+        QFile f(m_orte.documentsRoot + "Laden/2010/scan.jpg");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        f.close();
+        r = DatenSichern(m_orte, m_backup, QString(), true);
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(r.dokumenteKopiert, 1);
+        QCOMPARE(readAll(docs + "Laden/2010/scan.jpg"), QByteArray("jpg-2"));
+        QCOMPARE(readAll(docs + "Laden/rechnung.pdf"), QByteArray("pdf-1"));
+        QCOMPARE(texte(m_backup + "/Konvix.dbs"), (QStringList{"erste", "zweite", "dritte"}));
+        QVERIFY(leftovers(m_backup).isEmpty());
+    }
+
+    void backupInsideDocumentsRefused()
+    {
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_orte.documentsRoot + "Sicherung", QString(), true);
+        QCOMPARE(r.meldung, QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
+        QVERIFY(!QFileInfo::exists(m_orte.documentsRoot + "Sicherung/Konvix.dbs"));
+    }
+
+    void missingDocumentsRoot()
+    {
+        QVERIFY(QDir(m_orte.documentsRoot).removeRecursively());
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
+        QCOMPARE(r.meldung, QStringLiteral("Das Dokumente-Verzeichnis wurde nicht gefunden!"));
+    }
+
+    // A failure at each step of a backup leaves the last good backup as it
+    // was (or, for a document, the database already renewed) and no
+    // temporary file.
+    void backupFaults_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("meldung");
+        const QString copy = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!\n\nMögliche Ursachen:\n- Kein "
+                                            "Datenträger vorhanden\n- Datenträger ist schreibgeschützt\n- Es fehlen "
+                                            "die nötigen Zugriffsrechte");
+        const QString rename = QStringLiteral("Die alte Sicherungsdatei konnte nicht entfernt werden!");
+        QTest::newRow("db written") << "db-temp" << "" << copy;
+        QTest::newRow("db written, password") << "db-temp" << "geheim" << copy;
+        QTest::newRow("db rename") << "db-rename" << "" << rename;
+        QTest::newRow("db rename, password") << "db-rename" << "geheim" << rename;
+        QTest::newRow("document copy") << "doc-copy" << "" << "Die Dokumente konnten nicht gesichert werden!";
+    }
+    void backupFaults()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QString, password);
+        QFETCH(QString, meldung);
+        QVERIFY(DatenSichern(m_orte, m_backup, QString(), false).ok);
+        const QByteArray old = readAll(m_backup + "/Konvix.dbs");
+        addBooking("dritte");
+        writeFile(m_orte.documentsRoot + "Laden/neu.txt", "neu");
+        SetSicherungStageHook([&](const char* s) { return stage != QLatin1String(s); });
+        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, password, true);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.meldung, meldung);
+        if (stage.startsWith("db"))
+            QCOMPARE(readAll(m_backup + "/Konvix.dbs"), old);
+        else
+            QCOMPARE(texte(m_backup + "/Konvix.dbs"), (QStringList{"erste", "zweite", "dritte"}));
+        QVERIFY2(leftovers(m_backup).isEmpty(), qPrintable(leftovers(m_backup).join(", ")));
+        QVERIFY(leftovers(m_orte.dataDir).isEmpty());
+    }
+
+    void restoreWithoutBackup()
+    {
+        bool closed = false;
+        const TSicherungsErgebnis r =
+            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}});
+        QCOMPARE(r.meldung, QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
+        QVERIFY(!closed);
+    }
+
+    void restoreRefusesForeignFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("otherDatabase");
+        QTest::newRow("text file") << QByteArray("keine Datenbank") << false;
+        QTest::newRow("other sqlite database") << QByteArray() << true;
+    }
+    void restoreRefusesForeignFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, otherDatabase);
+        if (otherDatabase) {
+            QDir().mkpath(m_backup);
+            SqliteDb other;
+            other.Open(m_backup + "/Konvix.dbs");
+            other.Exec("CREATE TABLE fremd (a)");
+        } else {
+            writeFile(m_backup + "/Konvix.dbs", content);
+        }
+        const QByteArray live = readAll(m_orte.dbFile);
+        bool closed = false;
+        const TSicherungsErgebnis r =
+            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}});
+        QVERIFY(!r.ok);
+        QVERIFY(r.meldung.startsWith("Die gesicherte Datei ist keine Datenbank dieses Programms"));
+        QVERIFY(!closed);
+        QCOMPARE(readAll(m_orte.dbFile), live);
+        QVERIFY(leftovers(m_orte.dataDir).isEmpty());
+    }
+
+    void restoreDatabaseAndDocuments()
+    {
+        QVERIFY(DatenSichern(m_orte, m_backup, QString(), true).ok);
+        const auto savedDocs = tree(m_backup + "/Dokumente");
+        addBooking("später");
+        writeFile(m_orte.documentsRoot + "Laden/später.txt", "neu");
+        int closes = 0;
+        const TSicherungsErgebnis r = DatenWiederherstellen(m_orte, m_backup, QString(), true,
+                                                            {[&] { ++closes; Store().Close(); return true; }, {}});
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(closes, 1);
+        bool sound = false;
+        QCOMPARE(texte(m_orte.dbFile, &sound), (QStringList{"erste", "zweite"}));
+        QVERIFY(sound);
+        QCOMPARE(tree(m_orte.documentsRoot), savedDocs);
+        QVERIFY(leftovers(m_tmp->path()).isEmpty());
+    }
+
+    void restoreDocumentsMissingInBackup()
+    {
+        QVERIFY(DatenSichern(m_orte, m_backup, QString(), false).ok);
+        bool closed = false;
+        const TSicherungsErgebnis r =
+            DatenWiederherstellen(m_orte, m_backup, QString(), true, {[&] { return closed = true; }, {}});
+        QCOMPARE(r.meldung, QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."));
+        QVERIFY(r.nurHinweis);
+        QVERIFY(!closed);
+    }
+
+    // An encrypted backup is checked with the password in force, else with
+    // the one the user is asked for; it is restored still encrypted.
+    void restoreEncryptedBackup()
+    {
+        QVERIFY(DatenSichern(m_orte, m_backup, "alt", false).ok);
+        const QByteArray live = readAll(m_orte.dbFile);
+        int asked = 0;
+        TSicherungsErgebnis r = DatenWiederherstellen(
+            m_orte, m_backup, "neu", false, {[] { return true; }, [&] { ++asked; return QString(); }});
+        QCOMPARE(r.meldung, QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
+        QCOMPARE(asked, 1);
+        QCOMPARE(readAll(m_orte.dbFile), live);
+
+        r = DatenWiederherstellen(m_orte, m_backup, "neu", false,
+                                  {[] { Store().Close(); return true; }, [&] { return QStringLiteral("alt"); }});
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(readAll(m_orte.dbFile), readAll(m_backup + "/Konvix.dbs"));
+        QCOMPARE(DBEncryptionState(m_orte.dbFile), QString::fromLatin1(kDBStateEncrypted));
+        QVERIFY(leftovers(m_tmp->path()).isEmpty());
+        QVERIFY(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+
+    // A failure at each step of a restore: before the store is closed
+    // nothing changes; after it, the database and the documents are each
+    // wholly the old or wholly the restored state, and sound.
+    void restoreFaults_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<bool>("dbReplaced");
+        QTest::addColumn<bool>("storeClosed");
+        QTest::newRow("db copy checked") << "db-temp" << false << false;
+        QTest::newRow("documents copied") << "docs-temp" << false << false;
+        QTest::newRow("store cannot close") << "close" << false << false;
+        QTest::newRow("db rename") << "db-rename" << false << true;
+        QTest::newRow("documents swap") << "docs-swap" << true << true;
+    }
+    void restoreFaults()
+    {
+        QFETCH(QString, stage);
+        QFETCH(bool, dbReplaced);
+        QFETCH(bool, storeClosed);
+        QVERIFY(DatenSichern(m_orte, m_backup, QString(), true).ok);
+        addBooking("später");
+        writeFile(m_orte.documentsRoot + "Laden/später.txt", "neu");
+        const auto liveDocs = tree(m_orte.documentsRoot);
+        const QByteArray liveDb = readAll(m_orte.dbFile);
+        SetSicherungStageHook([&](const char* s) { return stage != QLatin1String(s); });
+        bool closed = false;
+        const TSicherungsErgebnis r = DatenWiederherstellen(
+            m_orte, m_backup, QString(), true,
+            {[&] {
+                 if (stage == "close")
+                     return false;
+                 Store().Close();
+                 return true;
+             },
+             {}},
+            &closed);
+        QVERIFY(!r.ok);
+        QCOMPARE(closed, storeClosed);
+        bool sound = false;
+        QCOMPARE(texte(m_orte.dbFile, &sound).size(), dbReplaced ? 2 : 3);
+        QVERIFY(sound);
+        if (!dbReplaced)
+            QCOMPARE(readAll(m_orte.dbFile), liveDb);
+        QCOMPARE(tree(m_orte.documentsRoot), liveDocs);
+        QVERIFY2(leftovers(m_tmp->path() + "/Zahlbord 3").isEmpty(),
+                 qPrintable(leftovers(m_tmp->path() + "/Zahlbord 3").join(", ")));
+    }
+
+    void documentsPutBackAfterInterruptedSwap()
+    {
+        const QString root = m_orte.documentsRoot.chopped(1);
+        QVERIFY(QDir().rename(root, root + ".alt"));
+        QVERIFY(DokumenteNachAbbruchReparieren(m_orte.documentsRoot));
+        QCOMPARE(readAll(m_orte.documentsRoot + "Laden/rechnung.pdf"), QByteArray("pdf-1"));
+        QVERIFY(!DokumenteNachAbbruchReparieren(m_orte.documentsRoot));
+    }
+};
+
+ZB_CORE_TEST_MAIN(TestBackup)
+#include "tst_backup.moc"
