@@ -207,7 +207,7 @@ void TFrame_Buchen::BuildYearBar(QVBoxLayout* root)
 
 void TFrame_Buchen::BuildJahrListe()
 {
-    const int start = GetStartjahr();
+    const int start = GetStartjahr(FBuchID());
     const int last = qMax(QDate::currentDate().year(), start) + 1;
     QStringList years;
     for (int y = start; y <= last; ++y)
