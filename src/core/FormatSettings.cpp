@@ -1,5 +1,6 @@
 #include "core/FormatSettings.h"
 
+#include "core/Clock.h"
 #include "core/NumberText.h"
 
 #include <QStringList>
@@ -58,7 +59,7 @@ bool ReadPart(const QString& part, int maxDigits, int& value)
 
 bool StrToDate(const QString& text, QDate& date)
 {
-    return StrToDate(text, date, QDate::currentDate());
+    return StrToDate(text, date, zb::Clock::Today());
 }
 
 bool StrToDate(const QString& text, QDate& date, const QDate& today)

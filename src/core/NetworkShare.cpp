@@ -41,7 +41,7 @@ QString SharePath::url() const
     return QStringLiteral("smb://%1/%2").arg(server, share);
 }
 
-QString SharePath::displayPath() const
+QString SharePath::DisplayPath() const
 {
     QString p = QStringLiteral("\\\\%1\\%2").arg(server, share);
     if (!rest.isEmpty())

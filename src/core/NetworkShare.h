@@ -13,7 +13,7 @@ struct SharePath {
 
     bool isValid() const { return !server.isEmpty() && !share.isEmpty(); }
     QString url() const;            // smb://server/share
-    QString displayPath() const;    // \\server\share\rest  (without final backslash)
+    QString DisplayPath() const;    // \\server\share\rest  (without final backslash)
 };
 
 // Recognises a share path; an invalid SharePath for anything else.

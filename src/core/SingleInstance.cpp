@@ -7,29 +7,29 @@
 #include <QLockFile>
 
 SingleInstanceLock::SingleInstanceLock(const QString& lockPath)
-    : m_lock(std::make_unique<QLockFile>(lockPath))
+    : FLock(std::make_unique<QLockFile>(lockPath))
 {
     // Never treat a live holder's lock as stale by age; a dead holder's lock
     // is recognised by its process id and taken over.
-    m_lock->setStaleLockTime(0);
+    FLock->setStaleLockTime(0);
 }
 
 SingleInstanceLock::~SingleInstanceLock()
 {
-    if (m_held)
-        m_lock->unlock();
+    if (FHeld)
+        FLock->unlock();
 }
 
 bool SingleInstanceLock::TryAcquire()
 {
-    if (!m_held)
-        m_held = m_lock->tryLock(0);
-    return m_held;
+    if (!FHeld)
+        FHeld = FLock->tryLock(0);
+    return FHeld;
 }
 
 bool SingleInstanceLock::HeldByOther() const
 {
-    return !m_held && m_lock->error() == QLockFile::LockFailedError;
+    return !FHeld && FLock->error() == QLockFile::LockFailedError;
 }
 
 QString InstanceLockPath()

@@ -13,14 +13,14 @@ public:
     ~SingleInstanceLock();
     // True when this process now holds the lock.
     bool TryAcquire();
-    bool IsHeld() const { return m_held; }
+    bool IsHeld() const { return FHeld; }
     // After a failed TryAcquire: true when another running program holds
     // the lock, false when the lock file could not be made at all.
     bool HeldByOther() const;
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_held = false;
+    std::unique_ptr<QLockFile> FLock;
+    bool FHeld = false;
 };
 
 // Takes the lock, or returns false after telling the user why not: another

@@ -20,14 +20,14 @@ ChmFile& ChmFile::operator=(ChmFile&& other) noexcept
 {
     if (this != &other) {
         close();
-        m_handle = other.m_handle;
-        m_path = std::move(other.m_path);
-        m_topicsLoaded = other.m_topicsLoaded;
-        m_topics = std::move(other.m_topics);
-        other.m_handle = nullptr;
-        other.m_path.clear();
-        other.m_topicsLoaded = false;
-        other.m_topics.clear();
+        FHandle = other.FHandle;
+        FPath = std::move(other.FPath);
+        FTopicsLoaded = other.FTopicsLoaded;
+        FTopics = std::move(other.FTopics);
+        other.FHandle = nullptr;
+        other.FPath.clear();
+        other.FTopicsLoaded = false;
+        other.FTopics.clear();
     }
     return *this;
 }
@@ -40,24 +40,24 @@ bool ChmFile::open(const QString& path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable())
         return false;
-    m_handle = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
-    if (!m_handle)
+    FHandle = chm_open(QFile::encodeName(info.absoluteFilePath()).constData());
+    if (!FHandle)
         return false;
-    m_path = info.absoluteFilePath();
+    FPath = info.absoluteFilePath();
     return true;
 }
 
 void ChmFile::close()
 {
-    if (m_handle)
-        chm_close(m_handle);
-    m_handle = nullptr;
-    m_path.clear();
-    m_topicsLoaded = false;
-    m_topics.clear();
+    if (FHandle)
+        chm_close(FHandle);
+    FHandle = nullptr;
+    FPath.clear();
+    FTopicsLoaded = false;
+    FTopics.clear();
 }
 
-QString ChmFile::normalizedPath(const QString& objectPath)
+QString ChmFile::NormalizedPath(const QString& objectPath)
 {
     QString p = objectPath;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -72,20 +72,20 @@ QString ChmFile::normalizedPath(const QString& objectPath)
 
 bool ChmFile::contains(const QString& objectPath) const
 {
-    if (!m_handle)
+    if (!FHandle)
         return false;
     chmUnitInfo ui;
-    const QByteArray p = normalizedPath(objectPath).toUtf8();
-    return chm_resolve_object(m_handle, p.constData(), &ui) == CHM_RESOLVE_SUCCESS;
+    const QByteArray p = NormalizedPath(objectPath).toUtf8();
+    return chm_resolve_object(FHandle, p.constData(), &ui) == CHM_RESOLVE_SUCCESS;
 }
 
 QByteArray ChmFile::read(const QString& objectPath) const
 {
-    if (!m_handle)
+    if (!FHandle)
         return {};
     chmUnitInfo ui;
-    const QByteArray p = normalizedPath(objectPath).toUtf8();
-    if (chm_resolve_object(m_handle, p.constData(), &ui) != CHM_RESOLVE_SUCCESS)
+    const QByteArray p = NormalizedPath(objectPath).toUtf8();
+    if (chm_resolve_object(FHandle, p.constData(), &ui) != CHM_RESOLVE_SUCCESS)
         return {};
     if (ui.length == 0 || ui.length > LONGUINT64(512) * 1024 * 1024)
         return {};
@@ -93,7 +93,7 @@ QByteArray ChmFile::read(const QString& objectPath) const
     LONGUINT64 done = 0;
     while (done < ui.length) {
         const LONGINT64 got = chm_retrieve_object(
-            m_handle, &ui, reinterpret_cast<unsigned char*>(data.data()) + done, done,
+            FHandle, &ui, reinterpret_cast<unsigned char*>(data.data()) + done, done,
             LONGINT64(ui.length - done));
         if (got <= 0)
             return {};
@@ -116,15 +116,15 @@ int collectFile(chmFile*, chmUnitInfo* ui, void* context)
 QStringList ChmFile::files() const
 {
     QStringList out;
-    if (m_handle)
-        chm_enumerate(m_handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectFile, &out);
+    if (FHandle)
+        chm_enumerate(FHandle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collectFile, &out);
     return out;
 }
 
-QMap<int, QString> ChmFile::topicMap() const
+QMap<int, QString> ChmFile::TopicMap() const
 {
-    if (!m_topicsLoaded && m_handle) {
-        m_topicsLoaded = true;
+    if (!FTopicsLoaded && FHandle) {
+        FTopicsLoaded = true;
         const QString text = QString::fromUtf8(read(QStringLiteral("topics.txt")));
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (const QString& raw : lines) {
@@ -138,13 +138,13 @@ QMap<int, QString> ChmFile::topicMap() const
             const int topic = line.left(eq).trimmed().toInt(&ok);
             const QString page = line.mid(eq + 1).trimmed();
             if (ok && !page.isEmpty())
-                m_topics.insert(topic, page);
+                FTopics.insert(topic, page);
         }
     }
-    return m_topics;
+    return FTopics;
 }
 
-QString ChmFile::topicPage(int topic) const
+QString ChmFile::TopicPage(int topic) const
 {
-    return topicMap().value(topic);
+    return TopicMap().value(topic);
 }

@@ -24,8 +24,8 @@ public:
     // missing or is no readable help file.
     bool open(const QString& path);
     void close();
-    bool isOpen() const { return m_handle != nullptr; }
-    QString fileName() const { return m_path; }
+    bool isOpen() const { return FHandle != nullptr; }
+    QString fileName() const { return FPath; }
 
     // Object paths are relative to the root of the help file; a leading "/"
     // is optional, "." and ".." parts are resolved, case does not matter.
@@ -37,16 +37,16 @@ public:
 
     // Topic number -> page, from the page list "topics.txt" in the help file
     // (lines "number=page"; blank lines and lines starting with "#" ignored).
-    QMap<int, QString> topicMap() const;
+    QMap<int, QString> TopicMap() const;
     // The page of a topic, or empty text when the topic is unknown.
-    QString topicPage(int topic) const;
+    QString TopicPage(int topic) const;
 
     // The form chmlib expects: "/" followed by the cleaned relative path.
-    static QString normalizedPath(const QString& objectPath);
+    static QString NormalizedPath(const QString& objectPath);
 
 private:
-    chmFile* m_handle = nullptr;
-    QString m_path;
-    mutable bool m_topicsLoaded = false;
-    mutable QMap<int, QString> m_topics;
+    chmFile* FHandle = nullptr;
+    QString FPath;
+    mutable bool FTopicsLoaded = false;
+    mutable QMap<int, QString> FTopics;
 };

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QWidget>
 
-QWidget* DialogPresenter::dialogParent()
+QWidget* DialogPresenter::DialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
 }
 
-QMessageBox::Icon DialogPresenter::iconFor(const MessageRequest& request)
+QMessageBox::Icon DialogPresenter::IconFor(const MessageRequest& request)
 {
     switch (request.kind) {
     case MessageRequest::Kind::PlainBox:
@@ -44,10 +44,10 @@ QMessageBox::Icon DialogPresenter::iconFor(const MessageRequest& request)
 
 TModalResult DialogPresenter::present(const MessageRequest& request)
 {
-    QMessageBox box(dialogParent());
+    QMessageBox box(DialogParent());
     const bool plain = request.kind == MessageRequest::Kind::PlainBox;
     box.setWindowTitle(plain ? QString::fromLatin1(kApplicationTitle) : request.caption);
-    box.setIcon(iconFor(request));
+    box.setIcon(IconFor(request));
     box.setTextFormat(Qt::PlainText);
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -101,7 +101,7 @@ TModalResult DialogPresenter::present(const MessageRequest& request)
 
 QString DialogPresenter::chooseFile(const FileDialogRequest& request)
 {
-    QFileDialog dialog(dialogParent());
+    QFileDialog dialog(DialogParent());
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));

@@ -15,8 +15,8 @@ public:
     QString chooseFile(const FileDialogRequest& request) override;
 
     // The icon a request is shown with.
-    static QMessageBox::Icon iconFor(const MessageRequest& request);
+    static QMessageBox::Icon IconFor(const MessageRequest& request);
 
 private:
-    static QWidget* dialogParent();
+    static QWidget* DialogParent();
 };

@@ -1,11 +1,13 @@
 #include "gui/Form_Konvix.h"
 
 #include "gui/dialogs/DLG_Config.h"
+#include "gui/dialogs/masterdata/Stammdaten.h"
 #include "gui/dialogs/DLG_Encrypted.h"
 #include "gui/dialogs/DLG_Info.h"
 #include "gui/dialogs/DLG_Passwortschutz.h"
 #include "gui/HelpViewer.h"
 #include "core/AppState.h"
+#include "core/Clock.h"
 #include "core/FormatSettings.h"
 #include "core/Messages.h"
 #include "gui/controls/VGradPanel.h"
@@ -28,7 +30,7 @@
 namespace {
 QString headerDate()
 {
-    return ProgramLocale().toString(QDate::currentDate(), QStringLiteral("dddd, dd. MMMM yyyy"));
+    return ProgramLocale().toString(zb::Clock::Today(), QStringLiteral("dddd, dd. MMMM yyyy"));
 }
 
 // Style icons come in different sizes; the toolbar shows them all at 24 pixels.
@@ -190,14 +192,15 @@ void TForm_Konvix::BuildMenu()
 
     QMenu* stamm = menu("Menu_Stammdaten", QStringLiteral("&Stammdaten"));
     item(stamm, "mStammdaten_Unternehmen", QStringLiteral("&Unternehmen"), QStringLiteral("Angaben zur eigenen Firma"),
-         QKeySequence(Qt::Key_F5), nullptr);
+         QKeySequence(Qt::Key_F5), [this] { OpenStammdaten(zb::TFirmaTyp::ftUnternehmen); });
     stamm->addSeparator();
     item(stamm, "mStammdaten_Arbeitsamt", QStringLiteral("&Arbeitsamt"), QStringLiteral("Das zuständige Arbeitsamt"),
-         QKeySequence(Qt::Key_F6), nullptr);
+         QKeySequence(Qt::Key_F6), [this] { OpenStammdaten(zb::TFirmaTyp::ftArbeitsamt); });
     item(stamm, "mStammdaten_Finanzamt", QStringLiteral("&Finanzamt"), QStringLiteral("Das zuständige Finanzamt"),
-         QKeySequence(Qt::Key_F7), nullptr);
+         QKeySequence(Qt::Key_F7), [this] { OpenStammdaten(zb::TFirmaTyp::ftFinanzamt); });
     item(stamm, "mStammdaten_Steuerberater", QStringLiteral("&Steuerberater"),
-         QStringLiteral("Angaben zum Steuerberater"), QKeySequence(Qt::Key_F8), nullptr);
+         QStringLiteral("Angaben zum Steuerberater"), QKeySequence(Qt::Key_F8),
+         [this] { OpenStammdaten(zb::TFirmaTyp::ftSteuerberater); });
 
     QMenu* optionen = menu("Menu_Optionen", QStringLiteral("&Optionen"));
     item(optionen, "mOptionen_Einstellungen", QStringLiteral("&Einstellungen"), QStringLiteral("Programm konfigurieren"),
@@ -535,8 +538,14 @@ void TForm_Konvix::OpenPasswortschutz()
 
 void TForm_Konvix::OpenConfig()
 {
-    TDLG_Config dlg(this);
-    dlg.exec();
+    TDLG_Config dlg(App().waehrung, this);
+    if (dlg.exec() == QDialog::Accepted)
+        App().waehrung = dlg.Waehrung();
+}
+
+void TForm_Konvix::OpenStammdaten(zb::TFirmaTyp typ)
+{
+    ShowStammdaten(this, typ, App().CurrentBuchID);
 }
 
 void TForm_Konvix::OpenInfo()

@@ -4,6 +4,7 @@
 // the shutdown. Pages come from the page table (gui/pages/PageRegistry.h).
 
 #include "core/Session.h"
+#include "core/masterdata/Firmen.h"
 #include "gui/Frame.h"
 #include "gui/pages/PageRegistry.h"
 
@@ -77,6 +78,7 @@ private:
     void ShowHelpForActivePage();
     void OpenPasswortschutz();
     void OpenConfig();
+    void OpenStammdaten(zb::TFirmaTyp typ);
     void OpenInfo();
     void ExploreDocPath();
 

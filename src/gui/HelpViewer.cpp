@@ -48,12 +48,12 @@ QString pageTitle(const QString& html)
 // The page of the topic in this file, falling back to the general page.
 QString resolveTopic(const ChmFile& chm, int topic)
 {
-    QString page = chm.topicPage(topic);
+    QString page = chm.TopicPage(topic);
     if (page.isEmpty() || !chm.contains(page))
-        page = chm.topicPage(kHelpTopicGeneral);
+        page = chm.TopicPage(kHelpTopicGeneral);
     if (page.isEmpty() || !chm.contains(page))
         return QString();
-    return ChmFile::normalizedPath(page).mid(1);
+    return ChmFile::NormalizedPath(page).mid(1);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void ShowHelpTopic(int topic)
         g_window = window;
     }
     window->setHelpFile(std::move(chm));
-    window->showPage(page);
+    window->ShowPage(page);
     if (window->isMinimized())
         window->showNormal();
     window->show();
@@ -121,13 +121,13 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     // a scheme of its own (web, mail) goes to the desktop.
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::onAnchorClicked);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::OnAnchorClicked);
 }
 
 void HelpBrowser::setHelpFile(ChmFile file)
 {
-    const bool changed = file.fileName() != m_chm.fileName();
-    m_chm = std::move(file);
+    const bool changed = file.fileName() != FChm.fileName();
+    FChm = std::move(file);
     if (changed) {
         // Cached images and style sheets of another file must not be reused.
         document()->clear();
@@ -135,15 +135,15 @@ void HelpBrowser::setHelpFile(ChmFile file)
     }
 }
 
-QUrl HelpBrowser::pageUrl(const QString& page)
+QUrl HelpBrowser::PageUrl(const QString& page)
 {
     QUrl url;
     url.setScheme(kScheme);
-    url.setPath(ChmFile::normalizedPath(page));
+    url.setPath(ChmFile::NormalizedPath(page));
     return url;
 }
 
-QString HelpBrowser::currentPage() const
+QString HelpBrowser::CurrentPage() const
 {
     const QUrl s = source();
     if (s.scheme() != kScheme)
@@ -159,7 +159,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     if (url.scheme() != kScheme)
         return QTextBrowser::loadResource(type, name);
 
-    const QByteArray bytes = m_chm.read(url.path());
+    const QByteArray bytes = FChm.read(url.path());
     if (bytes.isEmpty())
         return QVariant();
     switch (type) {
@@ -178,7 +178,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     }
 }
 
-void HelpBrowser::onAnchorClicked(const QUrl& link)
+void HelpBrowser::OnAnchorClicked(const QUrl& link)
 {
     const QUrl url = link.isRelative() ? source().resolved(link) : link;
     if (url.scheme() == kScheme) {
@@ -211,33 +211,33 @@ HelpWindow::HelpWindow(QWidget* parent)
         b->setAutoRaise(true);
         return b;
     };
-    m_back = makeButton(QStyle::SP_ArrowBack, QStringLiteral("Zurück"), QStringLiteral("Vorherige Seite"));
-    m_forward = makeButton(QStyle::SP_ArrowForward, QStringLiteral("Vor"), QStringLiteral("Nächste Seite"));
-    m_home = makeButton(QStyle::SP_DirHomeIcon, QStringLiteral("Übersicht"),
+    FBack = makeButton(QStyle::SP_ArrowBack, QStringLiteral("Zurück"), QStringLiteral("Vorherige Seite"));
+    FForward = makeButton(QStyle::SP_ArrowForward, QStringLiteral("Vor"), QStringLiteral("Nächste Seite"));
+    FHome = makeButton(QStyle::SP_DirHomeIcon, QStringLiteral("Übersicht"),
                         QStringLiteral("Zur Übersicht der Hilfe"));
-    m_back->setEnabled(false);
-    m_forward->setEnabled(false);
+    FBack->setEnabled(false);
+    FForward->setEnabled(false);
 
-    m_browser = new HelpBrowser(this);
+    FBrowser = new HelpBrowser(this);
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 0);
-    bar->addWidget(m_back);
-    bar->addWidget(m_forward);
-    bar->addWidget(m_home);
+    bar->addWidget(FBack);
+    bar->addWidget(FForward);
+    bar->addWidget(FHome);
     bar->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addLayout(bar);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(FBrowser, 1);
 
-    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
-    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
-    connect(m_home, &QToolButton::clicked, this, &HelpWindow::showHome);
-    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
-    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(FBack, &QToolButton::clicked, FBrowser, &QTextBrowser::backward);
+    connect(FForward, &QToolButton::clicked, FBrowser, &QTextBrowser::forward);
+    connect(FHome, &QToolButton::clicked, this, &HelpWindow::ShowHome);
+    connect(FBrowser, &QTextBrowser::backwardAvailable, FBack, &QWidget::setEnabled);
+    connect(FBrowser, &QTextBrowser::forwardAvailable, FForward, &QWidget::setEnabled);
     // Parentless window: make sure it goes with the program.
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
@@ -250,24 +250,24 @@ HelpWindow* HelpWindow::instance()
 
 void HelpWindow::setHelpFile(ChmFile file)
 {
-    m_browser->setHelpFile(std::move(file));
+    FBrowser->setHelpFile(std::move(file));
 }
 
-bool HelpWindow::showPage(const QString& page)
+bool HelpWindow::ShowPage(const QString& page)
 {
-    if (!m_browser->helpFile().contains(page))
+    if (!FBrowser->helpFile().contains(page))
         return false;
-    const QUrl url = HelpBrowser::pageUrl(page);
-    if (m_browser->source() == url)
-        m_browser->reload();
+    const QUrl url = HelpBrowser::PageUrl(page);
+    if (FBrowser->source() == url)
+        FBrowser->reload();
     else
-        m_browser->setSource(url);
+        FBrowser->setSource(url);
     return true;
 }
 
-void HelpWindow::showHome()
+void HelpWindow::ShowHome()
 {
-    const QString page = resolveTopic(m_browser->helpFile(), kHelpTopicGeneral);
+    const QString page = resolveTopic(FBrowser->helpFile(), kHelpTopicGeneral);
     if (!page.isEmpty())
-        showPage(page);
+        ShowPage(page);
 }

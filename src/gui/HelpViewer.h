@@ -35,17 +35,17 @@ class HelpBrowser : public QTextBrowser {
 public:
     explicit HelpBrowser(QWidget* parent = nullptr);
     void setHelpFile(ChmFile file);
-    const ChmFile& helpFile() const { return m_chm; }
+    const ChmFile& helpFile() const { return FChm; }
     // The page shown, relative to the root of the help file.
-    QString currentPage() const;
+    QString CurrentPage() const;
 
-    static QUrl pageUrl(const QString& page);
+    static QUrl PageUrl(const QString& page);
 
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    void onAnchorClicked(const QUrl& link);
-    ChmFile m_chm;
+    void OnAnchorClicked(const QUrl& link);
+    ChmFile FChm;
 };
 
 class HelpWindow : public QWidget {
@@ -55,16 +55,16 @@ public:
 
     void setHelpFile(ChmFile file);
     // Shows the page; false when the help file does not hold it.
-    bool showPage(const QString& page);
-    HelpBrowser* browser() const { return m_browser; }
+    bool ShowPage(const QString& page);
+    HelpBrowser* browser() const { return FBrowser; }
 
     // The open help window, or nullptr while none is open.
     static HelpWindow* instance();
 
 private:
-    void showHome();
-    HelpBrowser* m_browser = nullptr;
-    QToolButton* m_back = nullptr;
-    QToolButton* m_forward = nullptr;
-    QToolButton* m_home = nullptr;
+    void ShowHome();
+    HelpBrowser* FBrowser = nullptr;
+    QToolButton* FBack = nullptr;
+    QToolButton* FForward = nullptr;
+    QToolButton* FHome = nullptr;
 };

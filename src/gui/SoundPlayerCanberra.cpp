@@ -6,11 +6,11 @@ CanberraSoundPlayer::CanberraSoundPlayer() = default;
 
 CanberraSoundPlayer::~CanberraSoundPlayer()
 {
-    if (m_context)
-        ca_context_destroy(m_context);
+    if (FContext)
+        ca_context_destroy(FContext);
 }
 
-const char* CanberraSoundPlayer::eventId(TMsgSound sound)
+const char* CanberraSoundPlayer::EventId(TMsgSound sound)
 {
     switch (sound) {
     case TMsgSound::msInformation: return "dialog-information";
@@ -22,15 +22,15 @@ const char* CanberraSoundPlayer::eventId(TMsgSound sound)
     return nullptr;
 }
 
-bool CanberraSoundPlayer::ensureContext()
+bool CanberraSoundPlayer::EnsureContext()
 {
-    if (m_context)
+    if (FContext)
         return true;
-    if (m_unavailable)
+    if (FUnavailable)
         return false;
     ca_context* context = nullptr;
     if (ca_context_create(&context) != CA_SUCCESS || !context) {
-        m_unavailable = true;
+        FUnavailable = true;
         return false;
     }
     ca_context_change_props(context,
@@ -41,21 +41,21 @@ bool CanberraSoundPlayer::ensureContext()
     // play to, so do not try again on every message.
     if (ca_context_open(context) != CA_SUCCESS) {
         ca_context_destroy(context);
-        m_unavailable = true;
+        FUnavailable = true;
         return false;
     }
-    m_context = context;
+    FContext = context;
     return true;
 }
 
 void CanberraSoundPlayer::play(TMsgSound sound)
 {
-    const char* id = eventId(sound);
-    if (!id || !ensureContext())
+    const char* id = EventId(sound);
+    if (!id || !EnsureContext())
         return;
     // ca_context_play only queues the sound; failures (no such sound in the
     // theme, device busy) are of no interest to the user.
-    ca_context_play(m_context, 0,
+    ca_context_play(FContext, 0,
                     CA_PROP_EVENT_ID, id,
                     CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
                     nullptr);

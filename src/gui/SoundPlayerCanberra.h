@@ -19,10 +19,10 @@ public:
     void play(TMsgSound sound) override;
 
     // The sound theme's event name of a sound, or nullptr for msNone.
-    static const char* eventId(TMsgSound sound);
+    static const char* EventId(TMsgSound sound);
 
 private:
-    bool ensureContext();
-    ca_context* m_context = nullptr;
-    bool m_unavailable = false;
+    bool EnsureContext();
+    ca_context* FContext = nullptr;
+    bool FUnavailable = false;
 };

@@ -73,7 +73,11 @@ private slots:
         QVERIFY(CreateTables());
         CreateIndexes();
     }
-    void cleanup() { Store().Close(); }
+    void cleanup()
+    {
+        Store().Close();
+        QVERIFY(m_messages.VerifyDone());
+    }
 
     void search_data()
     {

@@ -37,9 +37,13 @@ private slots:
         QFile::remove(path);
         Store().Open(path);
         QVERIFY(CreateTables());
-        m_messages.clear();
+        m_messages.ClearRecord();
     }
-    void cleanup() { Store().Close(); }
+    void cleanup()
+    {
+        Store().Close();
+        QVERIFY(m_messages.VerifyDone());
+    }
 
     void defaults_createdOncePerBook()
     {
@@ -64,7 +68,7 @@ private slots:
         QVERIFY(ListeLaden(X, laTexteEinnahmen).isEmpty());
         QVERIFY(ListenAnlegen(X));
         QCOMPARE(countListen(X), 4);
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void emptiedList_staysEmpty()

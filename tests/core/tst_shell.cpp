@@ -82,12 +82,13 @@ private slots:
         SingleInstanceLock first(path);
         QVERIFY(first.TryAcquire());
         RecordingPresenter messages;
+        messages.Expect(QStringLiteral("Das Programm wurde bereits gestartet!"));
         SingleInstanceLock second(path);
         QVERIFY(!TakeInstanceLockOrRefuse(second));
         QVERIFY(!second.IsHeld());
-        QCOMPARE(messages.texts(), QStringList{"Das Programm wurde bereits gestartet!"});
-        QCOMPARE(messages.messages.first().kind, MessageRequest::Kind::PlainBox);
-        QCOMPARE(messages.messages.first().caption, QStringLiteral("QVT Zahlbord"));
+        QCOMPARE(messages.Texts(), QStringList{"Das Programm wurde bereits gestartet!"});
+        QCOMPARE(messages.Messages().first().kind, MessageRequest::Kind::PlainBox);
+        QCOMPARE(messages.Messages().first().caption, QStringLiteral("QVT Zahlbord"));
     }
 
     // A lock that cannot be made because its folder cannot be is not a
@@ -98,11 +99,12 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         RecordingPresenter messages;
+        messages.Expect(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
         SingleInstanceLock lock(m_dir.filePath("blocked/x.lock"));
         QVERIFY(!TakeInstanceLockOrRefuse(lock));
         QVERIFY(!lock.HeldByOther());
-        QCOMPARE(messages.texts(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
-        QCOMPARE(messages.messages.first().type, TMsgDlgType::mtError);
+        QCOMPARE(messages.Texts(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
+        QCOMPARE(messages.Messages().first().type, TMsgDlgType::mtError);
     }
 
     void shareFolderAsTyped_data()

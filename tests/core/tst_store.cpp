@@ -2,6 +2,7 @@
 // booking numbers, cascaded deletes, damaged files.
 
 #include "RecordingPresenter.h"
+#include "core/Clock.h"
 #include "TestMain.h"
 
 #include "core/AppState.h"
@@ -56,9 +57,14 @@ private slots:
         QFile::remove(m_path);
         Store().Open(m_path);
         QVERIFY(CreateTables());
-        m_messages.clear();
+        m_messages.ClearRecord();
     }
-    void cleanup() { Store().Close(); }
+    void cleanup()
+    {
+        Store().Close();
+        zb::Clock::Reset();
+        QVERIFY(m_messages.VerifyDone());
+    }
 
     void cp1252_roundTripsEveryByte()
     {
@@ -179,7 +185,7 @@ private slots:
         QVERIFY(CreateTables());
         QVERIFY(Store().TableExists(QStringLiteral("TAB_TERMINE")));
         QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 1);
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void addColumn_upgradesOldFile()
@@ -321,12 +327,14 @@ private slots:
             const QString shown = text + QStringLiteral("\r\n\r\nMeldung der Datenbank: ") + detail;
             QCOMPARE(e.message(), shown);
             QCOMPARE(QString::fromStdString(e.what()), shown);
+            m_messages.Expect(shown);
             ShowStoreError(e);
-            QCOMPARE(m_messages.texts(), QStringList {shown});
-            QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
+            QCOMPARE(m_messages.Texts(), QStringList {shown});
+            QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
             // With a headline the sentence and detail follow it.
+            m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
             ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-            QCOMPARE(m_messages.lastText(),
+            QCOMPARE(m_messages.LastText(),
                      QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
         }
         QVERIFY(!Store().InTransaction());
@@ -343,12 +351,14 @@ private slots:
         const zb::EStoreError e(QStringLiteral("Ungültiger Name \"x y\"."));
         QCOMPARE(e.Fault(), zb::TStoreFault::Other);
         QCOMPARE(e.message(), QStringLiteral("Ungültiger Name \"x y\"."));
+        m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
         ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-        QCOMPARE(m_messages.texts(), QStringList {QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!")});
+        QCOMPARE(m_messages.Texts(), QStringList {QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!")});
         const zb::EStoreError limit(zb::TStoreFault::LimitReached, QStringLiteral("Grenze"));
+        m_messages.Expect(QStringLiteral("Grenze"));
         ShowStoreError(limit);
-        QCOMPARE(m_messages.lastText(), QStringLiteral("Grenze"));
-        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtInformation);
+        QCOMPARE(m_messages.LastText(), QStringLiteral("Grenze"));
+        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtInformation);
     }
 
     // Inner levels are savepoints: a caught inner failure undoes only the
@@ -444,7 +454,7 @@ private slots:
             QCOMPARE(e.Fault(), zb::TStoreFault::EmptyKey);
             QCOMPARE(e.Text(), QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
         }
-        QVERIFY(m_messages.messages.isEmpty());   // the core shows nothing itself
+        QVERIFY(m_messages.Messages().isEmpty());   // the core shows nothing itself
         QVERIFY(!Store().InTransaction());
     }
 
@@ -599,9 +609,10 @@ private slots:
         QFETCH(int, which);
         QFETCH(QString, message);
         bool (*ops[])(const QString&) = {DeleteBuch, DeleteBuchung, DeleteAblage, DeleteTermin};
+        m_messages.Expect(message);
         QVERIFY(!ops[which](QStringLiteral("  ")));
-        QCOMPARE(m_messages.texts(), QStringList{message});
-        QCOMPARE(m_messages.messages.first().caption, QStringLiteral("Fehler"));
+        QCOMPARE(m_messages.Texts(), QStringList{message});
+        QCOMPARE(m_messages.Messages().first().caption, QStringLiteral("Fehler"));
     }
 
     void deleteSingleRows()
@@ -617,11 +628,13 @@ private slots:
     // The lookups take the book key; no book open means an empty key.
     void lookups()
     {
-        QCOMPARE(GetStartjahr(QString()), QDate::currentDate().year() - 1);
+        // The year before today's, by the program's clock.
+        zb::Clock::SetFixedDate(QDate(2031, 3, 4));
+        QCOMPARE(GetStartjahr(QString()), 2030);
         insertBuch("RB00000001", "Handel", "2019", "FA00000001");
         Store().Exec("INSERT INTO tab_firmen (Firma_ID, Typ, Name, Bereich, Inhaber) VALUES ('FA00000001', 1, 'Müller', ' ', 'Hans')");
         QCOMPARE(GetStartjahr(QStringLiteral("RB00000001")), 2019);
-        QCOMPARE(GetStartjahr(QStringLiteral("RB00000009")), QDate::currentDate().year() - 1);
+        QCOMPARE(GetStartjahr(QStringLiteral("RB00000009")), 2030);
         QStringList lines {"stale"};
         FillUnternehmenLines(QStringLiteral("RB00000001"), lines);
         QCOMPARE(lines, (QStringList{"Müller", "Inhaber: Hans"}));

@@ -42,9 +42,13 @@ private slots:
         QFile::remove(path);
         Store().Open(path);
         QVERIFY(CreateTables());
-        m_messages.clear();
+        m_messages.ClearRecord();
     }
-    void cleanup() { Store().Close(); }
+    void cleanup()
+    {
+        Store().Close();
+        QVERIFY(m_messages.VerifyDone());
+    }
 
     void add_storesStorageForms()
     {
@@ -59,7 +63,7 @@ private slots:
         QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("500.00"));
         QCOMPARE(r.Field(0, "Steuer"), QStringLiteral("0.00"));
         QCOMPARE(r.Field(0, "Buchungsart"), QStringLiteral("2"));
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void add_sameDataTwice_givesTwoTemplates()
@@ -147,7 +151,7 @@ private slots:
         Store().Exec(QStringLiteral("DROP TABLE tab_ablage"));
         QVERIFY(LadeAblage(B).isEmpty());
         QVERIFY(AblageHinzufuegen(B, editor("x", "1", "0", 0)).isEmpty());
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 };
 

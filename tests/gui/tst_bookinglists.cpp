@@ -109,10 +109,13 @@ private slots:
         Store().Open(path);
         QVERIFY(CreateTables());
         QVERIFY(ListenAnlegen(B));
-        m_messages.clear();
-        m_messages.answers.clear();
+        m_messages.ClearRecord();
     }
-    void cleanup() { Store().Close(); }
+    void cleanup()
+    {
+        Store().Close();
+        QVERIFY(m_messages.VerifyDone());
+    }
 
     // ------------------------------------------------------------ list dialog
 
@@ -153,7 +156,7 @@ private slots:
             child<QToolButton>(dlg.get(), "Button_Add")->click();
             QCOMPARE(dlg->ListBox()->count(), 4);
         }
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
         // Nothing is stored before "Speichern ".
         QCOMPARE(ListeLaden(B, laTexteEinnahmen), StandardListe(laTexteEinnahmen));
         child<QPushButton>(dlg.get(), "Button_Save")->click();
@@ -209,18 +212,18 @@ private slots:
     {
         auto dlg = openListe(laTexteEinnahmen);
         select(dlg.get(), 0);
-        m_messages.answers.enqueue(TModalResult::mrNo);
+        m_messages.Expect(QStringLiteral("Soll der gewählte Eintrag entfernt werden?"), TModalResult::mrNo);
         child<QToolButton>(dlg.get(), "Button_Delete")->click();
-        QCOMPARE(m_messages.lastText(), QStringLiteral("Soll der gewählte Eintrag entfernt werden?"));
-        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtConfirmation);
+        QCOMPARE(m_messages.LastText(), QStringLiteral("Soll der gewählte Eintrag entfernt werden?"));
+        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtConfirmation);
         QCOMPARE(dlg->ListBox()->count(), 3);
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Soll der gewählte Eintrag entfernt werden?"), TModalResult::mrYes);
         QTest::keyClick(dlg->ListBox(), Qt::Key_Delete);
         QCOMPARE(items(dlg->ListBox()), QStringList({"Warenverkauf", "Sonstige Einnahmen"}));
         // Deleting every entry and saving keeps an empty list.
         for (int i = 0; i < 2; ++i) {
             select(dlg.get(), 0);
-            m_messages.answers.enqueue(TModalResult::mrYes);
+            m_messages.Expect(QStringLiteral("Soll der gewählte Eintrag entfernt werden?"), TModalResult::mrYes);
             child<QToolButton>(dlg.get(), "Button_Delete")->click();
         }
         QCOMPARE(dlg->ListBox()->count(), 0);
@@ -234,7 +237,7 @@ private slots:
     {
         auto dlg = openListe(laKategorienAusgaben);
         select(dlg.get(), 0);
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Soll der gewählte Eintrag entfernt werden?"), TModalResult::mrYes);
         child<QToolButton>(dlg.get(), "Button_Delete")->click();
         QCOMPARE(dlg->ListBox()->count(), 20);
         child<QPushButton>(dlg.get(), "Button_Cancel")->click();
@@ -248,10 +251,12 @@ private slots:
         InputSeen seen;
         answerInput(&seen, QStringLiteral("Reise nach Łódź"));
         child<QToolButton>(dlg.get(), "Button_Add")->click();
+        m_messages.Expect(QStringLiteral("Das Feld \"Namen\" enthält das Zeichen \"Ł\", das nicht gespeichert werden "
+                                         "kann. Bitte ersetzen Sie es; es wurde nichts gespeichert."));
         child<QPushButton>(dlg.get(), "Button_Save")->click();
-        QCOMPARE(m_messages.messages.size(), 1);
-        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
-        QCOMPARE(m_messages.lastText(),
+        QCOMPARE(m_messages.Messages().size(), 1);
+        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
+        QCOMPARE(m_messages.LastText(),
                  QStringLiteral("Das Feld \"Namen\" enthält das Zeichen \"Ł\", das nicht gespeichert werden kann. "
                                 "Bitte ersetzen Sie es; es wurde nichts gespeichert."));
         // The dialog stays open with the user's changes; nothing was stored.
@@ -442,14 +447,14 @@ private slots:
         tray.Grid()->setCurrentCell(1, 1);
         tray.Timer1Timer();
 
-        m_messages.answers.enqueue(TModalResult::mrNo);
+        m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"), TModalResult::mrNo);
         del->click();
-        QCOMPARE(m_messages.lastText(),
+        QCOMPARE(m_messages.LastText(),
                  QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"));
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 3);
         QCOMPARE(tray.Grid()->rowCount(), 3);
 
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"), TModalResult::mrYes);
         QTest::keyClick(tray.Grid(), Qt::Key_Delete);
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 2);
         QCOMPARE(tray.Grid()->rowCount(), 2);
@@ -458,7 +463,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             tray.Grid()->setCurrentCell(0, 1);
             tray.Timer1Timer();
-            m_messages.answers.enqueue(TModalResult::mrYes);
+            m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"), TModalResult::mrYes);
             del->click();
         }
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 0);
@@ -468,9 +473,9 @@ private slots:
         QVERIFY(!del->isEnabled());
         QVERIFY(!child<QPushButton>(&tray, "Button_Ablage_OK")->isEnabled());
         // With nothing selected Delete asks nothing.
-        m_messages.clear();
+        m_messages.ClearRecord();
         del->click();
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     // ------------------------------------------------------------ year summary

@@ -1,6 +1,7 @@
 // Book management page: status line, button states, creating, renaming,
 // deleting and opening books, input checks and texts the store cannot keep.
 
+#include "Keys.h"
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
@@ -42,23 +43,10 @@ int countWhere(const QString& table, const QString& buchId)
         .toInt();
 }
 
-// Types text the way a user does, one key event per character.
-void typeText(QWidget* w, const QString& text)
+QString deleteQuestion(const QString& bezeichnung)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void pressKey(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    return QStringLiteral("Sind Sie sicher, dass das Zahlbord \"") + bezeichnung
+           + QStringLiteral("\" und alle enthaltenen Buchungen gelöscht werden sollen?");
 }
 } // namespace
 
@@ -116,13 +104,14 @@ private slots:
         QVERIFY(CreateTables());
         App().CurrentBuchID.clear();
         TFrame_Verwaltung::ReminderCheck() = {};
-        m_messages.clear();
-        m_messages.answers.clear();
+        m_messages.ClearRecord();
     }
     void cleanup()
     {
+        const bool allShown = m_messages.VerifyDone();
         m_page.reset();
         Store().Close();
+        QVERIFY(allShown);
     }
 
     void emptyDatabase_offersOnlyNew()
@@ -143,8 +132,8 @@ private slots:
         m_page->Timer1Timer();
         QVERIFY(!child<QPushButton>("Button_Buch_Speichern")->isEnabled());
         m_page->OnKeyClicked(fkSave);
-        QVERIFY(m_messages.messages.isEmpty());
-        typeText(name(), QStringLiteral("x"));
+        QVERIFY(m_messages.Messages().isEmpty());
+        Keys::Type(name(), QStringLiteral("x"));
         m_page->Timer1Timer();
         QVERIFY(child<QPushButton>("Button_Buch_Speichern")->isEnabled());
 
@@ -153,7 +142,7 @@ private slots:
         m_page->OnKeyClicked(fkOpen);
         m_page->OnKeyClicked(fkPrint);
         QCoreApplication::processEvents();
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
         QCOMPARE(m_page->HelpTopic(), 1002);
     }
 
@@ -183,14 +172,14 @@ private slots:
     void firstBook_isStoredAndSelected()
     {
         makePage();
-        m_messages.answers.clear();
+        m_messages.Expect(kNewHint);
         click("TB_Buch_New");
-        QCOMPARE(m_messages.texts(), QStringList {kNewHint});
-        m_messages.clear();
+        QCOMPARE(m_messages.Texts(), QStringList {kNewHint});
+        m_messages.ClearRecord();
 
         enter(QStringLiteral("Handel"), QStringLiteral("2023"), QStringLiteral("Laden\nund Versand"));
         click("Button_Buch_Speichern");
-        QVERIFY2(m_messages.messages.isEmpty(), qPrintable(m_messages.texts().join('|')));
+        QVERIFY2(m_messages.Messages().isEmpty(), qPrintable(m_messages.Texts().join('|')));
 
         const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_buecher"));
         QCOMPARE(r.RecordCount(), 1);
@@ -219,7 +208,9 @@ private slots:
         QVERIFY(child<QToolButton>("TB_Buch_Open")->isEnabled());
         QVERIFY(child<QToolButton>("TB_Buch_Delete")->isEnabled());
 
+        m_messages.Expect(kNewHint);
         click("TB_Buch_New");
+        QVERIFY(m_messages.VerifyDone());
         QVERIFY(year()->isEnabled());
         QVERIFY(m_page->GetBuchID().isEmpty());
         enter(QStringLiteral("Werkstatt"), QStringLiteral("2024"));
@@ -250,15 +241,16 @@ private slots:
         name()->setText(bezeichnung);
         year()->clear();
         year()->setCursorPosition(0);
-        typeText(year(), typedYear);
+        Keys::Type(year(), typedYear);
         memo()->setPlainText(QStringLiteral("bleibt"));
-
-        m_page->Button_Buch_SpeichernClick();
 
         QString expected = kIncomplete;
         for (const QString& p : problems)
             expected += p + QStringLiteral("\r\n");
-        QCOMPARE(m_messages.texts(), QStringList {expected});
+        m_messages.Expect(expected);
+        m_page->Button_Buch_SpeichernClick();
+
+        QCOMPARE(m_messages.Texts(), QStringList {expected});
         QCOMPARE(CountRows("tab_buecher"), 0);
         QCOMPARE(name()->text(), bezeichnung);
         QCOMPARE(memo()->toPlainText(), QStringLiteral("bleibt"));
@@ -287,33 +279,37 @@ private slots:
 
     void limit_refusesEleventhBookUntilOneIsDeleted()
     {
+        // A new book typed into the panel is refused as well when the books
+        // came in meanwhile (another program on the same database).
+        makePage();
         for (int i = 1; i <= 10; ++i)
             insertBuch(QStringLiteral("RB%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Buch %1").arg(i),
                        QStringLiteral("2020"));
-        makePage();
-        QCOMPARE(status(), QStringLiteral("Bitte wählen Sie ein Zahlbord..."));
-
-        // Typing a new book into the untouched panel is refused as well.
         enter(QStringLiteral("Elf"), QStringLiteral("2024"));
+        m_messages.Expect(kLimit);
         click("Button_Buch_Speichern");
-        QCOMPARE(m_messages.texts(), QStringList {kLimit});
+        QCOMPARE(m_messages.Texts(), QStringList {kLimit});
         QCOMPARE(CountRows("tab_buecher"), 10);
 
+        makePage();
+        QCOMPARE(status(), QStringLiteral("10 Zahlborde vorhanden..."));
         selectRow(2);
-        m_messages.clear();
+        m_messages.ClearRecord();
+        m_messages.Expect(kLimit);
         click("TB_Buch_New");
-        QCOMPARE(m_messages.texts(), QStringList {kLimit});
+        QCOMPARE(m_messages.Texts(), QStringList {kLimit});
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000003"));
         QCOMPARE(name()->text(), QStringLiteral("Buch 3"));
 
-        m_messages.clear();
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.ClearRecord();
+        m_messages.Expect(deleteQuestion(QStringLiteral("Buch 3")), TModalResult::mrYes);
         click("TB_Buch_Delete");
         QCOMPARE(CountRows("tab_buecher"), 9);
 
-        m_messages.clear();
+        m_messages.ClearRecord();
+        m_messages.Expect(kNewHint);
         click("TB_Buch_New");
-        QCOMPARE(m_messages.texts(), QStringList {kNewHint});
+        QCOMPARE(m_messages.Texts(), QStringList {kNewHint});
         enter(QStringLiteral("Elf"), QStringLiteral("2024"));
         click("Button_Buch_Speichern");
         QCOMPARE(CountRows("tab_buecher"), 10);
@@ -327,12 +323,12 @@ private slots:
         insertBuch(QStringLiteral("RB00000002"), QStringLiteral("Anderes"), QStringLiteral("2021"));
         makePage();
         list()->setCurrentRow(0);
-        // Changed before the timer locked the field.
+        // A locked field changed behind the user's back.
         year()->setText(QStringLiteral("1999"));
         name()->setText(QStringLiteral(" Neu mit Blanks  "));
         memo()->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
         click("Button_Buch_Speichern");
-        QVERIFY2(m_messages.messages.isEmpty(), qPrintable(m_messages.texts().join('|')));
+        QVERIFY2(m_messages.Messages().isEmpty(), qPrintable(m_messages.Texts().join('|')));
 
         const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_buecher WHERE Buch_ID='RB00000001'"));
         QCOMPARE(r.Field(0, "Bezeichnung"), QStringLiteral(" Neu mit Blanks  "));
@@ -356,8 +352,9 @@ private slots:
         QCOMPARE(name()->text(), QStringLiteral("Handel"));
         QCOMPARE(status(), QStringLiteral("1 Zahlbord vorhanden..."));
         m_page->Timer1Timer();
+        m_messages.Expect(QStringLiteral("Das aktuelle Zahlbord kann nicht gelöscht werden!"));
         m_page->OnKeyClicked(fkDelete);
-        QCOMPARE(m_messages.texts(), QStringList {QStringLiteral("Das aktuelle Zahlbord kann nicht gelöscht werden!")});
+        QCOMPARE(m_messages.Texts(), QStringList {QStringLiteral("Das aktuelle Zahlbord kann nicht gelöscht werden!")});
         QCOMPARE(CountRows("tab_buecher"), 1);
         QCOMPARE(list()->count(), 1);
     }
@@ -386,17 +383,17 @@ private slots:
         selectRow(1);
         QCOMPARE(name()->text(), QStringLiteral("Werk \"Süd\""));
 
-        m_messages.answers.enqueue(yes ? TModalResult::mrYes : TModalResult::mrNo);
+        m_messages.Expect(deleteQuestion(QStringLiteral("Werk \"Süd\"")), yes ? TModalResult::mrYes : TModalResult::mrNo);
         // Del on the list: the main window routes it as fkDelete, the list's
         // own key handling adds no second question.
         m_page->OnKeyClicked(fkDelete);
-        pressKey(list(), Qt::Key_Delete);
-        QCOMPARE(m_messages.texts(),
+        Keys::Send(list(), Qt::Key_Delete);
+        QCOMPARE(m_messages.Texts(),
                  QStringList {QStringLiteral("Sind Sie sicher, dass das Zahlbord \"Werk \"Süd\"\" und alle "
                                              "enthaltenen Buchungen gelöscht werden sollen?")});
         // A reflexive Enter must not delete a book.
-        QCOMPARE(m_messages.messages.first().buttons, int(mbYes | mbNo));
-        QCOMPARE(m_messages.messages.first().defaultButton, int(mbNo));
+        QCOMPARE(m_messages.Messages().first().buttons, int(mbYes | mbNo));
+        QCOMPARE(m_messages.Messages().first().defaultButton, int(mbNo));
 
         const int left = yes ? 0 : 1;
         QCOMPARE(countWhere("tab_buecher", "RB00000002"), left);
@@ -414,7 +411,7 @@ private slots:
         QVERIFY(m_page->GetBuchID().isEmpty());
         // A delete command that arrives late finds no selected line.
         m_page->TB_Buch_DeleteClick();
-        QCOMPARE(m_messages.texts().size(), 1);
+        QCOMPARE(m_messages.Texts().size(), 1);
         QCOMPARE(m_page->BuchDaten(0).Buch_ID, QStringLiteral("RB00000001"));
         QVERIFY(name()->text().isEmpty());
         QVERIFY(year()->text().isEmpty());
@@ -424,10 +421,10 @@ private slots:
         // What is typed after a deletion becomes a new book.
         m_page->Timer1Timer();
         QVERIFY(year()->isEnabled());
-        m_messages.clear();
+        m_messages.ClearRecord();
         enter(QStringLiteral("Nachfolger"), QStringLiteral("2024"));
         click("Button_Buch_Speichern");
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000002"));
         QCOMPARE(GetBuchBezeichnung(QStringLiteral("RB00000002")), QStringLiteral("Nachfolger"));
         QCOMPARE(CountRows("tab_buecher"), 2);
@@ -441,19 +438,20 @@ private slots:
                                     "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
         makePage();
         selectRow(0);
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(deleteQuestion(QStringLiteral("Handel")), TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
         click("TB_Buch_Delete");
-        QCOMPARE(m_messages.texts().size(), 2);
-        QCOMPARE(m_messages.lastText(), QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
+        QCOMPARE(m_messages.Texts().size(), 2);
+        QCOMPARE(m_messages.LastText(), QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
         QCOMPARE(countWhere("tab_buchungen", "RB00000001"), 1);
         QCOMPARE(list()->count(), 1);
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000001"));
     }
 
-    // The first navigation key in a list without selection selects a book
-    // (the current line, or the first), not the one after it; with a single
-    // book it selects that book. Buttons follow at once.
+    // After "Neu" no line is selected: the first navigation key selects a
+    // book (the current line, or the first), not the one after it; with a
+    // single book it selects that book. Buttons follow at once.
     void navigationKeys_selectFromTheFirstBook_data()
     {
         QTest::addColumn<int>("books");
@@ -476,13 +474,17 @@ private slots:
             insertBuch(QStringLiteral("RB%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Buch %1").arg(i),
                        QStringLiteral("2020"));
         makePage();
+        m_messages.Expect(kNewHint);
+        click("TB_Buch_New");
+        QVERIFY(m_messages.VerifyDone());
+        QVERIFY(list()->selectedItems().isEmpty());
         // The list getting the focus makes its first line current.
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(list(), &focusIn);
         QVERIFY(m_page->GetBuchID().isEmpty());
         QVERIFY(!child<QToolButton>("TB_Buch_Open")->isEnabled());
 
-        pressKey(list(), key);
+        Keys::Send(list(), key);
         QCOMPARE(list()->currentRow(), row);
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB%1").arg(row + 1, 8, 10, QLatin1Char('0')));
         QCOMPARE(name()->text(), QStringLiteral("Buch %1").arg(row + 1));
@@ -491,25 +493,66 @@ private slots:
         QVERIFY(!year()->isEnabled());
 
         // From then on the keys move as usual.
-        pressKey(list(), Qt::Key_Up);
+        Keys::Send(list(), Qt::Key_Up);
         QCOMPARE(list()->currentRow(), qMax(0, row - 1));
         QCOMPARE(list()->selectedItems().size(), 1);
     }
 
-    // With a single book: one arrow key, then Entf asks (default "Nein"),
-    // Strg+O and Enter open it, without waiting for the timer.
-    void singleBook_commandsWorkAfterFirstArrow()
+    // The list starts with its current row selected: the open book's line,
+    // else the first. Buttons and fields follow, and the first arrow key
+    // moves on from that line.
+    void start_selectsCurrentRow_data()
+    {
+        QTest::addColumn<int>("books");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("statusText");
+        QTest::newRow("one book") << 1 << QString() << 0 << QStringLiteral("1 Zahlbord vorhanden...");
+        QTest::newRow("three books") << 3 << QString() << 0 << QStringLiteral("3 Zahlborde vorhanden...");
+        QTest::newRow("open book") << 3 << QStringLiteral("RB00000002") << 1
+                                   << QStringLiteral("3 Zahlborde vorhanden...");
+        QTest::newRow("open book unknown") << 2 << QStringLiteral("RB00000009") << 0
+                                           << QStringLiteral("2 Zahlborde vorhanden...");
+    }
+    void start_selectsCurrentRow()
+    {
+        QFETCH(int, books);
+        QFETCH(QString, current);
+        QFETCH(int, row);
+        QFETCH(QString, statusText);
+        for (int i = 1; i <= books; ++i)
+            insertBuch(QStringLiteral("RB%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Buch %1").arg(i),
+                       QStringLiteral("2020"));
+        App().CurrentBuchID = current;
+        makePage();
+        QCOMPARE(list()->currentRow(), row);
+        QCOMPARE(list()->selectedItems().size(), 1);
+        QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB%1").arg(row + 1, 8, 10, QLatin1Char('0')));
+        QCOMPARE(name()->text(), QStringLiteral("Buch %1").arg(row + 1));
+        QCOMPARE(year()->text(), QStringLiteral("2020"));
+        QCOMPARE(status(), statusText);
+        QVERIFY(child<QToolButton>("TB_Buch_Open")->isEnabled());
+        QVERIFY(child<QToolButton>("TB_Buch_Delete")->isEnabled());
+        QVERIFY(!year()->isEnabled());
+        QVERIFY(m_page->CanCloseFrame());
+
+        Keys::Send(list(), Qt::Key_Down);
+        QCOMPARE(list()->currentRow(), qMin(row + 1, books - 1));
+        QCOMPARE(m_page->GetBuchName(), QStringLiteral("Buch %1").arg(qMin(row + 1, books - 1) + 1));
+    }
+
+    // With a single book: Entf asks (default "Nein"), Strg+O and Enter open
+    // it at once, without a key to select it first and without the timer.
+    void singleBook_commandsWorkAtOnce()
     {
         insertBuch(QStringLiteral("RB00000001"), QStringLiteral("Einzig"), QStringLiteral("2021"));
         makePage();
-        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(list(), &focusIn);
-        pressKey(list(), Qt::Key_Down);
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000001"));
 
+        m_messages.Expect(deleteQuestion(QStringLiteral("Einzig")), TModalResult::mrNo);
         m_page->OnKeyClicked(fkDelete);
-        QCOMPARE(m_messages.messages.size(), 1);
-        QCOMPARE(m_messages.messages.first().defaultButton, int(mbNo));
+        QCOMPARE(m_messages.Messages().size(), 1);
+        QCOMPARE(m_messages.Messages().first().defaultButton, int(mbNo));
         QCOMPARE(CountRows("tab_buecher"), 1);   // answered No
 
         int opened = 0;
@@ -517,7 +560,7 @@ private slots:
         m_page->OnKeyClicked(fkOpen);
         QCoreApplication::processEvents();
         QCOMPARE(opened, 1);
-        pressKey(list(), Qt::Key_Return);
+        Keys::Send(list(), Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(opened, 2);
     }
@@ -531,11 +574,12 @@ private slots:
         Store().Exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
         const QString longText(20000, QLatin1Char('x'));
         enter(QStringLiteral("Handel"), QStringLiteral("2023"), longText);
+        const QString diskFull = QStringLiteral("Die Daten konnten nicht gespeichert werden, weil der Datenträger "
+                                                "voll ist.\r\n\r\nMeldung der Datenbank: database or disk is full");
+        m_messages.Expect(diskFull);
         click("Button_Buch_Speichern");
-        QCOMPARE(m_messages.texts(),
-                 QStringList {QStringLiteral("Die Daten konnten nicht gespeichert werden, weil der Datenträger voll "
-                                             "ist.\r\n\r\nMeldung der Datenbank: database or disk is full")});
-        QCOMPARE(m_messages.messages.first().type, TMsgDlgType::mtError);
+        QCOMPARE(m_messages.Texts(), QStringList {diskFull});
+        QCOMPARE(m_messages.Messages().first().type, TMsgDlgType::mtError);
         QCOMPARE(CountRows("tab_buecher"), 0);
         QCOMPARE(memo()->toPlainText(), longText);
         QVERIFY(!Store().InTransaction());
@@ -549,15 +593,16 @@ private slots:
         SqliteDb other;
         other.Open(Store().FileName());
         other.StartTransaction();
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        const QString locked = QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n"
+                                              "Die Datenbank wird gerade von einem anderen Programm verwendet und ist "
+                                              "gesperrt. Bitte versuchen Sie es später noch einmal.\r\n\r\n"
+                                              "Meldung der Datenbank: database is locked");
+        m_messages.Expect(deleteQuestion(QStringLiteral("Handel")), TModalResult::mrYes);
+        m_messages.Expect(locked);
         click("TB_Buch_Delete");
         other.Rollback();
-        QCOMPARE(m_messages.messages.size(), 2);
-        QCOMPARE(m_messages.lastText(),
-                 QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n"
-                                "Die Datenbank wird gerade von einem anderen Programm verwendet und ist gesperrt. "
-                                "Bitte versuchen Sie es später noch einmal.\r\n\r\n"
-                                "Meldung der Datenbank: database is locked"));
+        QCOMPARE(m_messages.Messages().size(), 2);
+        QCOMPARE(m_messages.LastText(), locked);
         QCOMPARE(CountRows("tab_buecher"), 1);
         QCOMPARE(list()->count(), 1);
     }
@@ -580,8 +625,14 @@ private slots:
         insertBuch(QStringLiteral("RB00000001"), QStringLiteral("Handel"), QStringLiteral("2023"));
         insertBuch(QStringLiteral("RB00000002"), QStringLiteral("Werkstatt"), QStringLiteral("2023"));
         makePage();
-        if (withSelection)
+        if (withSelection) {
             selectRow(1);
+        } else {
+            // After "Neu" no line is selected.
+            m_messages.Expect(kNewHint);
+            click("TB_Buch_New");
+            QVERIFY(m_messages.VerifyDone());
+        }
         m_page->Timer1Timer();
 
         QList<TFrameCloseMode> modes;
@@ -597,7 +648,7 @@ private slots:
         } else if (how == "fkOpen") {
             m_page->OnKeyClicked(fkOpen);
         } else if (how == "enter") {
-            pressKey(list(), Qt::Key_Return);
+            Keys::Send(list(), Qt::Key_Return);
         } else {
             const QRect rect = list()->visualItemRect(list()->item(1));
             QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
@@ -634,7 +685,7 @@ private slots:
         makePage();
         enter(bezeichnung, QStringLiteral("2023"), beschreibung);
         click("Button_Buch_Speichern");
-        QVERIFY2(m_messages.messages.isEmpty(), qPrintable(m_messages.texts().join('|')));
+        QVERIFY2(m_messages.Messages().isEmpty(), qPrintable(m_messages.Texts().join('|')));
         QCOMPARE(CountRows("tab_buecher"), 1);
         QCOMPARE(GetBuchBezeichnung(QStringLiteral("RB00000001")), bezeichnung);
 
@@ -671,12 +722,13 @@ private slots:
         if (existing)
             selectRow(0);
         enter(bezeichnung, QStringLiteral("2023"), beschreibung);
+        m_messages.ExpectContaining(QStringLiteral("Das Feld \"%1\"").arg(field));
         click("Button_Buch_Speichern");
 
-        QCOMPARE(m_messages.messages.size(), 1);
-        QCOMPARE(m_messages.messages.first().type, TMsgDlgType::mtError);
-        QVERIFY2(m_messages.lastText().startsWith(QStringLiteral("Das Feld \"%1\"").arg(field)),
-                 qPrintable(m_messages.lastText()));
+        QCOMPARE(m_messages.Messages().size(), 1);
+        QCOMPARE(m_messages.Messages().first().type, TMsgDlgType::mtError);
+        QVERIFY2(m_messages.LastText().startsWith(QStringLiteral("Das Feld \"%1\"").arg(field)),
+                 qPrintable(m_messages.LastText()));
         QCOMPARE(name()->text(), bezeichnung);
         QCOMPARE(memo()->toPlainText(), beschreibung);
         QCOMPARE(CountRows("tab_buecher"), existing ? 1 : 0);
@@ -684,10 +736,10 @@ private slots:
             QCOMPARE(GetBuchBezeichnung(QStringLiteral("RB00000001")), QStringLiteral("Handel"));
 
         // After the text is corrected the same input saves under the right key.
-        m_messages.clear();
+        m_messages.ClearRecord();
         enter(QStringLiteral("Handel neu"), QStringLiteral("2023"), QStringLiteral("ok"));
         click("Button_Buch_Speichern");
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
         QCOMPARE(CountRows("tab_buecher"), 1);
         QCOMPARE(GetBuchBezeichnung(QStringLiteral("RB00000001")), QStringLiteral("Handel neu"));
     }

@@ -1,4 +1,5 @@
-// The settings dialog: preselection, the blank-unit message, saving.
+// The settings dialog: preselection, the blank-unit message, saving. The
+// dialog hands back the unit chosen and writes no setting itself.
 
 #include "TestMain.h"
 #include "RecordingPresenter.h"
@@ -39,7 +40,7 @@ private slots:
 
 void TestConfigDialog::layout()
 {
-    TDLG_Config dlg;
+    TDLG_Config dlg(QStringLiteral("€"), nullptr);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstellungen"));
     QCOMPARE(dlg.Label_Hinweis->text(),
              QStringLiteral("Einige Einstellungen werden erst beim nächsten Programmstart übernommen."));
@@ -78,8 +79,7 @@ void TestConfigDialog::preselection()
 {
     QFETCH(QString, current);
     QFETCH(QString, shown);
-    App().waehrung = current;
-    TDLG_Config dlg;
+    TDLG_Config dlg(current, nullptr);
     QCOMPARE(dlg.ComboBox_Waehrung->currentText(), shown);
 }
 
@@ -95,12 +95,14 @@ void TestConfigDialog::blankUnitKeepsDialogOpen()
     QFETCH(QString, typed);
     App().waehrung = QStringLiteral("dkr");
     RecordingPresenter presenter;
-    TDLG_Config dlg;
+    TDLG_Config dlg(App().waehrung, nullptr);
     dlg.show();
     dlg.ComboBox_Waehrung->setEditText(typed);
+    presenter.Expect(kBlankMessage);
     QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
-    QCOMPARE(presenter.texts(), QStringList{kBlankMessage});
-    QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtInformation);
+    QVERIFY(presenter.VerifyDone());
+    QCOMPARE(presenter.Texts(), QStringList{kBlankMessage});
+    QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtInformation);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QCOMPARE(App().waehrung, QStringLiteral("dkr"));
@@ -108,9 +110,10 @@ void TestConfigDialog::blankUnitKeepsDialogOpen()
     // Correcting the entry then saves.
     dlg.ComboBox_Waehrung->setCurrentIndex(3);
     QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
-    QCOMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.Messages().size(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(App().waehrung, QStringLiteral("sfr"));
+    QCOMPARE(dlg.Waehrung(), QStringLiteral("sfr"));
+    QCOMPARE(App().waehrung, QStringLiteral("dkr"));   // the caller applies it
 }
 
 void TestConfigDialog::enterKeepsStoredUnit_data()
@@ -124,15 +127,13 @@ void TestConfigDialog::enterKeepsStoredUnit_data()
 void TestConfigDialog::enterKeepsStoredUnit()
 {
     QFETCH(QString, stored);
-    App().waehrung = stored;
     RecordingPresenter presenter;
-    TDLG_Config dlg;
+    TDLG_Config dlg(stored, nullptr);
     dlg.show();
     Keys::Send(dlg.ComboBox_Waehrung->lineEdit(), Qt::Key_Return);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.Waehrung(), stored);
-    QCOMPARE(App().waehrung, stored);
 }
 
 void TestConfigDialog::returnsChoiceWithoutWriting()
@@ -155,28 +156,29 @@ void TestConfigDialog::returnsChoiceWithoutWriting()
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.Waehrung(), QStringLiteral("sfr"));
     }
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     QCOMPARE(App().waehrung, QStringLiteral("dkr"));   // the caller applies it
 }
 
 void TestConfigDialog::savesChosenUnit()
 {
     RecordingPresenter presenter;
-    TDLG_Config dlg;
+    TDLG_Config dlg(App().waehrung, nullptr);
     dlg.show();
     QCOMPARE(dlg.ComboBox_Waehrung->currentText(), QStringLiteral("€"));
     dlg.ComboBox_Waehrung->setCurrentIndex(dlg.ComboBox_Waehrung->findText("sfr"));
     QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(App().waehrung, QStringLiteral("sfr"));
+    QCOMPARE(dlg.Waehrung(), QStringLiteral("sfr"));
+    QCOMPARE(App().waehrung, QStringLiteral("€"));
 }
 
 void TestConfigDialog::savesTypedUnit()
 {
     RecordingPresenter presenter;
-    TDLG_Config dlg;
+    TDLG_Config dlg(App().waehrung, nullptr);
     dlg.show();
     QLineEdit* edit = dlg.ComboBox_Waehrung->lineEdit();
     edit->selectAll();
@@ -186,23 +188,26 @@ void TestConfigDialog::savesTypedUnit()
     QCOMPARE(edit->text().size(), 30);
     edit->setText(QStringLiteral(" Öre "));
     Keys::Send(edit, Qt::Key_Return);   // Enter presses the default button
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(App().waehrung, QStringLiteral("Öre"));
+    QCOMPARE(dlg.Waehrung(), QStringLiteral("Öre"));
     QCOMPARE(dlg.ComboBox_Waehrung->count(), 5);   // typed text is not added
 }
 
 void TestConfigDialog::unitOutsideCodePageIsRefused()
 {
     RecordingPresenter presenter;
-    TDLG_Config dlg;
+    TDLG_Config dlg(App().waehrung, nullptr);
     dlg.show();
     dlg.ComboBox_Waehrung->setEditText(QStringLiteral("₽"));
+    const QString refused = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                           "Währungseinheit enthält Zeichen, die nicht gespeichert werden können!\n");
+    presenter.Expect(refused);
     QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
-    QCOMPARE(presenter.lastText(),
-             QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
-                            "Währungseinheit enthält Zeichen, die nicht gespeichert werden können!\n"));
+    QVERIFY(presenter.VerifyDone());
+    QCOMPARE(presenter.LastText(), refused);
     QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QCOMPARE(App().waehrung, QStringLiteral("€"));
     QCOMPARE(dlg.ComboBox_Waehrung->currentText(), QStringLiteral("₽"));   // entry kept
 }
@@ -210,7 +215,7 @@ void TestConfigDialog::unitOutsideCodePageIsRefused()
 void TestConfigDialog::cancelChangesNothing()
 {
     App().waehrung = QStringLiteral("skr");
-    TDLG_Config dlg;
+    TDLG_Config dlg(App().waehrung, nullptr);
     dlg.show();
     dlg.ComboBox_Waehrung->setCurrentIndex(0);
     QTest::mouseClick(dlg.Button_Cancel, Qt::LeftButton);

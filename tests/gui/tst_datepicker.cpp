@@ -588,7 +588,7 @@ void TestDatePicker::typedDateWithoutLeadingZeros()
     f.other->setFocus();
     QCOMPARE(f.edit->Text(), shown);
     QCOMPARE(f.edit->Date(), date);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
 
     // The system's fields behave the same.
     f.edit->ApplySystemDefaults();
@@ -598,7 +598,7 @@ void TestDatePicker::typedDateWithoutLeadingZeros()
     f.other->setFocus();
     QCOMPARE(f.edit->Text(), shown);
     QCOMPARE(f.edit->Date(), date);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
 }
 
 void TestDatePicker::calendarOpensOnShortDate()
@@ -624,7 +624,7 @@ void TestDatePicker::validationOnLeaving()
     QVERIFY(f.edit->IsMaskSatisfied());
     f.other->setFocus();
     QCOMPARE(f.edit->Text(), QStringLiteral("12.03.2   "));
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
 
     // A text that does not satisfy the mask is cleared. Such a text needs a
     // mask with required digits; with ShowError a beep and the error box.
@@ -632,12 +632,14 @@ void TestDatePicker::validationOnLeaving()
     f.edit->setFocus();
     f.edit->setText(QStringLiteral("12.03.2"));
     QVERIFY(!f.edit->IsMaskSatisfied());
+    presenter.Expect(QStringLiteral("Falsche Eingabe!"));
     f.other->setFocus();
+    QVERIFY(presenter.VerifyDone());
     QCOMPARE(f.edit->Text(), QStringLiteral("  .  .    "));
-    QCOMPARE(presenter.messages.size(), 1);
-    QCOMPARE(presenter.lastText(), QStringLiteral("Falsche Eingabe!"));
-    QCOMPARE(presenter.messages.last().type, TMsgDlgType::mtError);
-    QCOMPARE(presenter.messages.last().sound, TMsgSound::msError);
+    QCOMPARE(presenter.Messages().size(), 1);
+    QCOMPARE(presenter.LastText(), QStringLiteral("Falsche Eingabe!"));
+    QCOMPARE(presenter.Last().type, TMsgDlgType::mtError);
+    QCOMPARE(presenter.Last().sound, TMsgSound::msError);
 
     // Complete or empty text is left alone.
     f.edit->setFocus();
@@ -648,7 +650,7 @@ void TestDatePicker::validationOnLeaving()
     f.edit->clear();
     f.other->setFocus();
     QCOMPARE(f.edit->Text(), QStringLiteral("  .  .    "));
-    QCOMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.Messages().size(), 1);
 
     // Opening the drop-down is not leaving the field.
     f.edit->setFocus();
@@ -656,7 +658,7 @@ void TestDatePicker::validationOnLeaving()
     f.edit->ShowCalendar();
     QCOMPARE(f.edit->Text(), QStringLiteral("3 .  .    "));
     f.edit->HideCalendar();
-    QCOMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.Messages().size(), 1);
 
     // ShowError off: cleared silently.
     f.edit->SetShowError(false);
@@ -665,7 +667,7 @@ void TestDatePicker::validationOnLeaving()
     f.edit->setText(QStringLiteral("3"));
     f.other->setFocus();
     QCOMPARE(f.edit->Text(), QStringLiteral("  .  .    "));
-    QCOMPARE(presenter.messages.size(), 1);
+    QCOMPARE(presenter.Messages().size(), 1);
 }
 
 ZB_GUI_TEST_MAIN(TestDatePicker)

@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, page);
         ChmFile chm;
         QVERIFY2(chm.open(builtHelpFile()), qPrintable(builtHelpFile()));
-        QCOMPARE(chm.topicPage(topic), page);
+        QCOMPARE(chm.TopicPage(topic), page);
         QVERIFY(chm.contains(page));
         QVERIFY(chm.contains(QLatin1Char('/') + page.toUpper()));
         QVERIFY(chm.read(page).startsWith("<!DOCTYPE html>"));
@@ -121,13 +121,13 @@ private slots:
         QCOMPARE(HelpTopicTitle(topic), heading);
 
         ShowHelpTopic(topic);
-        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(presenter.Messages().isEmpty());
         HelpWindow* w = HelpWindow::instance();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QCOMPARE(w->windowTitle(), QStringLiteral("Hilfe - Zahlbord 3"));
-        QCOMPARE(w->browser()->currentPage(), page);
+        QCOMPARE(w->browser()->CurrentPage(), page);
         const QString text = w->browser()->toPlainText();
         QVERIFY2(text.startsWith(heading) || text.contains(QLatin1Char('\n') + heading)
                      || text.contains(QStringLiteral(" ") + heading),
@@ -144,16 +144,16 @@ private slots:
         ShowHelpTopic(1008);
         QCOMPARE(HelpWindow::instance(), first);
         QCOMPARE(helpWindowCount(), 1);
-        QCOMPARE(first->browser()->currentPage(), QStringLiteral("einstellungen.htm"));
+        QCOMPARE(first->browser()->CurrentPage(), QStringLiteral("einstellungen.htm"));
 
         // Back goes to the page shown before, forward returns.
         auto* back = first->findChild<QToolButton*>();
         QVERIFY(back);
         QVERIFY(back->isEnabled());
         back->click();
-        QCOMPARE(first->browser()->currentPage(), QStringLiteral("verwaltung.htm"));
+        QCOMPARE(first->browser()->CurrentPage(), QStringLiteral("verwaltung.htm"));
         first->browser()->forward();
-        QCOMPARE(first->browser()->currentPage(), QStringLiteral("einstellungen.htm"));
+        QCOMPARE(first->browser()->CurrentPage(), QStringLiteral("einstellungen.htm"));
 
         // Closing and asking again opens a fresh window.
         closeHelpWindow();
@@ -181,7 +181,7 @@ private slots:
         HelpWindow* w = HelpWindow::instance();
         QVERIFY(w);
         HelpBrowser* b = w->browser();
-        const QString start = b->currentPage();
+        const QString start = b->CurrentPage();
 
         QStringList links;
         QStringList images;
@@ -205,11 +205,11 @@ private slots:
 
         for (const QString& href : links) {
             emit b->anchorClicked(QUrl(href));
-            const QString target = ChmFile::normalizedPath(QUrl(href).path()).mid(1);
-            QCOMPARE(b->currentPage(), target);
+            const QString target = ChmFile::NormalizedPath(QUrl(href).path()).mid(1);
+            QCOMPARE(b->CurrentPage(), target);
             QVERIFY2(!b->toPlainText().trimmed().isEmpty(), qPrintable(href));
             b->backward();
-            QCOMPARE(b->currentPage(), start);
+            QCOMPARE(b->CurrentPage(), start);
         }
     }
 
@@ -240,9 +240,11 @@ private slots:
         QCOMPARE(HelpFile(), path);
 
         RecordingPresenter presenter;
+        presenter.Expect(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
         ShowHelpTopic(1002);
-        QCOMPARE(presenter.texts(), QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")});
-        QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtError);
+        QVERIFY(presenter.VerifyDone());
+        QCOMPARE(presenter.Texts(), QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")});
+        QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtError);
         QVERIFY(!HelpWindow::instance());
         QVERIFY(HelpTopicTitle(1002).isEmpty());
     }

@@ -1,6 +1,7 @@
 // The main window: start-up steps and their failures, shutdown, settings,
 // page switching, opening a book and key routing.
 
+#include "Keys.h"
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
@@ -18,8 +19,14 @@
 #include "core/store/SqliteDb.h"
 #include "core/Session.h"
 #include "gui/pages/PageRegistry.h"
+#include "gui/dialogs/DLG_Config.h"
+#include "gui/dialogs/masterdata/FirmaDialog.h"
+#include "core/masterdata/Firmen.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -53,14 +60,6 @@ public:
     QList<TFrameKeyTyp> keys;
     bool allowLeave = true;
 };
-
-void sendKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -71,15 +70,9 @@ class TestMainWindow : public QObject {
     QString dbFile() const { return DefaultDataDir() + "Konvix.dbs"; }
     QString iniFile() const { return SettingsFolderPath() + "Konvix.ini"; }
 
-    // Messages other than the ones every start may show on a test machine.
-    QStringList relevantMessages() const
-    {
-        QStringList out;
-        for (const QString& t : m_messages.texts())
-            if (t != NoPrinterMessageText() && t != QStringLiteral("Die Hilfedatei wurde nicht gefunden!"))
-                out << t;
-        return out;
-    }
+    // The messages shown; the ones every start may show on a test machine
+    // (no printer, no help file) are allowed and not recorded.
+    QStringList relevantMessages() const { return m_messages.Texts(); }
 
     void makeDatabase(const QStringList& books)
     {
@@ -94,6 +87,13 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        m_messages.Allow(NoPrinterMessageText());
+        m_messages.Allow(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
+    }
+    void cleanup() { QVERIFY(m_messages.VerifyDone()); }
+
     void init()
     {
         // A file left where the settings folder belongs (a test that failed).
@@ -102,8 +102,7 @@ private slots:
         QDir(SettingsFolderPath()).removeRecursively();
         QDir(DefaultDataDir()).removeRecursively();
         App() = AppState{};
-        m_messages.clear();
-        m_messages.answers.clear();
+        m_messages.ClearRecord();
         SetShareConnector(nullptr);
         TForm_Konvix::PasswordPrompt() = [](QWidget*) { return QString(); };
         TForm_Konvix::ProtectionDialog() = [](QWidget*, const QString&) -> std::optional<QString> {
@@ -131,13 +130,15 @@ private slots:
 
             // A page that needs a book is refused while none is open.
             TFrame* page = w.ActiveFrame();
+            m_messages.Expect(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
             w.ToolButton("TB_Buchen")->click();
             QCOMPARE(relevantMessages(), QStringList{"Bitte öffnen Sie zuerst ein Zahlbord!"});
             QCOMPARE(w.ActiveFrame(), page);
             // Alt+D is the reports button, not the "&Datei" menu.
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            m_messages.clear();
+            m_messages.ClearRecord();
+            m_messages.Expect(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
             QCOMPARE(relevantMessages(), QStringList{"Bitte öffnen Sie zuerst ein Zahlbord!"});
             QVERIFY(!w.menuBar()->activeAction());
@@ -196,23 +197,22 @@ private slots:
         ini.WriteString("DBPATH", "Other", path);
         QStringList attempts;
         SetShareConnector([&](const SharePath& s) {
-            attempts << s.displayPath();
+            attempts << s.DisplayPath();
             return false;
         });
-        m_messages.onMessage = [&](const MessageRequest& r) {
-            if (r.buttons == (mbOK | mbCancel))
-                m_messages.answers.enqueue(TModalResult(answer));
-        };
-        TForm_Konvix w;
-        QVERIFY(!w.Startup());
-        m_messages.onMessage = nullptr;
-        QCOMPARE(attempts, QStringList{"\\\\server\\share\\buero"});
         QStringList expected {QStringLiteral("Verbindung zum Netzwerkordner konnte nicht hergestellt werden!\r\n\r\n\"")
                               + shown
                               + QStringLiteral("\"\r\n\r\nBitte prüfen Sie, ob das Netzwerk betriebsbereit ist und "
                                                "stellen Sie die Verbindung her.")};
-        if (TModalResult(answer) == TModalResult::mrOK)
+        m_messages.Expect(expected.first(), TModalResult(answer));
+        if (TModalResult(answer) == TModalResult::mrOK) {
             expected << QStringLiteral("Verzeichnis für die Programmdaten konnte nicht angelegt werden!");
+            m_messages.Expect(expected.last());
+        }
+        TForm_Konvix w;
+        QVERIFY(!w.Startup());
+        QCOMPARE(m_messages.Messages().first().buttons, int(mbOK | mbCancel));
+        QCOMPARE(attempts, QStringList{"\\\\server\\share\\buero"});
         QCOMPARE(relevantMessages(), expected);
         QVERIFY(!QFileInfo::exists(dbFile()));
     }
@@ -232,6 +232,8 @@ private slots:
         QVERIFY(DBEncrypt(dbFile(), "geheim"));
         const QByteArray before = fileHash(dbFile());
         TForm_Konvix::PasswordPrompt() = [&](QWidget*) { return entered; };
+        if (!message.isEmpty())
+            m_messages.Expect(message);
         {
             TForm_Konvix w;
             QVERIFY(!w.Startup());
@@ -270,6 +272,7 @@ private slots:
             [&] { QCOMPARE(current, QString()); }();
             return QStringLiteral(" neu ");
         };
+        m_messages.ExpectContaining(QStringLiteral("Die Datenbank war beim letzten Programmende nicht"));
         {
             TForm_Konvix w;
             QVERIFY(w.Startup());
@@ -292,6 +295,7 @@ private slots:
         f.write(junk);
         f.close();
         const QByteArray before = fileHash(dbFile());
+        m_messages.ExpectContaining(QStringLiteral("Folgender Fehler ist aufgetreten:\r\n\r\n") + dbFile() + "\r\n");
         {
             TForm_Konvix w;
             QVERIFY(!w.Startup());
@@ -316,7 +320,7 @@ private slots:
         page->ListBox()->setCurrentRow(1);
         page->ListBox()->setFocus();
         QTest::qWait(400); // the page enables "Öffnen" on its timer
-        sendKey(page->ListBox(), Qt::Key_O, Qt::ControlModifier, QStringLiteral("\x0f"));
+        Keys::Send(page->ListBox(), Qt::Key_O, Qt::ControlModifier, QStringLiteral("\x0f"));
         QVERIFY(qobject_cast<TFrame_Verwaltung*>(w.ActiveFrame())); // deferred until the event is handled
         QTRY_VERIFY(dynamic_cast<ProbePage*>(w.ActiveFrame()));
         QCOMPARE(App().CurrentBuchID, QStringLiteral("RB00000002"));
@@ -330,11 +334,11 @@ private slots:
         auto* edit = new QLineEdit(probe);
         edit->show();
         edit->setFocus();
-        sendKey(edit, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
-        sendKey(edit, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x16"));
-        sendKey(edit, Qt::Key_Delete);
-        sendKey(edit, Qt::Key_Return, Qt::NoModifier, "\r");
-        sendKey(edit, Qt::Key_Escape, Qt::ControlModifier);
+        Keys::Send(edit, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+        Keys::Send(edit, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x16"));
+        Keys::Send(edit, Qt::Key_Delete);
+        Keys::Send(edit, Qt::Key_Return, Qt::NoModifier, "\r");
+        Keys::Send(edit, Qt::Key_Escape, Qt::ControlModifier);
         QCOMPARE(probe->keys, (QList<TFrameKeyTyp>{fkSave, fkDelete, fkEnter}));
         QCOMPARE(edit->text(), QString());
 
@@ -353,14 +357,157 @@ private slots:
         w.show();
         w.MenuAction("mHilfe_Themen")->trigger();
         QVERIFY(HelpWindow::instance());
-        QCOMPARE(HelpWindow::instance()->browser()->currentPage(), HelpTopicPage(1002));
+        QCOMPARE(HelpWindow::instance()->browser()->CurrentPage(), HelpTopicPage(1002));
         w.FreeActiveFrame();
         w.MenuAction("mHilfe_Themen")->trigger();
-        QCOMPARE(HelpWindow::instance()->browser()->currentPage(), HelpTopicPage(1000));
+        QCOMPARE(HelpWindow::instance()->browser()->CurrentPage(), HelpTopicPage(1000));
         QVERIFY(HelpTopicPage(1000) != HelpTopicPage(1002));
         w.MenuAction("mHilfe_Steps")->trigger();
-        QCOMPARE(HelpWindow::instance()->browser()->currentPage(), HelpTopicPage(1001));
+        QCOMPARE(HelpWindow::instance()->browser()->CurrentPage(), HelpTopicPage(1001));
         delete HelpWindow::instance();
+    }
+
+    // ---- the book list starts with its line selected: keys work at once
+
+    void singleBook_keysWorkAtOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Entf") << int(Qt::Key_Delete) << int(Qt::NoModifier) << QString() << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << QStringLiteral("\r") << true;
+        QTest::newRow("Strg+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << QStringLiteral("\x0f") << true;
+    }
+    void singleBook_keysWorkAtOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, opens);
+        makeDatabase({"Handel"});
+        TForm_Konvix w;
+        QVERIFY(w.Startup());
+        w.show();
+        auto* page = qobject_cast<TFrame_Verwaltung*>(w.ActiveFrame());
+        QVERIFY(page);
+        page->ListBox()->setFocus();
+        // No arrow key and no timer first.
+        if (!opens)
+            m_messages.Expect(QStringLiteral("Sind Sie sicher, dass das Zahlbord \"Handel\" und alle enthaltenen "
+                                             "Buchungen gelöscht werden sollen?"),
+                              TModalResult::mrNo);
+        Keys::Send(page->ListBox(), key, Qt::KeyboardModifiers(modifiers), text);
+        QVERIFY(m_messages.VerifyDone());
+        if (!opens) {
+            QCOMPARE(m_messages.Last().defaultButton, int(mbNo));
+            QCOMPARE(page->ListBox()->count(), 1);
+            QCOMPARE(w.ActiveFrame(), page);
+            return;
+        }
+        QTRY_VERIFY(dynamic_cast<ProbePage*>(w.ActiveFrame()));
+        QCOMPARE(App().CurrentBuchID, QStringLiteral("RB00000001"));
+        QCOMPARE(w.HeaderText(), QStringLiteral("Zahlbord: Handel"));
+    }
+
+    // ---- menu "Stammdaten": F5 to F8 open the master data of the open book
+
+    void masterDataMenu_opensDialogs_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("F5") << "mStammdaten_Unternehmen" << int(Qt::Key_F5) << int(zb::TFirmaTyp::ftUnternehmen)
+                            << "Angaben zum Unternehmen";
+        QTest::newRow("F6") << "mStammdaten_Arbeitsamt" << int(Qt::Key_F6) << int(zb::TFirmaTyp::ftArbeitsamt)
+                            << "Angaben zum Arbeitsamt";
+        QTest::newRow("F7") << "mStammdaten_Finanzamt" << int(Qt::Key_F7) << int(zb::TFirmaTyp::ftFinanzamt)
+                            << "Angaben zum Finanzamt";
+        QTest::newRow("F8") << "mStammdaten_Steuerberater" << int(Qt::Key_F8)
+                            << int(zb::TFirmaTyp::ftSteuerberater) << "Angaben zum Steuerberater";
+    }
+    void masterDataMenu_opensDialogs()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, key);
+        QFETCH(int, kind);
+        QFETCH(QString, heading);
+        makeDatabase({"Handel", "Dienst"});
+        TForm_Konvix w;
+        QVERIFY(w.Startup());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QAction* entry = w.MenuAction(action);
+        QVERIFY(entry);
+        QVERIFY(entry->isEnabled());
+        QCOMPARE(entry->shortcut(), QKeySequence(key));
+
+        // Without an open book the entry only says so.
+        m_messages.Expect(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
+        entry->trigger();
+        QVERIFY(m_messages.VerifyDone());
+
+        // With the second book open, the key opens its dialog; saving links
+        // the record to that book only.
+        App().CurrentBuchID = QStringLiteral("RB00000002");
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TFirmaDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            shown = dlg->Label_Titel->text();
+            dlg->Edit_Name->setText(QStringLiteral("Über die Taste"));
+            QTest::mouseClick(dlg->Button_Save, Qt::LeftButton);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        Keys::Shortcut(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key(key));
+        QCOMPARE(shown, heading);
+        zb::TFirmaRecord record;
+        QString id;
+        QVERIFY(zb::LoadFirma(QStringLiteral("RB00000002"), zb::TFirmaTyp(kind), record, id));
+        QCOMPARE(record.Name, QStringLiteral("Über die Taste"));
+        QVERIFY(!zb::LoadFirma(QStringLiteral("RB00000001"), zb::TFirmaTyp(kind), record, id));
+    }
+
+    // ---- F9: the settings dialog shows the stored unit; the window applies the choice
+
+    void settingsMenu_appliesChosenUnit()
+    {
+        QDir().mkpath(SettingsFolderPath());
+        TIniFile(iniFile()).WriteString("CONFIG", "Waehrung", "CHF");
+        {
+            TForm_Konvix w;
+            QVERIFY(w.Startup());
+            w.show();
+            QCOMPARE(App().waehrung, QStringLiteral("CHF"));
+            QString shown;
+            auto answer = [&](const QString& pick, bool save) {
+                QTimer::singleShot(0, [&shown, pick, save] {
+                    auto* dlg = qobject_cast<TDLG_Config*>(QApplication::activeModalWidget());
+                    if (!dlg)
+                        return;
+                    shown = dlg->ComboBox_Waehrung->currentText();
+                    dlg->ComboBox_Waehrung->setCurrentIndex(dlg->ComboBox_Waehrung->findText(pick));
+                    QTest::mouseClick(save ? dlg->Button_Save : dlg->Button_Cancel, Qt::LeftButton);
+                    if (dlg->isVisible())
+                        dlg->reject();
+                });
+            };
+            QAction* entry = w.MenuAction("mOptionen_Einstellungen");
+            QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F9));
+            answer(QStringLiteral("nkr"), false);
+            entry->trigger();
+            QCOMPARE(shown, QStringLiteral("CHF"));
+            QCOMPARE(App().waehrung, QStringLiteral("CHF"));   // cancelled
+            answer(QStringLiteral("sfr"), true);
+            entry->trigger();
+            QCOMPARE(shown, QStringLiteral("CHF"));
+            QCOMPARE(App().waehrung, QStringLiteral("sfr"));
+        }
+        QCOMPARE(TIniFile(iniFile()).ReadString("CONFIG", "Waehrung", ""), QStringLiteral("sfr"));
     }
 
     // ---- captions (before the signal test: a signal ends every later run): no application name appended by the platform
@@ -389,12 +536,13 @@ private slots:
             QTimer::singleShot(20, poll);
         };
         QTimer::singleShot(0, poll);
+        m_messages.Expect(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
         QCOMPARE(RunProgram(), 0);
         QVERIFY(closed);
         QCOMPARE(title, QStringLiteral("Zahlbord 3 (64-bit)"));
-        const auto it = std::find_if(m_messages.messages.cbegin(), m_messages.messages.cend(),
+        const auto it = std::find_if(m_messages.Messages().cbegin(), m_messages.Messages().cend(),
                                      [](const MessageRequest& r) { return r.text == "Bitte öffnen Sie zuerst ein Zahlbord!"; });
-        QVERIFY(it != m_messages.messages.cend());
+        QVERIFY(it != m_messages.Messages().cend());
         QCOMPARE(it->caption, QStringLiteral("Informationen"));
     }
 
@@ -425,9 +573,10 @@ private slots:
         QVERIFY(w.Startup());
         w.show();
         App().CurrentBuchID = QStringLiteral("RB00000001");
+        m_messages.Expect(QStringLiteral("Frame konnte nicht erzeugt werden!"));
         w.ShowFrame(TPageKind::Buchen);
         QCOMPARE(relevantMessages(), QStringList{"Frame konnte nicht erzeugt werden!"});
-        QCOMPARE(m_messages.messages.last().kind, MessageRequest::Kind::PlainBox);
+        QCOMPARE(m_messages.Last().kind, MessageRequest::Kind::PlainBox);
         QVERIFY(!w.ActiveFrame());
         QVERIFY(!w.ToolButton("TB_Buchen")->isChecked());
         QVERIFY(!w.ToolButton("TB_Verwaltung")->isChecked());
@@ -474,7 +623,8 @@ private slots:
         QCOMPARE(w.ActivePageKind(), std::optional<TPageKind>(TPageKind::Verwaltung));
         QVERIFY(!w.MenuAction("mOptionen_Importieren")->isEnabled());
         // A row without page yet is refused with the creation message.
-        m_messages.clear();
+        m_messages.ClearRecord();
+        m_messages.Expect(QStringLiteral("Frame konnte nicht erzeugt werden!"));
         w.ToolButton("TB_Dateien")->click();
         QCOMPARE(relevantMessages(), QStringList{"Frame konnte nicht erzeugt werden!"});
         QVERIFY(!w.ActiveFrame());
@@ -491,9 +641,10 @@ private slots:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        m_messages.Expect(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
         QCOMPARE(RunProgram(), 0);
         QCOMPARE(relevantMessages(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
-        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
+        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
         QVERIFY(!QFileInfo::exists(dbFile()));
     }
 
@@ -524,6 +675,8 @@ private slots:
         QDir().mkpath(SettingsFolderPath());
         TIniFile(iniFile()).WriteBool("SECURITY", "Protected", true);
         TForm_Konvix::PasswordPrompt() = [&](QWidget*) { return entered; };
+        if (!entered.isEmpty())
+            m_messages.Expect(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
         {
             TForm_Konvix w;
             QVERIFY(!w.Startup());
@@ -543,6 +696,7 @@ private slots:
             ++dialogs;
             return answer;
         };
+        m_messages.ExpectContaining(QStringLiteral("Die Datenbank war beim letzten Programmende nicht"));
         {
             TForm_Konvix w;
             QVERIFY(w.Startup());
@@ -550,8 +704,9 @@ private slots:
         QCOMPARE(dialogs, 1);
         QVERIFY(TIniFile(iniFile()).ReadBool("SECURITY", "Protected", false));
         // Next start: the same warning; now the user confirms empty fields.
-        m_messages.clear();
+        m_messages.ClearRecord();
         answer = QString();
+        m_messages.ExpectContaining(QStringLiteral("Die Datenbank war beim letzten Programmende nicht"));
         {
             TForm_Konvix w;
             QVERIFY(w.Startup());
@@ -561,7 +716,7 @@ private slots:
         QVERIFY(!TIniFile(iniFile()).ReadBool("SECURITY", "Protected", true));
         QCOMPARE(DBEncryptionState(dbFile()), QString::fromLatin1(kDBStateUnencrypted));
         // And no warning after that.
-        m_messages.clear();
+        m_messages.ClearRecord();
         {
             TForm_Konvix w;
             QVERIFY(w.Startup());
@@ -615,6 +770,7 @@ private slots:
     void namedPipeAtDatabasePath_isRefusedAtOnce()
     {
         QDir().mkpath(DefaultDataDir());
+        m_messages.Expect(zb::NotARegularFileMessage(dbFile()));
         QVERIFY(::mkfifo(QFile::encodeName(dbFile()).constData(), 0600) == 0);
         // Should start-up open the pipe, it would wait for a writer for ever:
         // this one comes after five seconds and the test fails.
@@ -648,6 +804,7 @@ private slots:
         } // the shutdown must not open it either
         watchdog.join();
         QVERIFY(!rescued);
+        QVERIFY(m_messages.VerifyDone());
         QCOMPARE(relevantMessages(), QStringList{zb::NotARegularFileMessage(dbFile())});
         QVERIFY(relevantMessages().first().startsWith("Die Datenbankdatei ist keine reguläre Datei:\r\n\r\n"));
         QFile::remove(dbFile());

@@ -238,7 +238,7 @@ void TestMasterDataDialogs::firstSaveCreatesThenUpdates()
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         firmaId = dlg.GetFirmaID();
     }
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     QVERIFY(firmaId.startsWith(QStringLiteral("FA")));
     QCOMPARE(firmenCount(), 1);
     QCOMPARE(linkOf(kBuch1, TFirmaTyp::ftUnternehmen), firmaId);
@@ -292,7 +292,7 @@ void TestMasterDataDialogs::ctrlSSavesEscapeCancels()
     QCOMPARE(firmenCount(), 1);
     QCOMPARE(Store().Query(QStringLiteral("SELECT Name FROM tab_firmen")).Field(0, QStringLiteral("Name")),
              QStringLiteral("Finanzamt Freiburg-Stadt"));
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
 }
 
 void TestMasterDataDialogs::threeKindsThroughTheirDialogs()
@@ -432,13 +432,14 @@ void TestMasterDataDialogs::webAddressOtherThanHttpIsNotOpened()
     dlg.show();
     for (const QString& address : {QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:alert(1)"),
                                    QStringLiteral("/home/user/datei.txt"), QStringLiteral("ftp://example.de")}) {
+        presenter.ExpectContaining(QStringLiteral("Die Internetadresse kann nicht geöffnet werden."));
         dlg.Edit_Internet->setText(address);
         dlg.Button_Internet->setEnabled(true);
         QTest::mouseClick(dlg.Button_Internet, Qt::LeftButton);
     }
     QVERIFY(m_opened.isEmpty());
-    QCOMPARE(presenter.messages.size(), 4);
-    QVERIFY(presenter.lastText().startsWith(QStringLiteral("Die Internetadresse kann nicht geöffnet werden.")));
+    QCOMPARE(presenter.Messages().size(), 4);
+    QVERIFY(presenter.LastText().startsWith(QStringLiteral("Die Internetadresse kann nicht geöffnet werden.")));
     dlg.Edit_Internet->setText(QStringLiteral("https://example.de/seite"));
     QTest::mouseClick(dlg.Button_Internet, Qt::LeftButton);
     QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.de/seite"))});
@@ -469,27 +470,27 @@ void TestMasterDataDialogs::ibanBicQuestion()
     // Answering "Nein" keeps the dialog open with nothing written.
     if (!questions.isEmpty()) {
         RecordingPresenter presenter;
-        presenter.answers.enqueue(TModalResult::mrNo);
+        presenter.Expect(questions.first(), TModalResult::mrNo);
         TDLG_Unternehmen dlg(nullptr, kBuch1);
         dlg.show();
         dlg.Edit_IBAN->setText(iban);
         dlg.Edit_BIC->setText(bic);
         QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
-        QCOMPARE(presenter.texts(), QStringList{questions.first()});
-        QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtConfirmation);
+        QCOMPARE(presenter.Texts(), QStringList{questions.first()});
+        QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtConfirmation);
         QVERIFY(dlg.isVisible());
         QCOMPARE(firmenCount(), 0);
     }
     // Answering "Ja" to every question saves as entered.
     RecordingPresenter presenter;
-    for (int i = 0; i < questions.size(); ++i)
-        presenter.answers.enqueue(TModalResult::mrYes);
+    for (const QString& question : questions)
+        presenter.Expect(question, TModalResult::mrYes);
     TDLG_Unternehmen dlg(nullptr, kBuch1);
     dlg.show();
     dlg.Edit_IBAN->setText(iban);
     dlg.Edit_BIC->setText(bic);
     QTest::mouseClick(dlg.Button_Save, Qt::LeftButton);
-    QCOMPARE(presenter.texts(), questions);
+    QCOMPARE(presenter.Texts(), questions);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_firmen"));
     QCOMPARE(r.Field(0, QStringLiteral("IBAN")), iban);
@@ -504,10 +505,12 @@ void TestMasterDataDialogs::takeoverFromBookWithoutData()
     dlg.Edit_Name->setText(QStringLiteral("Bleibt"));
     bool seen = false;
     AnswerChooser(QStringLiteral("Zweites Buch"), true, &seen);
+    presenter.Expect(QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden."));
     QTest::mouseClick(dlg.Button_Uebernahme, Qt::LeftButton);
     QVERIFY(seen);
-    QCOMPARE(presenter.texts(), QStringList{QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden.")});
-    QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtInformation);
+    QVERIFY(presenter.VerifyDone());
+    QCOMPARE(presenter.Texts(), QStringList{QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden.")});
+    QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtInformation);
     QCOMPARE(dlg.Edit_Name->text(), QStringLiteral("Bleibt"));
 
     // Tax office from a book that has only an employment office.
@@ -516,12 +519,13 @@ void TestMasterDataDialogs::takeoverFromBookWithoutData()
         other.Edit_Name->setText(QStringLiteral("Agentur für Arbeit"));
         other.SaveClicked();
     }
-    presenter.clear();
+    presenter.ClearRecord();
     TDLG_Firmen fa(nullptr, TFirmaTyp::ftFinanzamt, kBuch1);
     fa.show();
     AnswerChooser(QStringLiteral("Zweites Buch"), true);
+    presenter.Expect(QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden."));
     QTest::mouseClick(fa.Button_Uebernahme, Qt::LeftButton);
-    QCOMPARE(presenter.texts(), QStringList{QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden.")});
+    QCOMPARE(presenter.Texts(), QStringList{QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden.")});
     QCOMPARE(fa.Edit_Name->text(), QString());
 }
 
@@ -546,7 +550,7 @@ void TestMasterDataDialogs::takeoverThenCancelChangesNothing()
         QCOMPARE(dlg.Edit_IBAN->text(), QStringLiteral("DE89370400440532013000"));
         QTest::mouseClick(dlg.Button_Cancel, Qt::LeftButton);
     }
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     TDLG_Unternehmen reread(nullptr, kBuch1);
     QCOMPARE(reread.Edit_Name->text(), QStringLiteral("Eigene Firma"));
     QCOMPARE(reread.Edit_IBAN->text(), QString());
@@ -559,7 +563,7 @@ void TestMasterDataDialogs::takeoverThenCancelChangesNothing()
     QTest::mouseClick(reread.Button_Uebernahme, Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(reread.Edit_Name->text(), QStringLiteral("Getippt"));
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
 }
 
 void TestMasterDataDialogs::takeoverThenSaveCopies()
@@ -658,7 +662,7 @@ void TestMasterDataDialogs::menuEntryPoint()
     });
     QCOMPARE(ShowStammdaten(nullptr, TFirmaTyp(kind), kBuch1), int(QDialog::Accepted));
     QCOMPARE(shown, heading);
-    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(presenter.Messages().isEmpty());
     TFirmaRecord record;
     QString id;
     QVERIFY(zb::LoadFirma(kBuch1, TFirmaTyp(kind), record, id));
@@ -668,9 +672,10 @@ void TestMasterDataDialogs::menuEntryPoint()
 void TestMasterDataDialogs::menuEntryPointWithoutBook()
 {
     RecordingPresenter presenter;
+    presenter.Expect(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
     QCOMPARE(ShowStammdaten(nullptr, TFirmaTyp::ftFinanzamt, QString()), int(QDialog::Rejected));
-    QCOMPARE(presenter.texts(), QStringList{QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!")});
-    QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtInformation);
+    QCOMPARE(presenter.Texts(), QStringList{QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!")});
+    QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtInformation);
     QCOMPARE(firmenCount(), 0);
 }
 

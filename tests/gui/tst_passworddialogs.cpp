@@ -209,11 +209,13 @@ private slots:
         TDLG_Encrypted dlg;
         dlg.show();
         TypeText(Child<QLineEdit>(&dlg, "Edit_Passwort"), typed);
+        presenter.Expect(QStringLiteral("Bitte geben Sie ein Passwort an!"));
         Child<QPushButton>(&dlg, "Button_OK")->click();
+        QVERIFY(presenter.VerifyDone());
 
-        QCOMPARE(presenter.texts(), QStringList{"Bitte geben Sie ein Passwort an!"});
-        QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtInformation);
-        QCOMPARE(presenter.messages.first().sound, TMsgSound::msNone);
+        QCOMPARE(presenter.Texts(), QStringList{"Bitte geben Sie ein Passwort an!"});
+        QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtInformation);
+        QCOMPARE(presenter.Messages().first().sound, TMsgSound::msNone);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
@@ -261,7 +263,7 @@ private slots:
         const QString password = AskPassword(nullptr);
         QVERIFY(handled);
         QCOMPARE(password, expected);
-        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(presenter.Messages().isEmpty());
     }
 
     void protectionOK_data()
@@ -296,7 +298,10 @@ private slots:
         dlg.show();
         Retype(Child<QLineEdit>(&dlg, "Edit_Passwort1"), first);
         Retype(Child<QLineEdit>(&dlg, "Edit_Passwort2"), second);
+        if (!accepted)
+            presenter.Expect(QStringLiteral("Die Passworteingaben sind nicht identisch!"));
         Child<QPushButton>(&dlg, "Button_OK")->click();
+        QVERIFY(presenter.VerifyDone());
 
         // The dialog answers; only its caller applies the password.
         QCOMPARE(dlg.Password(), accepted ? password : QString());
@@ -304,11 +309,11 @@ private slots:
         QCOMPARE(dlg.isVisible(), !accepted);
         QCOMPARE(dlg.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
         if (accepted) {
-            QVERIFY(presenter.messages.isEmpty());
+            QVERIFY(presenter.Messages().isEmpty());
         } else {
-            QCOMPARE(presenter.texts(), QStringList{"Die Passworteingaben sind nicht identisch!"});
-            QCOMPARE(presenter.messages.first().type, TMsgDlgType::mtError);
-            QCOMPARE(presenter.messages.first().sound, TMsgSound::msNone);
+            QCOMPARE(presenter.Texts(), QStringList{"Die Passworteingaben sind nicht identisch!"});
+            QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtError);
+            QCOMPARE(presenter.Messages().first().sound, TMsgSound::msNone);
         }
     }
 
@@ -328,7 +333,7 @@ private slots:
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.Password(), QString());
         QCOMPARE(App().DBPassword, QStringLiteral("alt"));
-        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(presenter.Messages().isEmpty());
     }
 };
 

@@ -1,11 +1,30 @@
 #pragma once
-// A message presenter for tests: records every box and file dialog with its
-// exact text and answers from a queue (default: OK, else No, else Cancel).
+// A message presenter for tests that knows which boxes a test expects.
+//
+//   RecordingPresenter messages;                      // installs itself
+//   messages.Expect("Soll ... gelöscht werden?", TModalResult::mrYes);
+//   ... the action that shows the box ...
+//   QVERIFY(messages.VerifyDone());                   // every expected box came
+//   QCOMPARE(messages.Last().defaultButton, int(mbNo));
+//
+// A box that was not announced with Expect() (or tolerated with Allow())
+// fails the running test where it appears; so does an answer that is not one
+// of the box's buttons. Expectations are met in order. An expectation left
+// unused fails the test in VerifyDone() (a fixture that keeps the recorder as
+// a member calls it in cleanup()) and in the destructor (a recorder that
+// lives inside one test function). Every box that came is recorded with its
+// exact text, caption, type, buttons and default button.
+
+#ifdef ZB_LENIENT_RECORDER
+// Tests not yet converted to expectations build against the old recorder.
+#include "LegacyRecordingPresenter.h"
+#else
 
 #include "core/Messages.h"
 #include <QList>
 #include <QQueue>
-#include <functional>
+#include <QStringList>
+#include <QtTest/QtTest>
 
 class RecordingPresenter : public MessagePresenter {
 public:
@@ -14,41 +33,156 @@ public:
     {
         if (GetMessagePresenter() == this)
             SetMessagePresenter(nullptr);
+        // Only inside a test function; a fixture member dies after the run.
+        if (QTest::currentTestFunction() && !QTest::currentTestFailed() && !Pending().isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("expected but not shown: ") + Pending().join(QStringLiteral(" | "))),
+                         __FILE__, __LINE__);
+    }
+    RecordingPresenter(const RecordingPresenter&) = delete;
+    RecordingPresenter& operator=(const RecordingPresenter&) = delete;
+
+    // The next box reads exactly text; the user answers with answer.
+    void Expect(const QString& text, TModalResult answer = TModalResult::mrOK)
+    {
+        FExpected.enqueue({text, false, answer});
+    }
+    // The next box contains part (a long text with a path or an engine
+    // detail line); the user answers with answer.
+    void ExpectContaining(const QString& part, TModalResult answer = TModalResult::mrOK)
+    {
+        FExpected.enqueue({part, true, answer});
+    }
+    // The next file dialog; the user picks path (empty: cancels).
+    void ExpectFile(const QString& path) { FFileAnswers.enqueue(path); }
+    // A box that a test machine may or may not show (no printer, no help
+    // file), any number of times, at any point; answered with its usual
+    // button (OK, else No, else Cancel). Not recorded.
+    void Allow(const QString& text) { FAllowed << text; }
+
+    // True when every expected box and file dialog has come; otherwise
+    // names the missing ones in the test log, forgets them and is false.
+    // Use as QVERIFY(messages.VerifyDone()).
+    bool VerifyDone()
+    {
+        const QStringList missing = Pending();
+        FExpected.clear();
+        FFileAnswers.clear();
+        if (missing.isEmpty())
+            return true;
+        qWarning("expected but not shown: %s", qPrintable(missing.join(QStringLiteral(" | "))));
+        return false;
+    }
+
+    // What was shown, in order.
+    const QList<MessageRequest>& Messages() const { return FMessages; }
+    QStringList Texts() const
+    {
+        QStringList out;
+        for (const MessageRequest& m : FMessages)
+            out << m.text;
+        return out;
+    }
+    // The last box shown (an empty request when none was).
+    const MessageRequest& Last() const
+    {
+        static const MessageRequest none;
+        return FMessages.isEmpty() ? none : FMessages.last();
+    }
+    QString LastText() const { return Last().text; }
+    const QList<FileDialogRequest>& FileRequests() const { return FFileRequests; }
+    // Forgets what was shown (not what is expected).
+    void ClearRecord()
+    {
+        FMessages.clear();
+        FFileRequests.clear();
     }
 
     TModalResult present(const MessageRequest& request) override
     {
-        messages.append(request);
-        if (onMessage)
-            onMessage(request);
-        if (!answers.isEmpty())
-            return answers.dequeue();
-        if (request.buttons & mbOK)
-            return TModalResult::mrOK;
-        if (request.buttons & mbNo)
-            return TModalResult::mrNo;
-        return TModalResult::mrCancel;
+        const int buttons = request.buttons == 0 || request.kind == MessageRequest::Kind::PlainBox
+                                ? int(mbOK) : request.buttons;
+        if (FAllowed.contains(request.text) && !(FExpected.size() && Matches(FExpected.head(), request.text)))
+            return UsualAnswer(buttons);
+        FMessages.append(request);
+        if (FExpected.isEmpty()) {
+            Fail(QStringLiteral("unexpected box: \"%1\"").arg(request.text));
+            return UsualAnswer(buttons);
+        }
+        const Expectation next = FExpected.dequeue();
+        if (!Matches(next, request.text)) {
+            Fail(QStringLiteral("unexpected box: \"%1\"; expected %2\"%3\"")
+                     .arg(request.text, next.part ? QStringLiteral("one containing ") : QString(), next.text));
+            return UsualAnswer(buttons);
+        }
+        if (!(buttons & ButtonOf(next.answer))) {
+            Fail(QStringLiteral("box \"%1\" has no button for the answer given").arg(request.text));
+            return UsualAnswer(buttons);
+        }
+        return next.answer;
     }
 
     QString chooseFile(const FileDialogRequest& request) override
     {
-        fileRequests.append(request);
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+        FFileRequests.append(request);
+        if (FFileAnswers.isEmpty()) {
+            Fail(QStringLiteral("unexpected file dialog: \"%1\"").arg(request.title));
+            return QString();
+        }
+        return FFileAnswers.dequeue();
     }
 
-    QStringList texts() const
+private:
+    struct Expectation {
+        QString text;
+        bool part = false;
+        TModalResult answer = TModalResult::mrOK;
+    };
+
+    static bool Matches(const Expectation& e, const QString& text)
+    {
+        return e.part ? text.contains(e.text) : text == e.text;
+    }
+    static int ButtonOf(TModalResult answer)
+    {
+        switch (answer) {
+        case TModalResult::mrOK: return mbOK;
+        case TModalResult::mrCancel: return mbCancel;
+        case TModalResult::mrYes: return mbYes;
+        case TModalResult::mrNo: return mbNo;
+        case TModalResult::mrNone: break;
+        }
+        return 0;
+    }
+    static TModalResult UsualAnswer(int buttons)
+    {
+        if (buttons & mbOK)
+            return TModalResult::mrOK;
+        if (buttons & mbNo)
+            return TModalResult::mrNo;
+        return TModalResult::mrCancel;
+    }
+    static void Fail(const QString& why)
+    {
+        if (QTest::currentTestFunction())
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+        else
+            qCritical("%s", qPrintable(why));
+    }
+    QStringList Pending() const
     {
         QStringList out;
-        for (const auto& m : messages)
-            out << m.text;
+        for (const Expectation& e : FExpected)
+            out << (e.part ? QStringLiteral("...%1...").arg(e.text) : e.text);
+        for (const QString& f : FFileAnswers)
+            out << QStringLiteral("file dialog answered \"%1\"").arg(f);
         return out;
     }
-    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
-    void clear() { messages.clear(); fileRequests.clear(); }
 
-    QList<MessageRequest> messages;
-    QList<FileDialogRequest> fileRequests;
-    QQueue<TModalResult> answers;
-    QQueue<QString> fileAnswers;
-    std::function<void(const MessageRequest&)> onMessage;
+    QQueue<Expectation> FExpected;
+    QQueue<QString> FFileAnswers;
+    QStringList FAllowed;
+    QList<MessageRequest> FMessages;
+    QList<FileDialogRequest> FFileRequests;
 };
+
+#endif

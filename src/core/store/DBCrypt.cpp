@@ -133,28 +133,28 @@ struct Header {
 
 class Fd {
 public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
+    explicit Fd(int fd = -1) : FFd(fd) {}
     ~Fd() { reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
+    int get() const { return FFd; }
+    bool valid() const { return FFd >= 0; }
     void reset()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
     }
     // Closes and reports whether the close succeeded.
     bool close()
     {
-        const int fd = m_fd;
-        m_fd = -1;
+        const int fd = FFd;
+        FFd = -1;
         return fd < 0 || ::close(fd) == 0;
     }
 
 private:
-    int m_fd;
+    int FFd;
 };
 
 // Reads up to n bytes; returns the count read (less than n only at the end of

@@ -10,30 +10,30 @@
 
 // ---------------------------------------------------------------- results
 
-int QueryResult::columnIndex(const QString& column) const
+int QueryResult::ColumnIndex(const QString& column) const
 {
-    return m_index.value(column.toLower(), -1);
+    return FIndex.value(column.toLower(), -1);
 }
 
 bool QueryResult::HasColumn(const QString& column) const
 {
-    return columnIndex(column) >= 0;
+    return ColumnIndex(column) >= 0;
 }
 
 bool QueryResult::IsNull(int row, const QString& column) const
 {
-    const int c = columnIndex(column);
+    const int c = ColumnIndex(column);
     if (c < 0 || row < 0 || row >= RecordCount())
         return true;
-    return m_rows[size_t(row)][size_t(c)].isNull();
+    return FRows[size_t(row)][size_t(c)].isNull();
 }
 
 QString QueryResult::Field(int row, const QString& column) const
 {
-    const int c = columnIndex(column);
+    const int c = ColumnIndex(column);
     if (c < 0 || row < 0 || row >= RecordCount())
         return QString();
-    const QVariant& v = m_rows[size_t(row)][size_t(c)];
+    const QVariant& v = FRows[size_t(row)][size_t(c)];
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
@@ -51,15 +51,15 @@ QString QueryResult::Field(int row, const QString& column) const
 
 QString QueryResult::FieldByName(const QString& column) const
 {
-    return Field(m_cursor, column);
+    return Field(FCursor, column);
 }
 
 QVariant QueryResult::Value(int row, const QString& column) const
 {
-    const int c = columnIndex(column);
+    const int c = ColumnIndex(column);
     if (c < 0 || row < 0 || row >= RecordCount())
         return QVariant();
-    return m_rows[size_t(row)][size_t(c)];
+    return FRows[size_t(row)][size_t(c)];
 }
 
 namespace {
@@ -183,12 +183,12 @@ void SqliteDb::Open(const QString& path)
         sqlite3_close(db);
         throw EDatabaseError(msg, rc);
     }
-    m_db = db;
-    m_path = path;
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    FDb = db;
+    FPath = path;
+    sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_busy_timeout(FDb, 2000);
     // 64 MB page cache: a year of bookings stays in memory between keystrokes.
-    sqlite3_exec(m_db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(FDb, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     try {
         // A file that is no database, or a damaged one, must fail here and
         // not later in the middle of a write.
@@ -224,11 +224,11 @@ void SqliteDb::Open(const QString& path)
 
 void SqliteDb::Close()
 {
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+    if (FDb) {
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
     }
-    m_depth = 0;
+    FDepth = 0;
 }
 
 namespace {
@@ -302,32 +302,32 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const SqlParams& params, const 
 
 QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
 {
-    if (!m_db)
+    if (!FDb)
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank."), SQLITE_MISUSE, sql);
     QByteArray text;
     if (!EncodeCp1252(sql, text))
         throw EDatabaseError(QStringLiteral("Die Anweisung enthält Zeichen, die nicht gespeichert werden können."),
                              SQLITE_MISMATCH, sql, QStringLiteral("EEncodingError"));
     Stmt st;
-    int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st.handle, nullptr);
+    int rc = sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &st.handle, nullptr);
     if (rc != SQLITE_OK)
-        throw EDatabaseError(sqliteMessage(m_db), rc, sql);
+        throw EDatabaseError(sqliteMessage(FDb), rc, sql);
     QueryResult result;
     if (!st.handle) // empty statement
         return result;
-    bindParams(m_db, st.handle, params, sql);
+    bindParams(FDb, st.handle, params, sql);
 
     const int columns = sqlite3_column_count(st.handle);
     std::vector<bool> declared(size_t(columns), false);
-    result.m_kinds.resize(size_t(columns), QueryResult::Kind::Text);
+    result.FKinds.resize(size_t(columns), QueryResult::Kind::Text);
     for (int c = 0; c < columns; ++c) {
         const QString name = DecodeCp1252(QByteArray(sqlite3_column_name(st.handle, c)));
-        result.m_columns << name;
-        if (!result.m_index.contains(name.toLower()))
-            result.m_index.insert(name.toLower(), c);
+        result.FColumns << name;
+        if (!result.FIndex.contains(name.toLower()))
+            result.FIndex.insert(name.toLower(), c);
         if (const char* decl = sqlite3_column_decltype(st.handle, c)) {
             declared[size_t(c)] = true;
-            result.m_kinds[size_t(c)] = kindOfDeclaredType(decl);
+            result.FKinds[size_t(c)] = kindOfDeclaredType(decl);
         }
     }
 
@@ -339,7 +339,7 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
                 continue;
             // Declared columns read by their declared kind; computed ones by
             // the kind of each value.
-            QueryResult::Kind kind = result.m_kinds[size_t(c)];
+            QueryResult::Kind kind = result.FKinds[size_t(c)];
             if (!declared[size_t(c)]) {
                 kind = storage == SQLITE_INTEGER ? QueryResult::Kind::Integer
                     : storage == SQLITE_FLOAT    ? QueryResult::Kind::Float
@@ -365,22 +365,22 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
             }
             }
         }
-        result.m_rows.push_back(std::move(row));
+        result.FRows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        throw EDatabaseError(sqliteMessage(m_db), rc, sql);
+        throw EDatabaseError(sqliteMessage(FDb), rc, sql);
     return result;
 }
 
 int SqliteDb::Exec(const QString& sql, const SqlParams& params)
 {
     Query(sql, params);
-    return sqlite3_changes(m_db);
+    return sqlite3_changes(FDb);
 }
 
 void SqliteDb::StartTransaction()
 {
-    if (m_depth > 0)
+    if (FDepth > 0)
         throw EDatabaseError(QStringLiteral("Es ist bereits eine Transaktion aktiv."), SQLITE_MISUSE);
     BeginLevel();
 }
@@ -404,49 +404,49 @@ QString savepointName(int level)
 
 int SqliteDb::BeginLevel()
 {
-    if (m_depth == 0) {
+    if (FDepth == 0) {
         Exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         // The engine may have ended the transaction on its own (some errors
         // roll it back); a savepoint would then start a new one unseen.
-        if (m_db && sqlite3_get_autocommit(m_db))
+        if (FDb && sqlite3_get_autocommit(FDb))
             throw EDatabaseError(QStringLiteral("Die Transaktion wurde von der Datenbank abgebrochen."), SQLITE_ABORT);
-        Exec(QStringLiteral("SAVEPOINT ") + savepointName(m_depth + 1));
+        Exec(QStringLiteral("SAVEPOINT ") + savepointName(FDepth + 1));
     }
-    return ++m_depth;
+    return ++FDepth;
 }
 
 void SqliteDb::CommitLevel(int level)
 {
-    if (level != m_depth || level < 1)
+    if (level != FDepth || level < 1)
         throw EDatabaseError(QStringLiteral("Transaktionen wurden nicht in der richtigen Reihenfolge beendet."),
                              SQLITE_MISUSE);
     if (level == 1) {
         Exec(QStringLiteral("COMMIT"));
     } else {
-        if (m_db && sqlite3_get_autocommit(m_db))
+        if (FDb && sqlite3_get_autocommit(FDb))
             throw EDatabaseError(QStringLiteral("Die Transaktion wurde von der Datenbank abgebrochen."), SQLITE_ABORT);
         Exec(QStringLiteral("RELEASE ") + savepointName(level));
     }
-    m_depth = level - 1;
+    FDepth = level - 1;
 }
 
 void SqliteDb::RollbackLevel(int level) noexcept
 {
-    if (level < 1 || level > m_depth)
+    if (level < 1 || level > FDepth)
         return;
-    if (m_db && !sqlite3_get_autocommit(m_db)) {
+    if (FDb && !sqlite3_get_autocommit(FDb)) {
         if (level == 1) {
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
             // Back to the start of the level, then drop the savepoint; the
             // enclosing levels stay open.
             const QByteArray name = savepointName(level).toLatin1();
-            sqlite3_exec(m_db, ("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
-            sqlite3_exec(m_db, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(FDb, ("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(FDb, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
         }
     }
-    m_depth = level - 1;
+    FDepth = level - 1;
 }
 
 bool SqliteDb::TableExists(const QString& table)

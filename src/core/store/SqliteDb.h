@@ -25,13 +25,13 @@ class QueryResult {
 public:
     enum class Kind { Text, Integer, Float, Blob };
 
-    int RecordCount() const { return int(m_rows.size()); }
-    bool IsEmpty() const { return m_rows.empty(); }
-    bool Eof() const { return m_cursor >= int(m_rows.size()); }
-    void First() { m_cursor = 0; }
-    void Next() { ++m_cursor; }
-    int Cursor() const { return m_cursor; }
-    void SetCursor(int row) { m_cursor = row; }
+    int RecordCount() const { return int(FRows.size()); }
+    bool IsEmpty() const { return FRows.empty(); }
+    bool Eof() const { return FCursor >= int(FRows.size()); }
+    void First() { FCursor = 0; }
+    void Next() { ++FCursor; }
+    int Cursor() const { return FCursor; }
+    void SetCursor(int row) { FCursor = row; }
 
     // Field of the current row as text (NULL gives empty text, integers
     // their digits, floats with the decimal comma). Unknown column: empty.
@@ -50,23 +50,23 @@ public:
     qint64 Int64(int row, const QString& column, bool* ok = nullptr) const;
     qint64 Cents(int row, const QString& column, bool* ok = nullptr) const;
     QDate Date(int row, const QString& column) const;
-    qint64 Int64ByName(const QString& column, bool* ok = nullptr) const { return Int64(m_cursor, column, ok); }
-    qint64 CentsByName(const QString& column, bool* ok = nullptr) const { return Cents(m_cursor, column, ok); }
-    QDate DateByName(const QString& column) const { return Date(m_cursor, column); }
+    qint64 Int64ByName(const QString& column, bool* ok = nullptr) const { return Int64(FCursor, column, ok); }
+    qint64 CentsByName(const QString& column, bool* ok = nullptr) const { return Cents(FCursor, column, ok); }
+    QDate DateByName(const QString& column) const { return Date(FCursor, column); }
     // The value as the engine handed it over (qint64, double, QString or
     // QByteArray); a null QVariant for NULL or an unknown column.
     QVariant Value(int row, const QString& column) const;
     bool HasColumn(const QString& column) const;
-    QStringList ColumnNames() const { return m_columns; }
+    QStringList ColumnNames() const { return FColumns; }
 
 private:
     friend class SqliteDb;
-    int columnIndex(const QString& column) const;
-    QStringList m_columns;
-    QHash<QString, int> m_index;      // lower-case name -> position
-    std::vector<Kind> m_kinds;
-    std::vector<std::vector<QVariant>> m_rows;
-    int m_cursor = 0;
+    int ColumnIndex(const QString& column) const;
+    QStringList FColumns;
+    QHash<QString, int> FIndex;      // lower-case name -> position
+    std::vector<Kind> FKinds;
+    std::vector<std::vector<QVariant>> FRows;
+    int FCursor = 0;
 };
 
 class SqliteDb {
@@ -80,8 +80,8 @@ public:
     // EDatabaseError when the file cannot be opened or is no database.
     void Open(const QString& path);
     void Close();
-    bool IsOpen() const { return m_db != nullptr; }
-    QString FileName() const { return m_path; }
+    bool IsOpen() const { return FDb != nullptr; }
+    QString FileName() const { return FPath; }
 
     QueryResult Query(const QString& sql, const SqlParams& params = {});
     // Runs a statement; returns the number of changed rows.
@@ -92,9 +92,9 @@ public:
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return m_depth > 0; }
+    bool InTransaction() const { return FDepth > 0; }
     // Number of open levels: 0 none, 1 the transaction, more for savepoints.
-    int TransactionDepth() const { return m_depth; }
+    int TransactionDepth() const { return FDepth; }
 
     // One level of a (possibly nested) transaction: the outermost level is
     // BEGIN IMMEDIATE ... COMMIT, every inner one a SAVEPOINT that is
@@ -110,9 +110,9 @@ public:
 
 private:
     struct Stmt;
-    sqlite3* m_db = nullptr;
-    QString m_path;
-    int m_depth = 0;
+    sqlite3* FDb = nullptr;
+    QString FPath;
+    int FDepth = 0;
 };
 
 // The one store connection of the process.

@@ -1,5 +1,6 @@
 #include "core/store/StoreOps.h"
 
+#include "core/Clock.h"
 #include "core/Messages.h"
 #include "core/store/SqliteDb.h"
 
@@ -212,7 +213,7 @@ QString GetBuchBezeichnung(const QString& buchId)
 
 int GetStartjahr(const QString& buchId)
 {
-    int year = QDate::currentDate().year() - 1;
+    int year = zb::Clock::Today().year() - 1;
     SqliteDb& db = Store();
     if (!db.TableExists(QStringLiteral("tab_buecher")))
         return year;

@@ -296,7 +296,7 @@ TQVTQuickChooserLabel::TQVTQuickChooserLabel(QWidget* parent, TQVTMonthCalendar*
 {
     setCursor(Qt::PointingHandCursor);
     connect(this, &TQVTCalendarPart::clicked, this, [this] { emit chosen(FValue); });
-    applyLook();
+    ApplyLook();
 }
 
 QFont TQVTQuickChooserLabel::LabelFont() const
@@ -304,7 +304,7 @@ QFont TQVTQuickChooserLabel::LabelFont() const
     return FHovered ? calendarFont(12, true) : calendarFont(10, false);
 }
 
-void TQVTQuickChooserLabel::applyLook()
+void TQVTQuickChooserLabel::ApplyLook()
 {
     const QFontMetrics fm(LabelFont());
     resize(fm.horizontalAdvance(FText) + 2, fm.height());

@@ -146,9 +146,9 @@ signals:
     void chosen(int value);
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void HoverChanged() override { applyLook(); }
+    void HoverChanged() override { ApplyLook(); }
 private:
-    void applyLook();
+    void ApplyLook();
     QString FText;
     int FValue;
     bool FHighlight;

@@ -13,46 +13,46 @@ TVGradPanel::TVGradPanel(QWidget* parent)
 
 void TVGradPanel::setCaption(const QString& text)
 {
-    if (m_caption == text)
+    if (FCaption == text)
         return;
-    m_caption = text;
+    FCaption = text;
     update();
 }
 
 void TVGradPanel::setRightText(const QString& text)
 {
-    if (m_right == text)
+    if (FRight == text)
         return;
-    m_right = text;
+    FRight = text;
     update();
 }
 
 void TVGradPanel::setRightTextSource(std::function<QString()> source, int intervalMs)
 {
-    m_source = std::move(source);
-    if (!m_timer) {
-        m_timer = new QTimer(this);
-        connect(m_timer, &QTimer::timeout, this, [this] {
-            if (m_source)
-                setRightText(m_source());
+    FSource = std::move(source);
+    if (!FTimer) {
+        FTimer = new QTimer(this);
+        connect(FTimer, &QTimer::timeout, this, [this] {
+            if (FSource)
+                setRightText(FSource());
         });
     }
-    m_timer->start(intervalMs);
-    if (m_source)
-        setRightText(m_source());
+    FTimer->start(intervalMs);
+    if (FSource)
+        setRightText(FSource());
 }
 
 void TVGradPanel::setColors(const QColor& top, const QColor& bottom, const QColor& text)
 {
-    m_top = top;
-    m_bottom = bottom;
-    m_text = text;
+    FTop = top;
+    FBottom = bottom;
+    FText = text;
     update();
 }
 
 void TVGradPanel::setBold(bool bold)
 {
-    m_bold = bold;
+    FBold = bold;
     update();
 }
 
@@ -65,15 +65,15 @@ void TVGradPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, m_top);
-    g.setColorAt(1, m_bottom);
+    g.setColorAt(0, FTop);
+    g.setColorAt(1, FBottom);
     p.fillRect(rect(), g);
     QFont f = font();
-    f.setBold(m_bold);
+    f.setBold(FBold);
     p.setFont(f);
-    p.setPen(m_text);
+    p.setPen(FText);
     const QRect inner = rect().adjusted(8, 0, -8, 0);
-    p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, m_caption);
-    if (!m_right.isEmpty())
-        p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, m_right);
+    p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, FCaption);
+    if (!FRight.isEmpty())
+        p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, FRight);
 }

@@ -15,9 +15,9 @@ public:
     explicit TVGradPanel(QWidget* parent = nullptr);
 
     void setCaption(const QString& text);
-    QString caption() const { return m_caption; }
+    QString caption() const { return FCaption; }
     void setRightText(const QString& text);
-    QString rightText() const { return m_right; }
+    QString rightText() const { return FRight; }
     // Recomputes the right-hand text every interval milliseconds.
     void setRightTextSource(std::function<QString()> source, int intervalMs = 1000);
     void setColors(const QColor& top, const QColor& bottom, const QColor& text);
@@ -29,12 +29,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_caption;
-    QString m_right;
-    QColor m_top {0x3A, 0x6E, 0xC8};
-    QColor m_bottom {0x1C, 0x3F, 0x8A};
-    QColor m_text {Qt::white};
-    bool m_bold = true;
-    std::function<QString()> m_source;
-    QTimer* m_timer = nullptr;
+    QString FCaption;
+    QString FRight;
+    QColor FTop {0x3A, 0x6E, 0xC8};
+    QColor FBottom {0x1C, 0x3F, 0x8A};
+    QColor FText {Qt::white};
+    bool FBold = true;
+    std::function<QString()> FSource;
+    QTimer* FTimer = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "gui/dialogs/DLG_Config.h"
 
 #include "gui/HelpViewer.h"
-#include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/store/Cp1252.h"
 
@@ -16,13 +15,6 @@ TDLG_Config::TDLG_Config(const QString& waehrung, QWidget* parent)
     : QDialog(parent)
 {
     Build(waehrung);
-}
-
-TDLG_Config::TDLG_Config(QWidget* parent)
-    : QDialog(parent)
-    , FApplyToApp(true)
-{
-    Build(App().waehrung);
 }
 
 void TDLG_Config::Build(const QString& waehrung)
@@ -113,7 +105,5 @@ void TDLG_Config::SaveClicked()
         return;
     }
     FWaehrung = unit;
-    if (FApplyToApp)
-        App().waehrung = unit;
     accept();
 }

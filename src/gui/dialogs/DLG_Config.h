@@ -14,9 +14,6 @@ class TDLG_Config : public QDialog {
 public:
     // Shows the unit given; writes nothing anywhere.
     TDLG_Config(const QString& waehrung, QWidget* parent);
-    // Older form: starts from App().waehrung and, on saving, also writes the
-    // chosen unit there itself. Kept until every caller applies Waehrung().
-    explicit TDLG_Config(QWidget* parent = nullptr);
 
     // The unit chosen (trimmed); meaningful after the dialog was accepted.
     QString Waehrung() const { return FWaehrung; }
@@ -35,5 +32,4 @@ private:
     void SaveClicked();
 
     QString FWaehrung;
-    bool FApplyToApp = false;
 };

@@ -165,7 +165,7 @@ namespace {
 class FirstActivationFocus : public QObject {
 public:
     FirstActivationFocus(QDialog* dialog, QLineEdit* edit)
-        : QObject(dialog), m_edit(edit)
+        : QObject(dialog), FEdit(edit)
     {
         dialog->installEventFilter(this);
     }
@@ -175,14 +175,14 @@ protected:
     {
         if (event->type() == QEvent::WindowActivate) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(Qt::ActiveWindowFocusReason); });
+            QTimer::singleShot(0, FEdit, [edit = FEdit] { edit->setFocus(Qt::ActiveWindowFocusReason); });
             deleteLater();
         }
         return false;
     }
 
 private:
-    QLineEdit* m_edit;
+    QLineEdit* FEdit;
 };
 } // namespace
 

@@ -54,6 +54,13 @@ TFrame_Verwaltung::TFrame_Verwaltung(QWidget* parent)
     FillBuchList();
     FBuchID = App().CurrentBuchID;
     SelectBuch(FBuchID);
+    // The list starts with its current row selected (the open book, else
+    // the first), so the first arrow key moves on from it and Enter, Entf
+    // and Strg+O work at once, with a single book too.
+    if (!SelectedItem() && ListBox_Buecher->count() > 0) {
+        ListBox_Buecher->setCurrentRow(0);
+        ListBox_Buecher->item(0)->setSelected(true);
+    }
     SetStatusText();
 
     Timer1 = new QTimer(this);
@@ -233,11 +240,12 @@ TBuchDaten TFrame_Verwaltung::BuchDaten(int row) const
 
 bool TFrame_Verwaltung::SelectFirstOnNavigation(int key)
 {
-    // Qt makes the first line current, without selecting it, when the list
-    // gets the focus; the first arrow key would then move on to the second
-    // line, and with a single book nothing could be selected at all. While
-    // no line is selected, a navigation key selects the current line (the
-    // first when there is none); End selects the last.
+    // After "Neu" or a deletion no line is selected, and Qt makes the first
+    // line current, without selecting it, when the list gets the focus; the
+    // first arrow key would then move on to the second line, and with a
+    // single book nothing could be selected at all. While no line is
+    // selected, a navigation key selects the current line (the first when
+    // there is none); End selects the last.
     if (SelectedItem() || ListBox_Buecher->count() == 0)
         return false;
     int row = -1;
