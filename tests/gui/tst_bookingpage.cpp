@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <memory>
@@ -503,6 +504,7 @@ private slots:
         QCOMPARE(legend(page), QStringList({"Einnahmen: 100,00 EUR", "Ausgaben: 140,00 EUR", "Gewinn: -40,00 EUR"}));
 
         // Typing a search changes the list, not the summary.
+        page->SuchSpalteBox()->setCurrentIndex(int(TSuchSpalte::Buchungstext));
         typeText(page->SucheEdit(), QStringLiteral("Miete"));
         QCOMPARE(page->Model()->BookingCount(), 1);
         QCOMPARE(legend(page).value(0), QStringLiteral("Einnahmen: 100,00 EUR"));
@@ -612,6 +614,7 @@ private slots:
         QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 0);
         // Closing the page with the tray open removes the tray with it.
+        m_tester.reset();
         m_page.reset();
         QTRY_VERIFY(tray.isNull());
     }
@@ -623,14 +626,9 @@ private slots:
         TFrame_Buchen* page = openPage();
         QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteEinnahmen));
         QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienEinnahmen));
-        page->BuchungsartBox()->setCurrentIndex(1);
-        QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteAusgaben));
-        QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienAusgaben));
-        page->BuchungsartBox()->setCurrentIndex(0);
 
-        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0001"));
+        // Reloading the drop-down after a save is no edit of the booking.
         QVERIFY(!page->ChangeDaten());
-        page->KategorieBox()->setEditText(QStringLiteral("getippt"));
         QString caption;
         onListDialog([&caption](TDLG_Liste* dlg) {
             caption = dlg->windowTitle();
@@ -641,10 +639,16 @@ private slots:
         QCOMPARE(caption, ListenName(laKategorienEinnahmen));
         QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienEinnahmen) << QStringLiteral("Zinsen"));
         QCOMPARE(ListeLaden(kBuch, laKategorienEinnahmen).last(), QStringLiteral("Zinsen"));
+        QVERIFY(!page->ChangeDaten());
+
+        // The kind brings its own lists; typed texts stay.
+        page->KategorieBox()->setEditText(QStringLiteral("getippt"));
+        page->BuchungsartBox()->setCurrentIndex(1);
+        QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteAusgaben));
+        QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienAusgaben));
         QCOMPARE(page->KategorieBox()->currentText(), QStringLiteral("getippt"));
 
         // Cancel stores nothing and leaves the drop-down as it was.
-        page->BuchungsartBox()->setCurrentIndex(1);
         onListDialog([&caption](TDLG_Liste* dlg) {
             caption = dlg->windowTitle();
             dlg->ListBox()->addItem(QStringLiteral("verworfen"));

@@ -13,6 +13,7 @@
 #include "core/store/StoreOps.h"
 #include "gui/Form_Konvix.h"
 #include "gui/pages/PageRegistry.h"
+#include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/bookings/YearChart.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
