@@ -361,7 +361,6 @@ void TFrame_Buchen::LadeGewinnermittlung()
         // The chart stays empty with its title; the page goes on working.
         ShowErrorBox(e.message());
     }
-    emit GewinnermittlungChanged(FBuchID(), jahr, monat);
 }
 
 int TFrame_Buchen::CurrentRow() const

@@ -75,6 +75,7 @@ public:
     QString GetBuchungID() const;
     int CurrentRow() const;
     void LadeBuchungen();
+    // Rebuilds the year summary beside the editor for the year, view and kind filter.
     void LadeGewinnermittlung();
     TBuchungListModel* Model() const { return FModel; }
 
@@ -104,10 +105,6 @@ public:
     TVGradPanel* FilterInfo() const { return VGradPanel_FilterInfo; }
     TQVTDropButton* JahrButton() const { return DropButton_Jahr; }
     TQVTCheckPopMenu* JahrListe() const { return CheckPopMenu_Jahr; }
-
-signals:
-    // The year summary must be rebuilt for this book, year, month (0 = year).
-    void GewinnermittlungChanged(const QString& buchId, int jahr, int monat);
 
 public slots:
     // Recomputes the enabled states (every 300 ms).
