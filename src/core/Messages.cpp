@@ -34,6 +34,12 @@ void SetMessagePresenter(MessagePresenter* presenter) { g_presenter = presenter;
 MessagePresenter* GetMessagePresenter() { return g_presenter; }
 void SetSoundPlayer(SoundPlayer* player) { g_player = player; }
 
+void PlayMessageSound(TMsgSound sound)
+{
+    if (sound != TMsgSound::msNone && g_player)
+        g_player->play(sound);
+}
+
 QString CaptionForType(TMsgDlgType type)
 {
     switch (type) {

@@ -65,6 +65,10 @@ void SetMessagePresenter(MessagePresenter* presenter);
 MessagePresenter* GetMessagePresenter();
 void SetSoundPlayer(SoundPlayer* player);
 
+// Plays a system sound without a box (e.g. the warning beep before the
+// reminder dialog); msNone plays nothing.
+void PlayMessageSound(TMsgSound sound);
+
 QString CaptionForType(TMsgDlgType type);
 QString CaptionForIcon(TMsgBoxIcon icon);
 

@@ -1,4 +1,5 @@
 #include "gui/DialogPresenter.h"
+#include "gui/pages/appointments/DLG_Erinnerung.h"
 #include "gui/Form_Konvix.h"
 #include "gui/SignalShutdown.h"
 #include "gui/SoundPlayerCanberra.h"
@@ -12,6 +13,8 @@
 void ConfigureApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Zahlbord 3"));
+    // Opening a book shows the appointments that are due.
+    InstallReminderCheck();
     // No application display name: the platform would append it to every
     // window caption (" — QVT Zahlbord"), and the captions are exact texts.
     // The plain message box names the program itself (kApplicationTitle).

@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("book management") << 1002 << "verwaltung.htm";
         QTest::newRow("master data") << 1005 << "stammdaten.htm";
         QTest::newRow("settings") << 1008 << "einstellungen.htm";
+        QTest::newRow("appointments") << 1012 << "termine.htm";
+        QTest::newRow("reminders") << 1014 << "erinnerung.htm";
     }
 
     void helpFileHoldsEveryTopicPage()
@@ -93,6 +95,12 @@ private slots:
         QTest::newRow("1008 settings") << 1008 << "einstellungen.htm"
             << QStringLiteral("Einstellungen")
             << QStringLiteral("Währungseinheit");
+        QTest::newRow("1012 appointments") << 1012 << "termine.htm"
+            << QStringLiteral("Termine und Aufgaben")
+            << QStringLiteral("Als neuen Termin speichern");
+        QTest::newRow("1014 reminders") << 1014 << "erinnerung.htm"
+            << QStringLiteral("Erinnerung an Termine")
+            << QStringLiteral("Auch kurz nach Mitternacht gilt schon der neue Tag.");
         QTest::newRow("unknown topic") << 4711 << "allgemein.htm"
             << QStringLiteral("Übersicht über Zahlbord 3")
             << QStringLiteral("Tastenkürzel");
@@ -162,6 +170,8 @@ private slots:
         QTest::newRow("1001") << 1001;
         QTest::newRow("1002") << 1002;
         QTest::newRow("1008") << 1008;
+        QTest::newRow("1012") << 1012;
+        QTest::newRow("1014") << 1014;
     }
 
     void linksAndImagesResolveInsideHelpFile()

@@ -1,6 +1,7 @@
 #include "gui/pages/PageRegistry.h"
 
 #include "gui/pages/bookings/Frame_Buchen.h"
+#include "gui/pages/appointments/Frame_Termine.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
 
 namespace {
@@ -24,7 +25,7 @@ QList<TPageInfo>& table()
          QStringLiteral("Protokolle und Auswertungen  (Alt+D)"), Qt::Key_D, QStyle::SP_FileDialogContentsView, 1004,
          true, {}, false, false, {}},
         {TPageKind::Termine, QStringLiteral("Frame_Termine"), QStringLiteral("  &Termine  "),
-         QStringLiteral("Termine und Aufgaben (Alt+T)"), Qt::Key_T, QStyle::SP_FileDialogInfoView, 1012, true, {},
+         QStringLiteral("Termine und Aufgaben (Alt+T)"), Qt::Key_T, QStyle::SP_FileDialogInfoView, 1012, true, CreateFrame_Termine,
          false, false, {}},
         {TPageKind::Dateien, QStringLiteral("Frame_Dateien"), QStringLiteral("  Dat&eien  "),
          QStringLiteral("Dateimanagement (Alt+E)"), Qt::Key_E, QStyle::SP_DirOpenIcon, 1013, true, {}, false, false,
