@@ -108,10 +108,10 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         page.reset();
         open.push_back(ms([&] {
-            page = std::make_unique<TFrame_Buchen>();
+            // The factory of the page table, which also chooses the initial year.
+            page.reset(static_cast<TFrame_Buchen*>(CreateFrame_Buchen(nullptr)));
             page->resize(1200, 800);
             page->show();
-            page->AfterConstruction();
             page->WaehleJahr(QStringLiteral("2020"));
             page->Grid()->viewport()->repaint();
         }));

@@ -227,6 +227,49 @@ private slots:
         QCOMPARE(GetNewID("TM", "tab_fehlt", "Termin_ID"), QString());
     }
 
+    // The key index gives exactly the key the full scan gives, also for keys
+    // of other lengths, leading zeros, other prefixes and odd characters,
+    // and the engine reads the maximum from it instead of scanning.
+    void newID_keyIndex_sameAsScan_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("none") << QStringList{} << "BU00000001";
+        QTest::newRow("eight digits") << QStringList{"BU00000001", "BU00000042", "BU00000007"} << "BU00000043";
+        QTest::newRow("longer key is higher") << QStringList{"BU99999999", "BU100000000", "BU00000005"}
+                                              << "BU100000001";
+        QTest::newRow("longer key with zeros is lower") << QStringList{"BU0000000009", "BU00000020"} << "BU00000021";
+        QTest::newRow("foreign prefix and letters") << QStringList{"XY99999999", "BU00000003", "BUabc", "BU12x"}
+                                                    << "BU00000013";
+    }
+    void newID_keyIndex_sameAsScan()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, next);
+        for (const QString& k : keys)
+            insertBuchung(k, "RB00000001", "20100001", QStringLiteral("2010-01-01"));
+        const QString scanned = GetNewID("BU", "tab_buchungen", "Buchung_ID");
+        QCOMPARE(scanned, next);
+        CreateIndexes();
+        QCOMPARE(GetNewID("BU", "tab_buchungen", "Buchung_ID"), next);
+        const QueryResult plan = Store().Query(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(%1) ID FROM tab_buchungen")
+                                                   .arg(zb::KeyNumberSql("BU", "Buchung_ID")));
+        QString detail;
+        for (int i = 0; i < plan.RecordCount(); ++i)
+            detail += plan.Field(i, "detail") + "\n";
+        QVERIFY2(detail.contains(QStringLiteral("USING INDEX idx_tab_buchungen_key")), qPrintable(detail));
+        // A key added after the index exists is found through it.
+        insertBuchung(next, "RB00000001", "20100002", QStringLiteral("2010-01-02"));
+        QVERIFY(GetNewID("BU", "tab_buchungen", "Buchung_ID") != next);
+    }
+
+    void keyNumberSql_refusesOddPrefix()
+    {
+        QCOMPARE(zb::KeyNumberSql("AL", "Ablage_ID"), QStringLiteral("CAST(LTRIM(Ablage_ID,'AL') AS INTEGER)"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, zb::KeyNumberSql("B'U", "Buchung_ID"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, GetNewID("BU1", "tab_buchungen", "Buchung_ID"));
+    }
+
     // Keys are counted in 64-bit integers; a key that cannot be followed is
     // refused with a German message instead of a floating-point text.
     void getNewID_largeNumbers_data()

@@ -216,6 +216,7 @@ private slots:
         child<QToolButton>(dlg.get(), "Button_Delete")->click();
         QCOMPARE(m_messages.LastText(), QStringLiteral("Soll der gewählte Eintrag entfernt werden?"));
         QCOMPARE(m_messages.Last().type, TMsgDlgType::mtConfirmation);
+        QCOMPARE(m_messages.Last().defaultButton, int(mbNo));
         QCOMPARE(dlg->ListBox()->count(), 3);
         m_messages.Expect(QStringLiteral("Soll der gewählte Eintrag entfernt werden?"), TModalResult::mrYes);
         QTest::keyClick(dlg->ListBox(), Qt::Key_Delete);
@@ -451,6 +452,7 @@ private slots:
         del->click();
         QCOMPARE(m_messages.LastText(),
                  QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"));
+        QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 3);
         QCOMPARE(tray.Grid()->rowCount(), 3);
 

@@ -9,17 +9,24 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "core/lists/Listen.h"
 #include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/controls/VGradPanel.h"
+#include "gui/pages/bookings/DLG_Liste.h"
+#include "gui/pages/bookings/Frame_Ablage.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
+#include "gui/pages/bookings/YearChart.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <memory>
@@ -69,6 +76,39 @@ void typeText(QWidget* w, const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// The legend of the page's year summary, "label: value" per slice.
+QStringList legend(TFrame_Buchen* page)
+{
+    QStringList out;
+    for (const TChartPoint& p : page->Chart()->Model().Series.value(0).Points)
+        out << p.Label + QStringLiteral(": ") + p.ValueText;
+    return out;
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+// Runs act on the list dialog once it is shown modally (exec() returns when
+// act closes it).
+void onListDialog(std::function<void(TDLG_Liste*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (auto* dlg = qobject_cast<TDLG_Liste*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dlg);
+        }
+    });
+    timer->start();
 }
 
 void typeInto(QWidget* w, const QString& text)
@@ -252,6 +292,8 @@ private slots:
         page->OnKeyClicked(fkDelete);
         QCOMPARE(m_messages.lastText(),
                  QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?"));
+        QCOMPARE(m_messages.messages.last().buttons, int(mbYes | mbNo));
+        QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));   // Enter deletes nothing
         QCOMPARE(count(), yes ? 1 : 2);
         QCOMPARE(page->Model()->BookingCount(), yes ? 1 : 2);
         // After a delete the following booking takes the place and is shown.
@@ -439,6 +481,184 @@ private slots:
         page->AnsichtBox()->setCurrentIndex(0);
         page->FilterBox()->setCurrentIndex(2);    // expenses only
         QCOMPARE(page->Model()->BookingCount(), 0);
+    }
+
+    // The year summary beside the editor follows year, view, kind filter,
+    // stores and deletes, in the currency unit of the settings.
+    void chart_followsPageAndStores()
+    {
+        App().waehrung = QStringLiteral("EUR");
+        insertBuchung("BU00000001", "20100001", "2010-02-01", "Eins", "100.00");
+        insertBuchung("BU00000002", "20110001", "2011-03-01", "Zwei", "30.00");
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(page->Chart()->parentWidget(), page->ChartPanel());
+        QCOMPARE(page->Chart()->Model().Title, QStringLiteral("Gewinnermittlung 2010"));
+        QCOMPARE(legend(page), QStringList({"Einnahmen: 100,00 EUR", "Ausgaben: 0,00 EUR", "Gewinn: 100,00 EUR"}));
+
+        page->EditDatum()->setText(QStringLiteral("05.03."));
+        page->BuchungsartBox()->setCurrentIndex(1);
+        page->BuchungstextBox()->setEditText(QStringLiteral("Miete"));
+        page->EditBetrag()->setText(QStringLiteral("140"));
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(count(), 3);
+        QCOMPARE(legend(page), QStringList({"Einnahmen: 100,00 EUR", "Ausgaben: 140,00 EUR", "Gewinn: -40,00 EUR"}));
+
+        // Typing a search changes the list, not the summary.
+        page->SuchSpalteBox()->setCurrentIndex(int(TSuchSpalte::Buchungstext));
+        typeText(page->SucheEdit(), QStringLiteral("Miete"));
+        QCOMPARE(page->Model()->BookingCount(), 1);
+        QCOMPARE(legend(page).value(0), QStringLiteral("Einnahmen: 100,00 EUR"));
+        page->SucheEdit()->clear();
+
+        page->AnsichtBox()->setCurrentIndex(3);   // March
+        QCOMPARE(page->Chart()->Model().Title, QString::fromUtf8("März 2010"));
+        QCOMPARE(legend(page), QStringList({"Einnahmen: 0,00 EUR", "Ausgaben: 140,00 EUR", "Gewinn: -140,00 EUR"}));
+        page->FilterBox()->setCurrentIndex(1);    // income only
+        QCOMPARE(legend(page), QStringList({"Einnahmen: 0,00 EUR"}));
+        page->FilterBox()->setCurrentIndex(0);
+        page->WaehleJahr(QStringLiteral("2011"));
+        QCOMPARE(page->Chart()->Model().Title, QString::fromUtf8("März 2011"));
+        QCOMPARE(legend(page), QStringList({"Einnahmen: 30,00 EUR", "Ausgaben: 0,00 EUR", "Gewinn: 30,00 EUR"}));
+
+        QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000002"));
+        m_messages.answers.enqueue(TModalResult::mrYes);
+        page->OnKeyClicked(fkDelete);
+        QCOMPARE(m_messages.texts(),
+                 QStringList{QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")});
+        QCOMPARE(legend(page), QStringList({"Einnahmen: 0,00 EUR", "Ausgaben: 0,00 EUR", "Gewinn: 0,00 EUR"}));
+    }
+
+    // The tray opens in place of the list with the editor disabled; it adds
+    // the editor's booking, hands a template back into the editor and goes.
+    void tray_addTakeOverDelete()
+    {
+        TFrame_Buchen* page = openPage();
+        // Nothing to add while text, category and amount are empty.
+        page->OnKeyClicked(fkEdit);
+        QPointer<TFrame_Ablage> tray = page->Ablage();
+        QVERIFY(tray);
+        QVERIFY(tray->isVisible());
+        QVERIFY(!page->Grid()->isVisible());
+        QVERIFY(!page->AblageButton()->isEnabled());
+        QVERIFY(!page->EditBetrag()->isEnabled());
+        QVERIFY(!tray->findChild<QPushButton*>("Button_Ablage_Add")->isEnabled());
+        tray->findChild<QPushButton*>("Button_Ablage_Close")->click();
+        QVERIFY(!page->Ablage());
+        QTRY_VERIFY(tray.isNull());
+        QVERIFY(page->Grid()->isVisible());
+        QVERIFY(page->EditBetrag()->isEnabled());
+
+        page->BuchungsartBox()->setCurrentIndex(1);
+        page->BuchungstextBox()->setEditText(QStringLiteral("Miete"));
+        page->KategorieBox()->setEditText(QStringLiteral("Raumkosten"));
+        page->EditBeleg()->setText(QStringLiteral("RE-1"));
+        page->EditBetrag()->setText(QStringLiteral("500,00"));
+        page->SteuerBox()->setEditText(QStringLiteral("19,00"));
+        QTest::mouseClick(page->AblageButton(), Qt::LeftButton);
+        tray = page->Ablage();
+        QVERIFY(tray);
+        auto* add = tray->findChild<QPushButton*>("Button_Ablage_Add");
+        QVERIFY(add->isEnabled());
+        add->click();
+        QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 1);
+        const QueryResult t = Store().Query(QStringLiteral("SELECT * FROM tab_ablage"));
+        QCOMPARE(t.Field(0, "Buch_ID"), kBuch);
+        QCOMPARE(t.Field(0, "Buchungstext"), QStringLiteral("Miete"));
+        QCOMPARE(t.Field(0, "Kategorie"), QStringLiteral("Raumkosten"));
+        QCOMPARE(t.Field(0, "Betrag"), QStringLiteral("500.00"));
+        QCOMPARE(t.Field(0, "Steuer"), QStringLiteral("19.00"));
+        QCOMPARE(t.Field(0, "Buchungsart"), QStringLiteral("2"));
+        tray->findChild<QPushButton*>("Button_Ablage_Close")->click();
+        QTRY_VERIFY(tray.isNull());
+
+        // Another booking in the editor; the template replaces its fields
+        // but not date and number.
+        page->BuchungsartBox()->setCurrentIndex(0);
+        page->BuchungstextBox()->setEditText(QStringLiteral("anders"));
+        page->KategorieBox()->setEditText(QString());
+        page->EditBetrag()->setText(QStringLiteral("1"));
+        page->EditDatum()->setText(QStringLiteral("07.04."));
+        page->OnKeyClicked(fkEdit);
+        tray = page->Ablage();
+        QVERIFY(tray);
+        QCOMPARE(tray->Grid()->currentRow(), 0);
+        QTest::keyClick(tray->Grid(), Qt::Key_Return);
+        QVERIFY(!page->Ablage());
+        QTRY_VERIFY(tray.isNull());
+        QCOMPARE(page->BuchungsartBox()->currentIndex(), 1);
+        QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("Miete"));
+        QCOMPARE(page->KategorieBox()->currentText(), QStringLiteral("Raumkosten"));
+        QCOMPARE(page->EditBeleg()->text(), QStringLiteral("RE-1"));
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("500,00"));
+        QCOMPARE(page->SteuerBox()->currentText(), QStringLiteral("19,00"));
+        QCOMPARE(page->EditNetto()->text().trimmed(), QStringLiteral("420,17"));
+        QCOMPARE(page->EditDatum()->text(), QStringLiteral("07.04."));
+        QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0001"));
+        // The expense lists came with the kind.
+        QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienAusgaben));
+        QVERIFY(page->ChangeDaten());
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(stored("BU00000001", "Datum"), QStringLiteral("2010-04-07"));
+        QCOMPARE(stored("BU00000001", "Buchungsart"), QStringLiteral("2"));
+        QCOMPARE(stored("BU00000001", "Betrag"), QStringLiteral("500.00"));
+
+        // Deleting a template asks with "Nein" as the default answer.
+        page->OnKeyClicked(fkEdit);
+        tray = page->Ablage();
+        m_messages.answers.enqueue(TModalResult::mrYes);
+        QTest::keyClick(tray->Grid(), Qt::Key_Delete);
+        QCOMPARE(m_messages.texts(),
+                 QStringList{QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?")});
+        QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));
+        QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 0);
+        // Closing the page with the tray open removes the tray with it.
+        m_tester.reset();
+        m_page.reset();
+        QTRY_VERIFY(tray.isNull());
+    }
+
+    // The drop-downs hold the book's lists of the chosen kind; "..." edits
+    // the list and reloads the drop-down, keeping what was typed.
+    void lists_fillDropDownsAndEditButtons()
+    {
+        TFrame_Buchen* page = openPage();
+        QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteEinnahmen));
+        QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienEinnahmen));
+
+        // Reloading the drop-down after a save is no edit of the booking.
+        QVERIFY(!page->ChangeDaten());
+        QString caption;
+        onListDialog([&caption](TDLG_Liste* dlg) {
+            caption = dlg->windowTitle();
+            dlg->ListBox()->addItem(QStringLiteral("Zinsen"));
+            dlg->findChild<QPushButton*>("Button_Save")->click();
+        });
+        QTest::mouseClick(page->KategorieListeButton(), Qt::LeftButton);
+        QCOMPARE(caption, ListenName(laKategorienEinnahmen));
+        QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienEinnahmen) << QStringLiteral("Zinsen"));
+        QCOMPARE(ListeLaden(kBuch, laKategorienEinnahmen).last(), QStringLiteral("Zinsen"));
+        QVERIFY(!page->ChangeDaten());
+
+        // The kind brings its own lists; typed texts stay.
+        page->KategorieBox()->setEditText(QStringLiteral("getippt"));
+        page->BuchungsartBox()->setCurrentIndex(1);
+        QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteAusgaben));
+        QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienAusgaben));
+        QCOMPARE(page->KategorieBox()->currentText(), QStringLiteral("getippt"));
+
+        // Cancel stores nothing and leaves the drop-down as it was.
+        onListDialog([&caption](TDLG_Liste* dlg) {
+            caption = dlg->windowTitle();
+            dlg->ListBox()->addItem(QStringLiteral("verworfen"));
+            dlg->findChild<QPushButton*>("Button_Cancel")->click();
+        });
+        QTest::mouseClick(page->TextListeButton(), Qt::LeftButton);
+        QCOMPARE(caption, ListenName(laTexteAusgaben));
+        QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteAusgaben));
+        QCOMPARE(ListeLaden(kBuch, laTexteAusgaben), StandardListe(laTexteAusgaben));
+        QCOMPARE(m_messages.texts(), QStringList());
     }
 };
 

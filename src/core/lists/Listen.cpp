@@ -31,13 +31,7 @@ QString findListe(SqliteDb& db, const QString& buchId, int art)
 
 bool hasListe(SqliteDb& db, const QString& buchId, int art)
 {
-    return !db.Query(SqlLines({
-                         QStringLiteral("SELECT Liste_ID FROM tab_listen"),
-                         QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
-                         QStringLiteral("AND (Art=:Art)"),
-                     }),
-                     {{QStringLiteral("Buch_ID"), buchId}, {QStringLiteral("Art"), art}})
-                .IsEmpty();
+    return !findListe(db, buchId, art).isEmpty();
 }
 
 void insertListe(SqliteDb& db, const QString& key, const QString& buchId, int art, const QStringList& entries)

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
 
 #include <QRegularExpression>
 
@@ -138,4 +139,10 @@ void CreateIndexes()
     };
     for (const char* s : statements)
         db.Exec(QString::fromLatin1(s));
+    // New keys: the highest key number comes from the last index entry.
+    for (const zb::KeyIndexDef& k : zb::KeyIndexes())
+        if (db.TableExists(QLatin1String(k.table)))
+            db.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_key ON %1 (%2)")
+                        .arg(QLatin1String(k.table),
+                             zb::KeyNumberSql(QLatin1String(k.prefix), QLatin1String(k.keyColumn))));
 }

@@ -41,6 +41,26 @@ bool deleteByKey(const QString& key, const QString& table, const QString& keyCol
 }
 } // namespace
 
+QString zb::KeyNumberSql(const QString& prefix, const QString& keyColumn)
+{
+    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{0,8}$"));
+    if (!letters.match(prefix).hasMatch())
+        throw EDatabaseError(QStringLiteral("Ungültiges Schlüsselpräfix \"%1\".").arg(prefix));
+    requireName(keyColumn);
+    return QStringLiteral("CAST(LTRIM(%1,'%2') AS INTEGER)").arg(keyColumn, prefix);
+}
+
+const QList<zb::KeyIndexDef>& zb::KeyIndexes()
+{
+    // The tables that grow with use; the others hold a handful of rows.
+    static const QList<KeyIndexDef> defs = {
+        {"tab_buchungen", "Buchung_ID", "BU"},
+        {"tab_ablage", "Ablage_ID", "AL"},
+        {"tab_termine", "Termin_ID", "TM"},
+    };
+    return defs;
+}
+
 QString zb::NewID(SqliteDb& db, const QString& prefix, const QString& table, const QString& keyColumn)
 {
     requireName(table);
@@ -48,10 +68,11 @@ QString zb::NewID(SqliteDb& db, const QString& prefix, const QString& table, con
     if (!db.TableExists(table))
         return QString();
     // The maximum alone comes from the engine; adding one there would turn
-    // the largest 64-bit number into a floating-point value.
-    const QueryResult r = db.Query(
-        QStringLiteral("SELECT MAX(CAST(LTRIM(%1,:Prefix) AS INTEGER)) ID FROM %2").arg(keyColumn, table),
-        {{QStringLiteral("Prefix"), prefix}});
+    // the largest 64-bit number into a floating-point value. Where the key
+    // index on this expression exists (CreateIndexes), the engine reads the
+    // maximum from its last entry instead of scanning every key.
+    const QueryResult r =
+        db.Query(QStringLiteral("SELECT MAX(%1) ID FROM %2").arg(KeyNumberSql(prefix, keyColumn), table));
     qint64 next = 1;
     bool ok = false;
     const qint64 highest = r.RecordCount() == 1 ? r.Int64(0, QStringLiteral("ID"), &ok) : 0;

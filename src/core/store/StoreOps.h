@@ -2,6 +2,7 @@
 // Record keys, booking numbers and the shared store operations.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class SqliteDb;
@@ -12,6 +13,21 @@ namespace zb {
 // the table does not exist. Throws EStoreError (NoKey) when the highest
 // number cannot be raised any further.
 QString NewID(SqliteDb& db, const QString& prefix, const QString& table, const QString& keyColumn);
+// The number part of a key as NewID reads it, as SQL: the key with the
+// prefix letters trimmed off the front, read as a 64-bit integer. NewID and
+// the key index that serves it (CreateIndexes) spell it through this one
+// function, as the engine uses an index on an expression only for the
+// identical expression. The prefix is a program constant of letters only
+// (anything else throws EDatabaseError); it is part of the text because an
+// index expression cannot hold a bound value.
+QString KeyNumberSql(const QString& prefix, const QString& keyColumn);
+// The tables whose new keys an index serves: table, key column, prefix.
+struct KeyIndexDef {
+    const char* table;
+    const char* keyColumn;
+    const char* prefix;
+};
+const QList<KeyIndexDef>& KeyIndexes();
 // Deletes a book with its bookings, tray entries, lists and its own-company
 // and tax-office records in one transaction (nested into an open one).
 // Throws EStoreError: EmptyKey for a blank key, or the store's error after

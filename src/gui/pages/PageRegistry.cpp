@@ -1,5 +1,6 @@
 #include "gui/pages/PageRegistry.h"
 
+#include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/appointments/Frame_Termine.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
 
@@ -19,7 +20,7 @@ QList<TPageInfo>& table()
          make<TFrame_Verwaltung>(), true, false, {}},
         {TPageKind::Buchen, QStringLiteral("Frame_Buchen"), QStringLiteral("  &Buchen  "),
          QStringLiteral("Buchungen vornehmen (Alt+B)"), Qt::Key_B, QStyle::SP_FileDialogDetailedView, 1003, true,
-         {}, false, true, {QStringLiteral("mOptionen_Exportieren"), QStringLiteral("mOptionen_Importieren")}},
+         CreateFrame_Buchen, false, true, {QStringLiteral("mOptionen_Exportieren"), QStringLiteral("mOptionen_Importieren")}},
         {TPageKind::Drucken, QStringLiteral("Frame_Drucken"), QStringLiteral("  &Drucken  "),
          QStringLiteral("Protokolle und Auswertungen  (Alt+D)"), Qt::Key_D, QStyle::SP_FileDialogContentsView, 1004,
          true, {}, false, false, {}},

@@ -4,6 +4,18 @@
 
 #include <QPainter>
 
+void PaintKindAmount(QPainter* painter, const QRect& rect, int buchungsart, bool selected, const QString& text)
+{
+    painter->save();
+    painter->fillRect(rect, TBuchungListModel::KindColor(buchungsart, selected));
+    painter->setPen(Qt::black);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    painter->setFont(font);
+    painter->drawText(rect.adjusted(2, 1, -2, -2), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter->restore();
+}
+
 void TBuchungCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const
 {
@@ -12,16 +24,6 @@ void TBuchungCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const bool selected = option.state & QStyle::State_Selected;
-    const QColor fill = TBuchungListModel::KindColor(index.data(Qt::UserRole).toInt(), selected);
-    painter->save();
-    painter->fillRect(option.rect, fill);
-    painter->setPen(Qt::black);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(10);
-    painter->setFont(font);
-    const QRect textRect = option.rect.adjusted(2, 1, -2, -2);
-    painter->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
-    painter->restore();
+    PaintKindAmount(painter, option.rect, index.data(Qt::UserRole).toInt(), option.state & QStyle::State_Selected,
+                    index.data(Qt::DisplayRole).toString());
 }

@@ -4,6 +4,11 @@
 
 #include <QStyledItemDelegate>
 
+// Paints an amount cell of a booking of kind buchungsart (1 income, 2
+// expense): its kind's colour, the text right-aligned. Shared by the booking
+// list and the tray, so both show amounts alike.
+void PaintKindAmount(QPainter* painter, const QRect& rect, int buchungsart, bool selected, const QString& text);
+
 class TBuchungCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

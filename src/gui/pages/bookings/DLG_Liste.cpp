@@ -175,7 +175,7 @@ void TDLG_Liste::Button_DeleteClick()
     const int row = ListBox_Liste->currentRow();
     if (row < 0 || row >= ListBox_Liste->count())
         return;
-    if (!ShowQuestionBox(QStringLiteral("Soll der gewählte Eintrag entfernt werden?")))
+    if (!ShowDeleteQuestion(QStringLiteral("Soll der gewählte Eintrag entfernt werden?")))
         return;
     QStringList entries = Entries();
     SetEntries(entries, ListeEintragEntfernen(entries, row));

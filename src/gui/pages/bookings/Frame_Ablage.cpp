@@ -6,6 +6,7 @@
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/VGradPanel.h"
+#include "gui/pages/bookings/BuchungCellDelegate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -45,20 +46,7 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const bool selected = option.state & QStyle::State_Selected;
-        QColor back;
-        if (art == 1)
-            back = selected ? QColor(124, 214, 120) : QColor(206, 238, 204);
-        else
-            back = selected ? QColor(255, 155, 155) : QColor(255, 213, 213);
-        painter->save();
-        painter->fillRect(option.rect, back);
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSize(10);
-        painter->setFont(font);
-        painter->setPen(Qt::black);
-        painter->drawText(option.rect.adjusted(2, 1, -2, -2), Qt::AlignRight | Qt::AlignVCenter, text);
-        painter->restore();
+        PaintKindAmount(painter, option.rect, art, option.state & QStyle::State_Selected, text);
     }
 };
 
@@ -308,7 +296,7 @@ void TFrame_Ablage::Button_Ablage_DeleteClick()
     const QString key = GetAblageID();
     if (key.trimmed().isEmpty())
         return;
-    if (!ShowQuestionBox(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?")))
+    if (!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?")))
         return;
     if (!DeleteAblage(key)) {
         ShowErrorBox(QStringLiteral("Die Buchung konnte nicht aus der Ablage gelöscht werden!"));

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
+#include "core/lists/Listen.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/QVTCheckPopMenu.h"
 #include "gui/controls/QVTDropButton.h"
@@ -10,6 +11,8 @@
 #include "gui/controls/VGradPanel.h"
 #include "gui/pages/bookings/BuchungCellDelegate.h"
 #include "gui/pages/bookings/BuchungListModel.h"
+#include "gui/pages/bookings/Frame_Ablage.h"
+#include "gui/pages/bookings/YearChart.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,21 +43,11 @@ QWidget* colouredPanel(QWidget* parent, const QColor& colour)
 }
 } // namespace
 
-std::function<void(int, QStringList&, QStringList&)>& TFrame_Buchen::ListenLoader()
-{
-    static std::function<void(int, QStringList&, QStringList&)> loader;
-    return loader;
-}
-
-std::function<TFrame*(TFrame_Buchen*)>& TFrame_Buchen::AblageFactory()
-{
-    static std::function<TFrame*(TFrame_Buchen*)> factory;
-    return factory;
-}
-
 TFrame* CreateFrame_Buchen(QWidget* parent)
 {
-    return new TFrame_Buchen(parent);
+    auto* page = new TFrame_Buchen(parent);
+    page->AfterConstruction();
+    return page;
 }
 
 TFrame_Buchen::TFrame_Buchen(QWidget* parent)
@@ -83,6 +77,9 @@ TFrame_Buchen::TFrame_Buchen(QWidget* parent)
     Panel_Chart->setMinimumWidth(200);
     auto* chartLayout = new QVBoxLayout(Panel_Chart);
     chartLayout->setContentsMargins(0, 0, 0, 0);
+    Chart1 = new TYearChart(Panel_Chart);
+    Chart1->SetWaehrung(App().waehrung);
+    chartLayout->addWidget(Chart1);
     Splitter_Chart->addWidget(Panel_Chart);
     Splitter_Chart->setStretchFactor(0, 1);
     Splitter_Chart->setStretchFactor(1, 0);
@@ -146,6 +143,14 @@ TFrame_Buchen::TFrame_Buchen(QWidget* parent)
     FRootLayout->addWidget(VGradPanel_Status_Info);
 
     ReadSettings();
+
+    // A new book gets its four word lists with their default entries.
+    try {
+        if (!ListenAnlegen(FBuchID()))
+            ShowErrorBox(QStringLiteral("Fehler beim Erstellen der Listen!"));
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(QStringLiteral("Fehler beim Erstellen der Listen!\r\n\r\n") + e.message());
+    }
 
     // The year list is built without loading anything yet.
     FChangeLocked = true;
@@ -347,7 +352,15 @@ void TFrame_Buchen::LadeBuchungen()
 
 void TFrame_Buchen::LadeGewinnermittlung()
 {
-    emit GewinnermittlungChanged(FBuchID(), FBuchungsJahr.toInt(), ComboBox_Ansicht->currentIndex());
+    const int jahr = FBuchungsJahr.toInt();
+    const int monat = ComboBox_Ansicht->currentIndex();
+    const auto filter = TBuchungsartFilter(qBound(0, ComboBox_Filter_Buchungsart->currentIndex(), 2));
+    try {
+        Chart1->LadeGewinnermittlung(FBuchID(), jahr, monat, filter);
+    } catch (const EDatabaseError& e) {
+        // The chart stays empty with its title; the page goes on working.
+        ShowErrorBox(e.message());
+    }
 }
 
 int TFrame_Buchen::CurrentRow() const
@@ -402,17 +415,38 @@ void TFrame_Buchen::OnSelectionChanging(const QModelIndex& current, const QModel
     ZeigeBuchung(row);
 }
 
-void TFrame_Buchen::ShowAblage(TFrame* tray)
+void TFrame_Buchen::ShowAblage()
 {
-    if (!tray)
+    if (FActiveFrame)
         return;
-    CloseAblage();
+    TFrame_Ablage* tray = nullptr;
+    try {
+        tray = new TFrame_Ablage(FBuchID(), this);
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    const TBuchungClipData daten = EditorDaten();
+    const bool canAdd = (daten.Buchungsart == 0 || daten.Buchungsart == 1) && !daten.Buchungstext.trimmed().isEmpty()
+                        && !daten.Kategorie.trimmed().isEmpty() && !daten.Betrag.trimmed().isEmpty();
+    tray->SetAblageBuchungData(canAdd, daten.Buchungstext, daten.Kategorie, daten.Beleg, daten.Betrag, daten.Steuer,
+                               daten.Buchungsart);
+    // The tray hands back the stored kind (1 or 2); the editor takes the index.
+    connect(tray, &TFrame_Ablage::AblageUebernehmen, this, [this](const TAblageBuchungData& vorlage) {
+        TBuchungClipData d = vorlage;
+        d.Buchungsart = vorlage.Buchungsart - 1;
+        UebernehmeDaten(d);
+    });
+    connect(tray, &TFrame_Ablage::OnCloseFrame, this, [this](TFrameCloseMode mode) {
+        if (mode != fcmNone)
+            CloseAblage();
+    });
     FActiveFrame = tray;
-    tray->setParent(this);
     FRootLayout->insertWidget(FRootLayout->indexOf(Panel_Grid_Ansicht), tray, 1);
     Panel_Grid_Ansicht->hide();
     VGradPanel_Status_Info->hide();
     tray->show();
+    tray->Grid()->setFocus();
     UpdateButtons();
 }
 
@@ -420,7 +454,7 @@ void TFrame_Buchen::CloseAblage()
 {
     if (!FActiveFrame)
         return;
-    TFrame* tray = FActiveFrame;
+    TFrame_Ablage* tray = FActiveFrame;
     FActiveFrame = nullptr;
     tray->hide();
     tray->deleteLater();
@@ -466,6 +500,13 @@ void TFrame_Buchen::UpdateButtons()
     Button_Buchungsablage->setEnabled(!trayOpen);
     Panel_Buchen_Daten->setEnabled(!trayOpen);
     Button_Buchung_Paste->setEnabled(FPasteEnabled);
+}
+
+void TFrame_Buchen::Activate()
+{
+    // Typing starts with the date of the booking in the editor.
+    if (!FActiveFrame && Edit_Datum->isVisible())
+        Edit_Datum->setFocus();
 }
 
 void TFrame_Buchen::OnKeyClicked(TFrameKeyTyp key)

@@ -7,9 +7,9 @@
 #include "core/bookings/BookingQuery.h"
 #include "core/bookings/BookingStore.h"
 #include "core/store/SqliteDb.h"
+#include "core/tray/Ablage.h"
 
 #include <QStringList>
-#include <functional>
 
 class QComboBox;
 class QItemSelection;
@@ -22,20 +22,18 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class TBuchungListModel;
+class TFrame_Ablage;
 class TQVTCheckPopMenu;
 class TQVTDropButton;
 class TSnapLine;
 class TVGradPanel;
+class TYearChart;
 
-// The page's own clipboard for booking data (not the system clipboard).
-struct TBuchungClipData {
-    int Buchungsart = 0;    // kind index 0 income, 1 expense
-    QString Buchungstext;
-    QString Kategorie;
-    QString Beleg;
-    QString Betrag;
-    QString Steuer;
-};
+// The editor's data as shown (kind index 0 income, 1 expense): the page's
+// own clipboard (not the system clipboard) and what the tray receives and
+// hands back. One holder for both, so copy, paste, tray add and take over
+// read and fill the editor in one place each.
+using TBuchungClipData = TAblageBuchungData;
 
 class TFrame_Buchen : public TFrame {
     Q_OBJECT
@@ -44,26 +42,29 @@ public:
     ~TFrame_Buchen() override;
 
     // Chooses the initial year (the current one, else the last of the list)
-    // and so loads the list. The main window calls it after creating the page.
+    // and so loads the list and the summary. CreateFrame_Buchen calls it.
     void AfterConstruction();
 
     void OnKeyClicked(TFrameKeyTyp key) override;
+    void Activate() override;
     int HelpTopic() const override { return 1003; }
     bool DatenChangeCheck() override;
 
-    // ---- hooks the other parts of the page connect to
-    // Loads the text and category drop-downs of a kind (0 income, 1 expense).
-    static std::function<void(int kindIndex, QStringList& texte, QStringList& kategorien)>& ListenLoader();
-    // Opens the booking tray for the page; returns the tray panel or nullptr.
-    static std::function<TFrame*(TFrame_Buchen* page)>& AblageFactory();
-    // Place of the summary chart (right of the editor).
+    // Place of the summary chart (right of the editor) and the chart in it.
     QWidget* ChartPanel() const { return Panel_Chart; }
-    // Shows the tray in place of the list area; the page takes ownership.
-    void ShowAblage(TFrame* tray);
+    TYearChart* Chart() const { return Chart1; }
+    // The booking tray while it is open (it covers the list area), else nullptr.
+    TFrame_Ablage* Ablage() const { return FActiveFrame; }
+    // Opens the tray with the editor's data (nothing when it is open already).
+    void ShowAblage();
+    // Removes the tray (later, as its own handlers may still run) and shows the list again.
     void CloseAblage();
-    TFrame* ActiveFrame() const { return FActiveFrame; }
-    // Fills the editor from tray data (kind index, texts as shown) and marks it changed.
+    // Fills the editor's text, category, receipt, amount and tax fields and
+    // the kind (index) from data; date and number stay. The editor counts as
+    // changed when a value differs from what its field held.
     void UebernehmeDaten(const TBuchungClipData& data);
+    // The editor's fields as shown, with the kind index.
+    TBuchungClipData EditorDaten() const;
 
     // ---- page state
     QString BuchungsJahr() const { return FBuchungsJahr; }
@@ -74,6 +75,7 @@ public:
     QString GetBuchungID() const;
     int CurrentRow() const;
     void LadeBuchungen();
+    // Rebuilds the year summary beside the editor for the year, view and kind filter.
     void LadeGewinnermittlung();
     TBuchungListModel* Model() const { return FModel; }
 
@@ -94,6 +96,8 @@ public:
     QToolButton* CopyButton() const { return Button_Buchung_Copy; }
     QToolButton* PasteButton() const { return Button_Buchung_Paste; }
     QPushButton* AblageButton() const { return Button_Buchungsablage; }
+    QToolButton* TextListeButton() const { return Button_Buchungstext_Liste; }
+    QToolButton* KategorieListeButton() const { return Button_Kategorie_Liste; }
     QComboBox* AnsichtBox() const { return ComboBox_Ansicht; }
     QLineEdit* SucheEdit() const { return Edit_Suche; }
     QComboBox* SuchSpalteBox() const { return ComboBox_Suche; }
@@ -101,10 +105,6 @@ public:
     TVGradPanel* FilterInfo() const { return VGradPanel_FilterInfo; }
     TQVTDropButton* JahrButton() const { return DropButton_Jahr; }
     TQVTCheckPopMenu* JahrListe() const { return CheckPopMenu_Jahr; }
-
-signals:
-    // The year summary must be rebuilt for this book, year, month (0 = year).
-    void GewinnermittlungChanged(const QString& buchId, int jahr, int monat);
 
 public slots:
     // Recomputes the enabled states (every 300 ms).
@@ -128,7 +128,10 @@ private:
     // editor (Frame_Buchen_Editor.cpp)
     void ZeigeBuchung(int row);
     void NeueBuchung();
+    // Loads the text and category drop-downs for the chosen kind when it
+    // differs from the kind they hold.
     void LadeListen();
+    void ListeButtonClick(bool kategorie);
     void UpdateNetto();
     TBuchungEingabe Eingabe() const;
     bool PruefeEingaben(TBuchungWerte& werte);
@@ -154,7 +157,7 @@ private:
     bool FDokumentStateEnable = false;
     bool FPasteEnabled = false;
     TBuchungClipData FBuchungClipData;
-    TFrame* FActiveFrame = nullptr;
+    TFrame_Ablage* FActiveFrame = nullptr;
     int FCurrentRow = -1;
     // Year in which the editor's booking was being edited (for the change check).
     QString FEditJahr;
@@ -174,6 +177,7 @@ private:
     QWidget* Panel_Buchen_Daten = nullptr;
     QSplitter* Splitter_Chart = nullptr;
     QWidget* Panel_Chart = nullptr;
+    TYearChart* Chart1 = nullptr;
     TSnapLine* SnapLine_Buchen = nullptr;
     QWidget* Panel_Grid_Ansicht = nullptr;
     TVGradPanel* VGradPanel_FilterInfo = nullptr;
@@ -209,5 +213,6 @@ private:
     QPushButton* Button_Buchungsablage = nullptr;
 };
 
-// Creates the booking page for the main window's page registry.
+// Creates the booking page for the main window's page registry, with its
+// initial year chosen (AfterConstruction).
 TFrame* CreateFrame_Buchen(QWidget* parent);

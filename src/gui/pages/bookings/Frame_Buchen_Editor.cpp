@@ -6,8 +6,10 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/lists/Listen.h"
 #include "core/store/StoreOps.h"
 #include "gui/pages/bookings/BuchungListModel.h"
+#include "gui/pages/bookings/DLG_Liste.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -176,6 +178,8 @@ QWidget* TFrame_Buchen::BuildEditor()
     connect(Button_Buchung_Copy, &QToolButton::clicked, this, &TFrame_Buchen::ButtonCopyClick);
     connect(Button_Buchung_Paste, &QToolButton::clicked, this, &TFrame_Buchen::ButtonPasteClick);
     connect(Button_Buchungsablage, &QPushButton::clicked, this, &TFrame_Buchen::ButtonAblageClick);
+    connect(Button_Buchungstext_Liste, &QToolButton::clicked, this, [this] { ListeButtonClick(false); });
+    connect(Button_Kategorie_Liste, &QToolButton::clicked, this, [this] { ListeButtonClick(true); });
     return panel;
 }
 
@@ -244,23 +248,44 @@ void TFrame_Buchen::UpdateNetto()
         Edit_Netto->setText(QStringLiteral("0,00"));
 }
 
+namespace {
+int textListe(int kindIndex) { return kindIndex == 1 ? laTexteAusgaben : laTexteEinnahmen; }
+int kategorieListe(int kindIndex) { return kindIndex == 1 ? laKategorienAusgaben : laKategorienEinnahmen; }
+} // namespace
+
 void TFrame_Buchen::LadeListen()
 {
     const int kind = ComboBox_Buchungsart->currentIndex();
-    FBuchungsartIndex = kind;
-    if (!ListenLoader())
+    if (kind == FBuchungsartIndex)
         return;
-    QStringList texte, kategorien;
-    ListenLoader()(kind, texte, kategorien);
+    // Refilling the drop-downs keeps the typed texts and is no edit.
     const bool loading = FLoadingEditor;
     FLoadingEditor = true;
-    for (auto [box, items] : {std::pair{ComboBox_Buchungstext, texte}, std::pair{ComboBox_Kategorie, kategorien}}) {
-        const QString keep = box->currentText();
-        box->clear();
-        box->addItems(items);
-        box->setEditText(keep);
+    try {
+        LadeListeInComboBox(FBuchID(), textListe(kind), ComboBox_Buchungstext);
+        LadeListeInComboBox(FBuchID(), kategorieListe(kind), ComboBox_Kategorie);
+        FBuchungsartIndex = kind;
+    } catch (const EDatabaseError& e) {
+        FLoadingEditor = loading;
+        ShowErrorBox(e.message());
+        return;
     }
     FLoadingEditor = loading;
+}
+
+void TFrame_Buchen::ListeButtonClick(bool kategorie)
+{
+    const int kind = ComboBox_Buchungsart->currentIndex();
+    QComboBox* box = kategorie ? ComboBox_Kategorie : ComboBox_Buchungstext;
+    const bool loading = FLoadingEditor;
+    FLoadingEditor = true;
+    try {
+        ListeBearbeiten(this, FBuchID(), kategorie ? kategorieListe(kind) : textListe(kind), box);
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    }
+    FLoadingEditor = loading;
+    box->setFocus();
 }
 
 void TFrame_Buchen::NeueBuchung()
@@ -432,7 +457,7 @@ void TFrame_Buchen::ButtonDeleteClick()
     const QString key = GetBuchungID().trimmed();
     if (key.isEmpty())
         return;
-    if (!ShowQuestionBox(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")))
+    if (!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")))
         return;
     if (!BuchungLoeschen(FBuchID(), key)) {
         ShowErrorBox(QStringLiteral("Die Buchung konnte nicht gelöscht werden!"));
@@ -449,20 +474,28 @@ void TFrame_Buchen::ButtonDeleteClick()
     UpdateButtons();
 }
 
+TBuchungClipData TFrame_Buchen::EditorDaten() const
+{
+    TBuchungClipData d;
+    d.Buchungsart = ComboBox_Buchungsart->currentIndex();
+    d.Buchungstext = ComboBox_Buchungstext->currentText();
+    d.Kategorie = ComboBox_Kategorie->currentText();
+    d.Beleg = Edit_Beleg->text();
+    d.Betrag = Edit_Betrag->text();
+    d.Steuer = ComboBox_Steuer->currentText();
+    return d;
+}
+
 void TFrame_Buchen::ButtonCopyClick()
 {
-    FBuchungClipData.Buchungsart = ComboBox_Buchungsart->currentIndex();
-    FBuchungClipData.Buchungstext = ComboBox_Buchungstext->currentText();
-    FBuchungClipData.Kategorie = ComboBox_Kategorie->currentText();
-    FBuchungClipData.Beleg = Edit_Beleg->text();
-    FBuchungClipData.Betrag = Edit_Betrag->text();
-    FBuchungClipData.Steuer = ComboBox_Steuer->currentText();
+    FBuchungClipData = EditorDaten();
     FPasteEnabled = true;
     UpdateButtons();
 }
 
 void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& clip)
 {
+    const TBuchungClipData before = EditorDaten();
     FLoadingEditor = true;
     ComboBox_Buchungsart->setCurrentIndex(qBound(0, clip.Buchungsart, 1));
     LadeListen();
@@ -473,7 +506,11 @@ void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& clip)
     ComboBox_Steuer->setEditText(clip.Steuer.trimmed());
     FLoadingEditor = false;
     UpdateNetto();
-    FChangeDaten = true;
+    const TBuchungClipData after = EditorDaten();
+    if (after.Buchungsart != before.Buchungsart || after.Buchungstext != before.Buchungstext
+        || after.Kategorie != before.Kategorie || after.Beleg != before.Beleg || after.Betrag != before.Betrag
+        || after.Steuer != before.Steuer)
+        FChangeDaten = true;
     UpdateButtons();
 }
 
@@ -484,7 +521,5 @@ void TFrame_Buchen::ButtonPasteClick()
 
 void TFrame_Buchen::ButtonAblageClick()
 {
-    if (FActiveFrame || !AblageFactory())
-        return;
-    ShowAblage(AblageFactory()(this));
+    ShowAblage();
 }
