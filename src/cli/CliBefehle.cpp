@@ -1,5 +1,6 @@
 #include "cli/CliBefehle.h"
 
+#include "core/Clock.h"
 #include "cli/CliPasswort.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
@@ -382,7 +383,7 @@ int befehlSichern(const TOptionen& o, const TOrte& orte)
         return fehlerText(r.meldung), kFehler;
     TIniFile ini(orte.settingsFile);
     ini.WriteString(QStringLiteral("BACKUP"), QStringLiteral("Date"),
-                    QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+                    zb::Clock::Now().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     QString text = QStringLiteral("Die Datensicherung wurde erfolgreich abgeschlossen.");
     if (o.dokumente)
         text += QStringLiteral(" (%1 Dokumente kopiert)").arg(r.dokumenteKopiert);

@@ -452,7 +452,7 @@ private slots:
         del->click();
         QCOMPARE(m_messages.LastText(),
                  QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"));
-        QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));
+        QCOMPARE(m_messages.Last().defaultButton, int(mbNo));
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 3);
         QCOMPARE(tray.Grid()->rowCount(), 3);
 

@@ -1,5 +1,6 @@
 #include "gui/pages/bookings/Frame_Buchen.h"
 
+#include "core/Clock.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
@@ -213,7 +214,7 @@ void TFrame_Buchen::BuildYearBar(QVBoxLayout* root)
 void TFrame_Buchen::BuildJahrListe()
 {
     const int start = GetStartjahr(FBuchID());
-    const int last = qMax(QDate::currentDate().year(), start) + 1;
+    const int last = qMax(zb::Clock::Today().year(), start) + 1;
     QStringList years;
     for (int y = start; y <= last; ++y)
         years << QString::number(y).rightJustified(4, QLatin1Char('0'));
@@ -222,7 +223,7 @@ void TFrame_Buchen::BuildJahrListe()
 
 void TFrame_Buchen::AfterConstruction()
 {
-    const QString current = QString::number(QDate::currentDate().year());
+    const QString current = QString::number(zb::Clock::Today().year());
     const QStringList years = CheckPopMenu_Jahr->Items();
     if (years.contains(current))
         WaehleJahr(current);

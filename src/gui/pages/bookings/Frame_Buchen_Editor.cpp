@@ -1,6 +1,7 @@
 // The booking editor of TFrame_Buchen: fields, key filters, net amount,
 // checks, save, save as new, delete, copy and paste, and the change check.
 
+#include "core/Clock.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
 
 #include "core/AppState.h"
@@ -291,7 +292,7 @@ void TFrame_Buchen::ListeButtonClick(bool kategorie)
 void TFrame_Buchen::NeueBuchung()
 {
     Edit_Buchungsnummer->clear();
-    Edit_Datum->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.")));
+    Edit_Datum->setText(zb::Clock::Today().toString(QStringLiteral("dd.MM.")));
     ComboBox_Buchungsart->setCurrentIndex(0);
     ComboBox_Buchungstext->setEditText(QString());
     ComboBox_Kategorie->setEditText(QString());
@@ -322,7 +323,7 @@ void TFrame_Buchen::ZeigeBuchung(int row)
     } else {
         Edit_Buchungsnummer->setText(NummerAnzeige(r->Nummer));
         Edit_Datum->setText(r->Datum.isValid() ? r->Datum.toString(QStringLiteral("dd.MM."))
-                                               : QDate::currentDate().toString(QStringLiteral("dd.MM.")));
+                                               : zb::Clock::Today().toString(QStringLiteral("dd.MM.")));
         ComboBox_Buchungsart->setCurrentIndex(r->Buchungsart == 2 ? 1 : 0);
         ComboBox_Buchungstext->setEditText(r->Buchungstext);
         ComboBox_Kategorie->setEditText(r->Kategorie);
