@@ -1,4 +1,5 @@
 #include "gui/pages/appointments/DLG_Erinnerung.h"
+#include "gui/pages/appointments/TerminListKeys.h"
 
 #include "core/FormatSettings.h"
 #include "core/Messages.h"
@@ -131,24 +132,10 @@ void TDLG_Erinnerung::BuildControls()
 
 bool TDLG_Erinnerung::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListBox_Erinnerung && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return QDialog::eventFilter(watched, event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!SelectedTerminID().isEmpty())
-                Button_EditClick();
-            return true;
-        case Qt::Key_Delete:
-            if (!SelectedTerminID().isEmpty())
-                Button_DeleteClick();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (watched == ListBox_Erinnerung
+        && HandleTerminListKey(event, !SelectedTerminID().isEmpty(), [this] { Button_EditClick(); },
+                               [this] { Button_DeleteClick(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/pages/appointments/Frame_Termine.h"
+#include "gui/pages/appointments/TerminListKeys.h"
 
 #include "core/AppState.h"
 #include "core/FormatSettings.h"
@@ -192,24 +193,10 @@ void TFrame_Termine::FitColumns()
 
 bool TFrame_Termine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == StringGrid_Termine && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return TFrame::eventFilter(watched, event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!SelectedTerminID().isEmpty())
-                TB_Termin_EditClick();
-            return true;
-        case Qt::Key_Delete:
-            if (!SelectedTerminID().isEmpty())
-                TB_Termin_DeleteClick();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (watched == StringGrid_Termine
+        && HandleTerminListKey(event, !SelectedTerminID().isEmpty(), [this] { TB_Termin_EditClick(); },
+                               [this] { TB_Termin_DeleteClick(); }))
+        return true;
     return TFrame::eventFilter(watched, event);
 }
 
