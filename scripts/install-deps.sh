@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlite3-dev libssl-dev libsimpleini-dev libcanberra-dev
   libchm-dev fp-utils
   fonts-liberation2
+  libsane-dev libhpdf-dev poppler-utils
 )
 # Extra packages named on the command line (e.g. what only the running
 # program needs) are installed as well.
