@@ -58,9 +58,13 @@ private slots:
         QFile::remove(path);
         Store().Open(path);
         QVERIFY(CreateTables());
-        m_messages.clear();
+        m_messages.ClearRecord();
     }
-    void cleanup() { Store().Close(); }
+    void cleanup()
+    {
+        Store().Close();
+        QVERIFY(m_messages.VerifyDone());
+    }
 
     // ------------------------------------------------------------ due rule
 

@@ -172,8 +172,7 @@ private slots:
         insertBuch(kOtherBuch, QStringLiteral("Beratung"));
         App().CurrentBuchID = kBuch;
         TFrame_Verwaltung::ReminderCheck() = {};
-        m_messages.clear();
-        m_messages.answers.clear();
+        m_messages.ClearRecord();
         m_sounds.played.clear();
         SetSoundPlayer(&m_sounds);
         m_today = zb::LocalToday();
@@ -185,6 +184,7 @@ private slots:
         TFrame_Verwaltung::ReminderCheck() = {};
         App().CurrentBuchID.clear();
         Store().Close();
+        QVERIFY(m_messages.VerifyDone());
     }
 
     // ------------------------------------------------------------ dialog
@@ -283,13 +283,13 @@ private slots:
         child<TQVTDatePickerEdit>(&dialog, "DatePickerEdit_Datum")->SetText(QStringLiteral("31.02.2026"));
         child<QLineEdit>(&dialog, "Edit_Beschreibung")->setText(QStringLiteral("   "));
         child<QCheckBox>(&dialog, "CheckBox_Erledigt")->setChecked(true);
+        m_messages.Expect(QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                         "Es wurde kein gültiges Datum angegeben!\n"
+                                         "Es ist keine Beschreibung zum Termin vorhanden!\n"
+                                         "Es wurde kein gültiges Erledigungsdatum angegeben!\n"));
         dialog.Button_SaveClick();
-        QCOMPARE(m_messages.texts(),
-                 QStringList {QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
-                                             "Es wurde kein gültiges Datum angegeben!\n"
-                                             "Es ist keine Beschreibung zum Termin vorhanden!\n"
-                                             "Es wurde kein gültiges Erledigungsdatum angegeben!\n")});
-        QCOMPARE(m_messages.messages.first().type, TMsgDlgType::mtInformation);
+        QVERIFY(m_messages.VerifyDone());
+        QCOMPARE(m_messages.Messages().first().type, TMsgDlgType::mtInformation);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(countTermine(), 0);
     }
@@ -302,7 +302,7 @@ private slots:
         child<TQVTDatePickerEdit>(&dialog, "DatePickerEdit_EndDatum")->SetText(QStringLiteral("05.03.2026"));
         child<QCheckBox>(&dialog, "CheckBox_Erledigt")->setChecked(false);
         dialog.Button_SaveClick();
-        QVERIFY2(m_messages.messages.isEmpty(), qPrintable(m_messages.texts().join('|')));
+        QVERIFY2(m_messages.Messages().isEmpty(), qPrintable(m_messages.Texts().join('|')));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const QueryResult r = Store().Query(QStringLiteral("SELECT Erledigt, EndDatum FROM tab_termine"));
         QCOMPARE(r.Field(0, "Erledigt"), QStringLiteral("0"));
@@ -321,7 +321,7 @@ private slots:
         tage->selectAll();
         typeText(tage, QStringLiteral("7"));
         dialog.Button_SaveClick();
-        QVERIFY2(m_messages.messages.isEmpty(), qPrintable(m_messages.texts().join('|')));
+        QVERIFY2(m_messages.Messages().isEmpty(), qPrintable(m_messages.Texts().join('|')));
         QCOMPARE(dialog.GetTerminID(), QStringLiteral("TM00000001"));
 
         const TTermin t = loadTermin(dialog.GetTerminID());
@@ -348,12 +348,12 @@ private slots:
         TDLG_Termin dialog(nullptr, id, kBuch);
         auto* edit = child<QLineEdit>(&dialog, "Edit_Beschreibung");
         edit->setText(QStringLiteral("Zahlung in \u20BD"));
+        m_messages.Expect(QStringLiteral("Das Feld \"Beschreibung\" enthält das Zeichen \"\u20BD\", das nicht "
+                                         "gespeichert werden kann. Bitte ersetzen Sie es; es wurde nichts "
+                                         "gespeichert."));
         dialog.Button_SaveClick();
-        QCOMPARE(m_messages.texts(),
-                 QStringList {QStringLiteral("Das Feld \"Beschreibung\" enthält das Zeichen \"\u20BD\", das nicht "
-                                             "gespeichert werden kann. Bitte ersetzen Sie es; es wurde nichts "
-                                             "gespeichert.")});
-        QCOMPARE(m_messages.messages.first().type, TMsgDlgType::mtError);
+        QVERIFY(m_messages.VerifyDone());
+        QCOMPARE(m_messages.Messages().first().type, TMsgDlgType::mtError);
         // Nothing written, the input stays for correcting it.
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(edit->text(), QStringLiteral("Zahlung in \u20BD"));
@@ -362,10 +362,10 @@ private slots:
             QCOMPARE(loadTermin(id).Beschreibung, QStringLiteral("alt"));
 
         // Corrected, the same dialog saves the same record.
-        m_messages.clear();
+        m_messages.ClearRecord();
         edit->setText(QStringLiteral("Zahlung in RUB"));
         dialog.Button_SaveClick();
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(countTermine(), 1);
         QCOMPARE(loadTermin(dialog.GetTerminID()).Beschreibung, QStringLiteral("Zahlung in RUB"));
@@ -381,8 +381,9 @@ private slots:
         TDLG_Termin dialog(nullptr, id, kBuch);
         auto* edit = child<QLineEdit>(&dialog, "Edit_Beschreibung");
         edit->setText(QStringLiteral("Kopie \u20BD"));
+        m_messages.ExpectContaining(QStringLiteral("das nicht gespeichert werden kann"));
         dialog.Button_SaveAsNewClick();
-        QCOMPARE(m_messages.messages.size(), 1);
+        QCOMPARE(m_messages.Messages().size(), 1);
         QCOMPARE(dialog.GetTerminID(), id);
         edit->setText(QStringLiteral("neu"));
         dialog.Button_SaveClick();
@@ -493,7 +494,7 @@ private slots:
         QCOMPARE(countTermine(), 3);
         m_page->OnKeyClicked(fkDelete);
         m_page->OnKeyClicked(fkEdit);
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
         QCOMPARE(countTermine(), 3);
     }
 
@@ -568,7 +569,7 @@ private slots:
         QTest::mouseClick(reminder.ListBox()->viewport(), Qt::LeftButton, {}, line.center());
         QTest::mouseDClick(reminder.ListBox()->viewport(), Qt::LeftButton, {}, line.center());
         QCOMPARE(opened, (QStringList {"Herbst", "Quartal"}));
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void page_delete_data()
@@ -583,11 +584,11 @@ private slots:
         const QString only = addTermin(kBuch, QDate(2026, 3, 1), QStringLiteral("einziger"));
         makePage();
         QCOMPARE(m_page->SelectedTerminID(), only);
-        m_messages.answers.enqueue(yes ? TModalResult::mrYes : TModalResult::mrNo);
+        m_messages.Expect(kDeleteQuestion, yes ? TModalResult::mrYes : TModalResult::mrNo);
         pressKey(grid(), Qt::Key_Delete);
 
-        QCOMPARE(m_messages.texts(), QStringList {kDeleteQuestion});
-        const MessageRequest& question = m_messages.messages.first();
+        QCOMPARE(m_messages.Texts(), QStringList {kDeleteQuestion});
+        const MessageRequest& question = m_messages.Messages().first();
         QCOMPARE(question.type, TMsgDlgType::mtConfirmation);
         QCOMPARE(question.buttons, mbYes | mbNo);
         QCOMPARE(question.defaultButton, int(mbNo));
@@ -605,11 +606,12 @@ private slots:
         // A trigger makes the engine refuse the delete.
         Store().Exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON tab_termine "
                                     "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(kDeleteQuestion, TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Der gewählte Termin konnte nicht gelöscht werden!"));
         child<QToolButton>(m_page.get(), "TB_Termin_Delete")->click();
-        QCOMPARE(m_messages.texts(),
+        QCOMPARE(m_messages.Texts(),
                  (QStringList {kDeleteQuestion, QStringLiteral("Der gewählte Termin konnte nicht gelöscht werden!")}));
-        QCOMPARE(m_messages.messages.last().type, TMsgDlgType::mtError);
+        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
         QCOMPARE(countTermine(), 1);
         QCOMPARE(grid()->rowCount(), 1);
         QVERIFY(!Store().InTransaction());
@@ -724,7 +726,7 @@ private slots:
         });
         child<QPushButton>(&dialog, "Button_Edit")->click();
         QCOMPARE(dialog.ListBox()->count(), 0);
-        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void reminder_cancelledEditKeepsTheList()
@@ -755,10 +757,10 @@ private slots:
         TDLG_Erinnerung dialog;
         QVERIFY(dialog.CheckErinnerungsTermine(kBuch));
         dialog.ListBox()->setCurrentRow(0);
-        m_messages.answers.enqueue(yes ? TModalResult::mrYes : TModalResult::mrNo);
+        m_messages.Expect(kDeleteQuestion, yes ? TModalResult::mrYes : TModalResult::mrNo);
         pressKey(dialog.ListBox(), Qt::Key_Delete);
-        QCOMPARE(m_messages.texts(), QStringList {kDeleteQuestion});
-        QCOMPARE(m_messages.messages.first().defaultButton, int(mbNo));
+        QCOMPARE(m_messages.Texts(), QStringList {kDeleteQuestion});
+        QCOMPARE(m_messages.Messages().first().defaultButton, int(mbNo));
         QCOMPARE(countTermine(), yes ? 0 : 1);
         QCOMPARE(dialog.ListBox()->count(), yes ? 0 : 1);
         dialog.Timer1Timer();

@@ -159,15 +159,18 @@ private slots:
                      {{"Id", kBuch}});
         App().CurrentBuchID = kBuch;
         App().settingsFile = m_dir.filePath(QStringLiteral("Konvix.ini"));
-        m_messages.clear();
-        m_messages.answers.clear();
+        m_messages.ClearRecord();
     }
     void cleanup()
     {
         m_router.page = nullptr;
         m_tester.reset();
+        // Closing a page with unsaved input asks once more; the test drops it.
+        if (m_page && m_page->ChangeDaten())
+            m_messages.Expect(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TModalResult::mrNo);
         m_page.reset();
         Store().Close();
+        QVERIFY(m_messages.VerifyDone());
     }
 
     void typeWithKeyboard_andSaveWithCtrlS()
@@ -207,7 +210,7 @@ private slots:
         QVERIFY(page->ChangeDaten());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_messages.messages.size(), 0);
+        QCOMPARE(m_messages.Messages().size(), 0);
         QCOMPARE(count(), 1);
         const QString id = QStringLiteral("BU00000001");
         QCOMPARE(stored(id, "Nummer"), QStringLiteral("20100001"));
@@ -288,12 +291,12 @@ private slots:
         TFrame_Buchen* page = openPage();
         QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000001"));
-        m_messages.answers.enqueue(yes ? TModalResult::mrYes : TModalResult::mrNo);
+        m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?"),
+                          yes ? TModalResult::mrYes : TModalResult::mrNo);
         page->OnKeyClicked(fkDelete);
-        QCOMPARE(m_messages.lastText(),
-                 QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?"));
-        QCOMPARE(m_messages.messages.last().buttons, int(mbYes | mbNo));
-        QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));   // Enter deletes nothing
+        QVERIFY(m_messages.VerifyDone());
+        QCOMPARE(m_messages.Last().buttons, int(mbYes | mbNo));
+        QCOMPARE(m_messages.Last().defaultButton, int(mbNo));   // Enter deletes nothing
         QCOMPARE(count(), yes ? 1 : 2);
         QCOMPARE(page->Model()->BookingCount(), yes ? 1 : 2);
         // After a delete the following booking takes the place and is shown.
@@ -312,7 +315,7 @@ private slots:
         QCOMPARE(page->EditNummer()->text(), QStringLiteral("2010-0003"));
         QTest::keyClick(page->Grid(), Qt::Key_Up);
         QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000002"));
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?"), TModalResult::mrYes);
         page->OnKeyClicked(fkDelete);
         // The new-booking row took the deleted row's place and offers its number again.
         QCOMPARE(page->CurrentRow(), page->Model()->NewRow());
@@ -339,10 +342,10 @@ private slots:
         QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
         typeInto(page->BuchungstextBox(), QStringLiteral("Geändert"));
         QVERIFY(page->ChangeDaten());
-        m_messages.answers.enqueue(TModalResult(answer));
+        m_messages.Expect(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TModalResult(answer));
         QTest::keyClick(page->Grid(), Qt::Key_Down);
         QCoreApplication::processEvents();
-        QCOMPARE(m_messages.texts(), QStringList{QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?")});
+        QCOMPARE(m_messages.Texts(), QStringList{QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?")});
         QCOMPARE(stored("BU00000001", "Buchungstext"), storedText);
         QCOMPARE(page->CurrentRow(), rowAfter);
         QCOMPARE(page->Grid()->currentIndex().row(), rowAfter);
@@ -375,9 +378,8 @@ private slots:
         page->EditDatum()->setText(datum);
         page->BuchungstextBox()->setEditText(QStringLiteral("Text"));
         page->EditBetrag()->setText(betrag);
+        m_messages.Expect(QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + message + "\n");
         page->OnKeyClicked(fkSave);
-        QCOMPARE(m_messages.lastText(),
-                 QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + message + "\n");
         QCOMPARE(count(), 0);
         QCOMPARE(page->Model()->BookingCount(), 0);
         QVERIFY(page->ChangeDaten());
@@ -416,16 +418,16 @@ private slots:
     {
         TFrame_Buchen* page = openPage();
         typeInto(page->BuchungstextBox(), QStringLiteral("halb fertig"));
-        m_messages.answers.enqueue(TModalResult::mrCancel);
+        m_messages.Expect(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TModalResult::mrCancel);
         page->WaehleJahr(QStringLiteral("2011"));
         QCOMPARE(page->BuchungsJahr(), QStringLiteral("2010"));
         QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("halb fertig"));
         QVERIFY(page->ChangeDaten());
-        m_messages.answers.enqueue(TModalResult::mrCancel);
+        m_messages.Expect(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TModalResult::mrCancel);
         typeText(page->SucheEdit(), QStringLiteral("x"));
         QCOMPARE(page->SucheEdit()->text(), QString());
         QCOMPARE(page->BuchungstextBox()->currentText(), QStringLiteral("halb fertig"));
-        m_messages.answers.enqueue(TModalResult::mrNo);
+        m_messages.Expect(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TModalResult::mrNo);
         page->WaehleJahr(QStringLiteral("2011"));
         QCOMPARE(page->BuchungsJahr(), QStringLiteral("2011"));
         QCOMPARE(page->EditNummer()->text(), QStringLiteral("2011-0001"));
@@ -447,17 +449,17 @@ private slots:
         QCOMPARE(page->Model()->CellText(9999, TBuchungListModel::colNummer), QStringLiteral("2010-10000"));
         page->BuchungstextBox()->setEditText(QStringLiteral("zu viel"));
         page->EditBetrag()->setText(QStringLiteral("1"));
+        m_messages.Expect(QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
         page->OnKeyClicked(fkSave);
-        QCOMPARE(m_messages.lastText(),
-                 QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
+        QVERIFY(m_messages.VerifyDone());
         QCOMPARE(count(), 10000);
         QVERIFY(!page->ChangeDaten());
 
         QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
         typeInto(page->BuchungstextBox(), QStringLiteral("korrigiert"));
-        m_messages.clear();
+        m_messages.ClearRecord();
         page->OnKeyClicked(fkSave);
-        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(m_messages.Texts(), QStringList());
         QCOMPARE(stored("BF00000001", "Buchungstext"), QStringLiteral("korrigiert"));
     }
 
@@ -522,9 +524,9 @@ private slots:
 
         QTest::keyClick(page->Grid(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(page->GetBuchungID(), QStringLiteral("BU00000002"));
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?"), TModalResult::mrYes);
         page->OnKeyClicked(fkDelete);
-        QCOMPARE(m_messages.texts(),
+        QCOMPARE(m_messages.Texts(),
                  QStringList{QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")});
         QCOMPARE(legend(page), QStringList({"Einnahmen: 0,00 EUR", "Ausgaben: 0,00 EUR", "Gewinn: 0,00 EUR"}));
     }
@@ -599,7 +601,7 @@ private slots:
         QCOMPARE(items(page->KategorieBox()), StandardListe(laKategorienAusgaben));
         QVERIFY(page->ChangeDaten());
         page->OnKeyClicked(fkSave);
-        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(m_messages.Texts(), QStringList());
         QCOMPARE(stored("BU00000001", "Datum"), QStringLiteral("2010-04-07"));
         QCOMPARE(stored("BU00000001", "Buchungsart"), QStringLiteral("2"));
         QCOMPARE(stored("BU00000001", "Betrag"), QStringLiteral("500.00"));
@@ -607,11 +609,12 @@ private slots:
         // Deleting a template asks with "Nein" as the default answer.
         page->OnKeyClicked(fkEdit);
         tray = page->Ablage();
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"),
+                          TModalResult::mrYes);
         QTest::keyClick(tray->Grid(), Qt::Key_Delete);
-        QCOMPARE(m_messages.texts(),
+        QCOMPARE(m_messages.Texts(),
                  QStringList{QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?")});
-        QCOMPARE(m_messages.messages.last().defaultButton, int(mbNo));
+        QCOMPARE(m_messages.Last().defaultButton, int(mbNo));
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 0);
         // Closing the page with the tray open removes the tray with it.
         m_tester.reset();
@@ -658,7 +661,7 @@ private slots:
         QCOMPARE(caption, ListenName(laTexteAusgaben));
         QCOMPARE(items(page->BuchungstextBox()), StandardListe(laTexteAusgaben));
         QCOMPARE(ListeLaden(kBuch, laTexteAusgaben), StandardListe(laTexteAusgaben));
-        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(m_messages.Texts(), QStringList());
     }
 };
 

@@ -41,15 +41,6 @@ class TestBookingWindow : public QObject {
 
     RecordingPresenter m_messages;
 
-    // Boxes other than the ones every start may show on a test machine.
-    QStringList relevantMessages() const
-    {
-        QStringList out;
-        for (const QString& t : m_messages.texts())
-            if (t != NoPrinterMessageText() && t != QStringLiteral("Die Hilfedatei wurde nicht gefunden!"))
-                out << t;
-        return out;
-    }
 
     int bookings() { return CountRows(QStringLiteral("tab_buchungen")); }
 
@@ -101,13 +92,17 @@ private slots:
         QDir(SettingsFolderPath()).removeRecursively();
         QDir(DefaultDataDir()).removeRecursively();
         App() = AppState{};
-        m_messages.clear();
-        m_messages.answers.clear();
+        m_messages.ClearRecord();
+        // Boxes every start may show on a test machine.
+        m_messages.Allow(NoPrinterMessageText());
+        m_messages.Allow(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
         TForm_Konvix::PasswordPrompt() = [](QWidget*) { return QString(); };
         TForm_Konvix::ProtectionDialog() = [](QWidget*, const QString&) -> std::optional<QString> {
             return std::nullopt;
         };
     }
+
+    void cleanup() { QVERIFY(m_messages.VerifyDone()); }
 
     void openingBook_landsOnBookingPage()
     {
@@ -118,7 +113,7 @@ private slots:
         QVERIFY(w.ToolButton("TB_Buchen")->isChecked());
         QCOMPARE(App().CurrentBuchID, QStringLiteral("RB00000001"));
         // The page chose its year and filled list, summary and drop-downs.
-        const QString year = QString::number(QDate::currentDate().year());
+        const QString year = QString::number(zb::Clock::Today().year());
         QCOMPARE(page->BuchungsJahr(), year);
         QCOMPARE(page->EditNummer()->text(), year + QStringLiteral("-0001"));
         QCOMPARE(page->Chart()->Model().Title, QStringLiteral("Gewinnermittlung ") + year);
@@ -130,7 +125,7 @@ private slots:
         QCOMPARE(bookings(), 1);
         QCOMPARE(page->Model()->BookingCount(), 1);
         QCOMPARE(page->EditNummer()->text(), year + QStringLiteral("-0002"));
-        QCOMPARE(relevantMessages(), QStringList());
+        QCOMPARE(m_messages.Texts(), QStringList());
     }
 
     void pageSwitch_withUnsavedInput_asks_data()
@@ -151,10 +146,10 @@ private slots:
         TFrame_Buchen* page = openBook(w);
         QVERIFY(page);
         typeBooking(page);
-        m_messages.clear();
-        m_messages.answers.enqueue(TModalResult(answer));
+        m_messages.ClearRecord();
+        m_messages.Expect(kQuestion, TModalResult(answer));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
-        QCOMPARE(relevantMessages(), QStringList{kQuestion});
+        QCOMPARE(m_messages.Texts(), QStringList{kQuestion});
         QCOMPARE(bookings(), stored);
         if (left) {
             QVERIFY(qobject_cast<TFrame_Verwaltung*>(w.ActiveFrame()));
@@ -164,6 +159,8 @@ private slots:
             QVERIFY(page->ChangeDaten());
             QCOMPARE(page->EditBetrag()->text(), QStringLiteral("250"));
             QVERIFY(w.ToolButton("TB_Buchen")->isChecked());
+            // The window going away asks once more; the test drops the input.
+            m_messages.Expect(kQuestion, TModalResult::mrNo);
         }
     }
 
@@ -173,14 +170,14 @@ private slots:
         TFrame_Buchen* page = openBook(w);
         QVERIFY(page);
         typeBooking(page);
-        m_messages.clear();
-        m_messages.answers.enqueue(TModalResult::mrCancel);
+        m_messages.ClearRecord();
+        m_messages.Expect(kQuestion, TModalResult::mrCancel);
         QVERIFY(!w.close());
-        QCOMPARE(relevantMessages(), QStringList{kQuestion});
+        QCOMPARE(m_messages.Texts(), QStringList{kQuestion});
         QCOMPARE(w.ActiveFrame(), page);
-        m_messages.answers.enqueue(TModalResult::mrYes);
+        m_messages.Expect(kQuestion, TModalResult::mrYes);
         QVERIFY(w.close());
-        QCOMPARE(relevantMessages(), (QStringList{kQuestion, kQuestion}));
+        QCOMPARE(m_messages.Texts(), (QStringList{kQuestion, kQuestion}));
         QCOMPARE(bookings(), 1);
     }
 };

@@ -15,11 +15,6 @@
 // lives inside one test function). Every box that came is recorded with its
 // exact text, caption, type, buttons and default button.
 
-#ifdef ZB_LENIENT_RECORDER
-// Tests not yet converted to expectations build against the old recorder.
-#include "LegacyRecordingPresenter.h"
-#else
-
 #include "core/Messages.h"
 #include <QList>
 #include <QQueue>
@@ -184,5 +179,3 @@ private:
     QList<MessageRequest> FMessages;
     QList<FileDialogRequest> FFileRequests;
 };
-
-#endif
