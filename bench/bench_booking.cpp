@@ -3,7 +3,11 @@
 // query alone, year switch, save of a new booking, delete, opening the page
 // and the resident memory afterwards. Prints medians in milliseconds.
 //
-//   bench_booking [runs]
+//   bench_booking [runs] [--cpu]
+//
+// With --cpu the figures are the main thread's CPU time instead of wall
+// time: on a machine busy with other work (a build beside it) that is the
+// closer estimate of the quiet wall time; it leaves out waiting for the disk.
 
 #include "core/AppState.h"
 #include "core/Messages.h"
@@ -23,6 +27,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,11 +35,11 @@
 namespace {
 class YesPresenter : public MessagePresenter {
 public:
-    TModalResult present(const MessageRequest& r) override
+    TModalResult Present(const MessageRequest& r) override
     {
         return (r.buttons & mbYes) ? TModalResult::mrYes : TModalResult::mrOK;
     }
-    QString chooseFile(const FileDialogRequest&) override { return QString(); }
+    QString ChooseFile(const FileDialogRequest&) override { return QString(); }
 };
 
 void buildDatabase()
@@ -66,8 +71,22 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+bool g_cpuTime = false;
+
+double threadCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double ms(const std::function<void()>& fn)
 {
+    if (g_cpuTime) {
+        const double start = threadCpuMs();
+        fn();
+        return threadCpuMs() - start;
+    }
     QElapsedTimer t;
     t.start();
     fn();
@@ -91,7 +110,14 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 9;
+    int runs = 9;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--cpu")
+            g_cpuTime = true;
+        else
+            runs = qMax(1, atoi(argv[i]));
+    }
+    std::printf("clock: %s\n", g_cpuTime ? "main thread CPU time" : "wall time");
     QTemporaryDir dir;
     App().settingsFile = dir.filePath("Konvix.ini");
     YesPresenter presenter;

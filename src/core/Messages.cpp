@@ -17,16 +17,16 @@ TModalResult defaultAnswer(int buttons)
     return TModalResult::mrNone;
 }
 
-TModalResult present(const MessageRequest& request)
+TModalResult Present(const MessageRequest& request)
 {
     if (g_presenter)
-        return g_presenter->present(request);
+        return g_presenter->Present(request);
     return defaultAnswer(request.buttons);
 }
 
 QString choose(const FileDialogRequest& request)
 {
-    return g_presenter ? g_presenter->chooseFile(request) : QString();
+    return g_presenter ? g_presenter->ChooseFile(request) : QString();
 }
 } // namespace
 
@@ -37,7 +37,7 @@ void SetSoundPlayer(SoundPlayer* player) { g_player = player; }
 void PlayMessageSound(TMsgSound sound)
 {
     if (sound != TMsgSound::msNone && g_player)
-        g_player->play(sound);
+        g_player->Play(sound);
 }
 
 QString CaptionForType(TMsgDlgType type)
@@ -68,7 +68,7 @@ TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sou
                             int defaultButton)
 {
     if (sound != TMsgSound::msNone && g_player)
-        g_player->play(sound);
+        g_player->Play(sound);
     MessageRequest r;
     r.kind = MessageRequest::Kind::Dialog;
     r.text = text;
@@ -77,7 +77,7 @@ TModalResult ShowMessageDlg(const QString& text, TMsgDlgType type, TMsgSound sou
     r.sound = sound;
     r.buttons = buttons;
     r.defaultButton = defaultButton;
-    return present(r);
+    return Present(r);
 }
 
 TModalResult ShowMessageBox(const QString& text, TMsgBoxIcon icon, int buttons)
@@ -88,7 +88,7 @@ TModalResult ShowMessageBox(const QString& text, TMsgBoxIcon icon, int buttons)
     r.caption = CaptionForIcon(icon);
     r.icon = icon;
     r.buttons = buttons;
-    return present(r);
+    return Present(r);
 }
 
 void ShowPlainMessage(const QString& text)
@@ -99,7 +99,7 @@ void ShowPlainMessage(const QString& text)
     r.caption = QString::fromLatin1(kApplicationTitle);
     r.type = TMsgDlgType::mtCustom;
     r.buttons = mbOK;
-    present(r);
+    Present(r);
 }
 
 void ShowErrorBox(const QString& text)

@@ -47,16 +47,16 @@ struct FileDialogRequest {
 class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
-    virtual TModalResult present(const MessageRequest& request) = 0;
+    virtual TModalResult Present(const MessageRequest& request) = 0;
     // Returns the chosen path, or empty text when cancelled.
-    virtual QString chooseFile(const FileDialogRequest& request) = 0;
+    virtual QString ChooseFile(const FileDialogRequest& request) = 0;
 };
 
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     // Must never block.
-    virtual void play(TMsgSound sound) = 0;
+    virtual void Play(TMsgSound sound) = 0;
 };
 
 // Installs the presenter / player; the caller keeps ownership. nullptr

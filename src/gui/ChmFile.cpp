@@ -8,7 +8,7 @@
 
 ChmFile::~ChmFile()
 {
-    close();
+    Close();
 }
 
 ChmFile::ChmFile(ChmFile&& other) noexcept
@@ -19,7 +19,7 @@ ChmFile::ChmFile(ChmFile&& other) noexcept
 ChmFile& ChmFile::operator=(ChmFile&& other) noexcept
 {
     if (this != &other) {
-        close();
+        Close();
         FHandle = other.FHandle;
         FPath = std::move(other.FPath);
         FTopicsLoaded = other.FTopicsLoaded;
@@ -32,9 +32,9 @@ ChmFile& ChmFile::operator=(ChmFile&& other) noexcept
     return *this;
 }
 
-bool ChmFile::open(const QString& path)
+bool ChmFile::Open(const QString& path)
 {
-    close();
+    Close();
     // chm_open happily "opens" some non-files (e.g. folders) before failing
     // later; only regular, readable files count.
     const QFileInfo info(path);
@@ -47,7 +47,7 @@ bool ChmFile::open(const QString& path)
     return true;
 }
 
-void ChmFile::close()
+void ChmFile::Close()
 {
     if (FHandle)
         chm_close(FHandle);
@@ -70,7 +70,7 @@ QString ChmFile::NormalizedPath(const QString& objectPath)
     return p;
 }
 
-bool ChmFile::contains(const QString& objectPath) const
+bool ChmFile::Contains(const QString& objectPath) const
 {
     if (!FHandle)
         return false;
@@ -79,7 +79,7 @@ bool ChmFile::contains(const QString& objectPath) const
     return chm_resolve_object(FHandle, p.constData(), &ui) == CHM_RESOLVE_SUCCESS;
 }
 
-QByteArray ChmFile::read(const QString& objectPath) const
+QByteArray ChmFile::Read(const QString& objectPath) const
 {
     if (!FHandle)
         return {};
@@ -113,7 +113,7 @@ int collectFile(chmFile*, chmUnitInfo* ui, void* context)
 }
 } // namespace
 
-QStringList ChmFile::files() const
+QStringList ChmFile::Files() const
 {
     QStringList out;
     if (FHandle)
@@ -125,7 +125,7 @@ QMap<int, QString> ChmFile::TopicMap() const
 {
     if (!FTopicsLoaded && FHandle) {
         FTopicsLoaded = true;
-        const QString text = QString::fromUtf8(read(QStringLiteral("topics.txt")));
+        const QString text = QString::fromUtf8(Read(QStringLiteral("topics.txt")));
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (const QString& raw : lines) {
             const QString line = raw.trimmed();

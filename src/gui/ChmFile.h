@@ -13,7 +13,7 @@ struct chmFile;
 class ChmFile {
 public:
     ChmFile() = default;
-    explicit ChmFile(const QString& path) { open(path); }
+    explicit ChmFile(const QString& path) { Open(path); }
     ~ChmFile();
     ChmFile(ChmFile&& other) noexcept;
     ChmFile& operator=(ChmFile&& other) noexcept;
@@ -22,18 +22,18 @@ public:
 
     // Opens the file, closing any file opened before. False when the file is
     // missing or is no readable help file.
-    bool open(const QString& path);
-    void close();
-    bool isOpen() const { return FHandle != nullptr; }
-    QString fileName() const { return FPath; }
+    bool Open(const QString& path);
+    void Close();
+    bool IsOpen() const { return FHandle != nullptr; }
+    QString FileName() const { return FPath; }
 
     // Object paths are relative to the root of the help file; a leading "/"
     // is optional, "." and ".." parts are resolved, case does not matter.
-    bool contains(const QString& objectPath) const;
+    bool Contains(const QString& objectPath) const;
     // The object's bytes; an empty array when it does not exist.
-    QByteArray read(const QString& objectPath) const;
+    QByteArray Read(const QString& objectPath) const;
     // The stored files (no folders, no internal objects), without leading "/".
-    QStringList files() const;
+    QStringList Files() const;
 
     // Topic number -> page, from the page list "topics.txt" in the help file
     // (lines "number=page"; blank lines and lines starting with "#" ignored).

@@ -42,7 +42,7 @@ QMessageBox::Icon DialogPresenter::IconFor(const MessageRequest& request)
     return QMessageBox::NoIcon;
 }
 
-TModalResult DialogPresenter::present(const MessageRequest& request)
+TModalResult DialogPresenter::Present(const MessageRequest& request)
 {
     QMessageBox box(DialogParent());
     const bool plain = request.kind == MessageRequest::Kind::PlainBox;
@@ -99,7 +99,7 @@ TModalResult DialogPresenter::present(const MessageRequest& request)
     return escape ? escapeResult : TModalResult::mrCancel;
 }
 
-QString DialogPresenter::chooseFile(const FileDialogRequest& request)
+QString DialogPresenter::ChooseFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(DialogParent());
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));

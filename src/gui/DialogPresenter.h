@@ -11,8 +11,8 @@ class QWidget;
 
 class DialogPresenter : public MessagePresenter {
 public:
-    TModalResult present(const MessageRequest& request) override;
-    QString chooseFile(const FileDialogRequest& request) override;
+    TModalResult Present(const MessageRequest& request) override;
+    QString ChooseFile(const FileDialogRequest& request) override;
 
     // The icon a request is shown with.
     static QMessageBox::Icon IconFor(const MessageRequest& request);

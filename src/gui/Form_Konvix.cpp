@@ -316,13 +316,13 @@ bool TForm_Konvix::CheckBuchOpen(bool showMessage)
 
 void TForm_Konvix::SetBuchName(const QString& name)
 {
-    VGradPanel_BuchName->setCaption(name.trimmed().isEmpty() ? QStringLiteral("Kein Zahlbord geöffnet")
+    VGradPanel_BuchName->SetCaption(name.trimmed().isEmpty() ? QStringLiteral("Kein Zahlbord geöffnet")
                                                              : QStringLiteral("Zahlbord: ") + name);
 }
 
 QString TForm_Konvix::HeaderText() const
 {
-    return VGradPanel_BuchName->caption();
+    return VGradPanel_BuchName->Caption();
 }
 
 std::optional<TPageKind> TForm_Konvix::ActivePageKind() const

@@ -49,9 +49,9 @@ QString pageTitle(const QString& html)
 QString resolveTopic(const ChmFile& chm, int topic)
 {
     QString page = chm.TopicPage(topic);
-    if (page.isEmpty() || !chm.contains(page))
+    if (page.isEmpty() || !chm.Contains(page))
         page = chm.TopicPage(kHelpTopicGeneral);
-    if (page.isEmpty() || !chm.contains(page))
+    if (page.isEmpty() || !chm.Contains(page))
         return QString();
     return ChmFile::NormalizedPath(page).mid(1);
 }
@@ -71,7 +71,7 @@ QString HelpFile()
 QString HelpTopicPage(int topic)
 {
     ChmFile chm;
-    if (!chm.open(g_helpFile))
+    if (!chm.Open(g_helpFile))
         return QString();
     return resolveTopic(chm, topic);
 }
@@ -79,31 +79,31 @@ QString HelpTopicPage(int topic)
 QString HelpTopicTitle(int topic)
 {
     ChmFile chm;
-    if (!chm.open(g_helpFile))
+    if (!chm.Open(g_helpFile))
         return QString();
     const QString page = resolveTopic(chm, topic);
     if (page.isEmpty())
         return QString();
-    return pageTitle(decodePage(chm.read(page)));
+    return pageTitle(decodePage(chm.Read(page)));
 }
 
 void ShowHelpTopic(int topic)
 {
     ChmFile chm;
     QString page;
-    if (chm.open(g_helpFile))
+    if (chm.Open(g_helpFile))
         page = resolveTopic(chm, topic);
     if (page.isEmpty()) {
         ShowErrorBox(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
         return;
     }
 
-    HelpWindow* window = HelpWindow::instance();
+    HelpWindow* window = HelpWindow::Instance();
     if (!window) {
         window = new HelpWindow;
         g_window = window;
     }
-    window->setHelpFile(std::move(chm));
+    window->SetHelpFile(std::move(chm));
     window->ShowPage(page);
     if (window->isMinimized())
         window->showNormal();
@@ -124,9 +124,9 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::OnAnchorClicked);
 }
 
-void HelpBrowser::setHelpFile(ChmFile file)
+void HelpBrowser::SetHelpFile(ChmFile file)
 {
-    const bool changed = file.fileName() != FChm.fileName();
+    const bool changed = file.FileName() != FChm.FileName();
     FChm = std::move(file);
     if (changed) {
         // Cached images and style sheets of another file must not be reused.
@@ -159,7 +159,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
     if (url.scheme() != kScheme)
         return QTextBrowser::loadResource(type, name);
 
-    const QByteArray bytes = FChm.read(url.path());
+    const QByteArray bytes = FChm.Read(url.path());
     if (bytes.isEmpty())
         return QVariant();
     switch (type) {
@@ -243,19 +243,19 @@ HelpWindow::HelpWindow(QWidget* parent)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
 }
 
-HelpWindow* HelpWindow::instance()
+HelpWindow* HelpWindow::Instance()
 {
     return g_window.data();
 }
 
-void HelpWindow::setHelpFile(ChmFile file)
+void HelpWindow::SetHelpFile(ChmFile file)
 {
-    FBrowser->setHelpFile(std::move(file));
+    FBrowser->SetHelpFile(std::move(file));
 }
 
 bool HelpWindow::ShowPage(const QString& page)
 {
-    if (!FBrowser->helpFile().contains(page))
+    if (!FBrowser->Chm().Contains(page))
         return false;
     const QUrl url = HelpBrowser::PageUrl(page);
     if (FBrowser->source() == url)
@@ -267,7 +267,7 @@ bool HelpWindow::ShowPage(const QString& page)
 
 void HelpWindow::ShowHome()
 {
-    const QString page = resolveTopic(FBrowser->helpFile(), kHelpTopicGeneral);
+    const QString page = resolveTopic(FBrowser->Chm(), kHelpTopicGeneral);
     if (!page.isEmpty())
         ShowPage(page);
 }

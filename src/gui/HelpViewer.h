@@ -34,8 +34,8 @@ class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
     explicit HelpBrowser(QWidget* parent = nullptr);
-    void setHelpFile(ChmFile file);
-    const ChmFile& helpFile() const { return FChm; }
+    void SetHelpFile(ChmFile file);
+    const ChmFile& Chm() const { return FChm; }
     // The page shown, relative to the root of the help file.
     QString CurrentPage() const;
 
@@ -53,13 +53,13 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    void setHelpFile(ChmFile file);
+    void SetHelpFile(ChmFile file);
     // Shows the page; false when the help file does not hold it.
     bool ShowPage(const QString& page);
-    HelpBrowser* browser() const { return FBrowser; }
+    HelpBrowser* Browser() const { return FBrowser; }
 
     // The open help window, or nullptr while none is open.
-    static HelpWindow* instance();
+    static HelpWindow* Instance();
 
 private:
     void ShowHome();

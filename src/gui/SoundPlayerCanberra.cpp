@@ -48,7 +48,7 @@ bool CanberraSoundPlayer::EnsureContext()
     return true;
 }
 
-void CanberraSoundPlayer::play(TMsgSound sound)
+void CanberraSoundPlayer::Play(TMsgSound sound)
 {
     const char* id = EventId(sound);
     if (!id || !EnsureContext())

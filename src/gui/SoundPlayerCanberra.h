@@ -16,7 +16,7 @@ public:
 
     // Starts the sound and returns at once; does nothing for msNone or when
     // no sound system is available.
-    void play(TMsgSound sound) override;
+    void Play(TMsgSound sound) override;
 
     // The sound theme's event name of a sound, or nullptr for msNone.
     static const char* EventId(TMsgSound sound);

@@ -40,7 +40,7 @@ const QColor kRed(Qt::red);
 
 class CountingSoundPlayer : public SoundPlayer {
 public:
-    void play(TMsgSound sound) override { played << sound; }
+    void Play(TMsgSound sound) override { played << sound; }
     int count(TMsgSound sound) const { return int(played.count(sound)); }
     QList<TMsgSound> played;
 };
@@ -108,13 +108,21 @@ void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 // Runs action on the modal dialog the code under test is about to show
 // (from inside its event loop). A dialog still open afterwards is closed
 // with Cancel so that a failing test cannot hang.
-void onNextModal(std::function<void(QDialog*)> action, int tries = 200)
+// Bumped after every test, so that a wait left over from one test can never
+// act on a dialog of the next.
+int g_modalGeneration = 0;
+
+void onNextModal(std::function<void(QDialog*)> action, int tries = 200, int generation = -1)
 {
-    QTimer::singleShot(10, [action, tries] {
+    if (generation < 0)
+        generation = g_modalGeneration;
+    QTimer::singleShot(10, [action, tries, generation] {
+        if (generation != g_modalGeneration)
+            return;
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             if (tries > 0)
-                onNextModal(action, tries - 1);
+                onNextModal(action, tries - 1, generation);
             return;
         }
         action(dialog);
@@ -143,11 +151,10 @@ class TestAppointmentsGui : public QObject {
         m_page = std::make_unique<TFrame_Termine>(nullptr, buchId);
         m_page->resize(800, 500);
         m_page->show();
-        m_page->Timer1Timer();
         return m_page.get();
     }
     QTableWidget* grid() const { return m_page->Grid(); }
-    QString status() const { return child<TVGradPanel>(m_page.get(), "VGradPanel_Termine_Status")->caption(); }
+    QString status() const { return child<TVGradPanel>(m_page.get(), "VGradPanel_Termine_Status")->Caption(); }
     QStringList gridColumn(int col) const
     {
         QStringList out;
@@ -184,6 +191,7 @@ private slots:
         TFrame_Verwaltung::ReminderCheck() = {};
         App().CurrentBuchID.clear();
         Store().Close();
+        ++g_modalGeneration;
         QVERIFY(m_messages.VerifyDone());
     }
 
@@ -226,7 +234,6 @@ private slots:
         // The enabled states follow the check boxes.
         child<QCheckBox>(&edit, "CheckBox_Erinnerung")->setChecked(false);
         child<QCheckBox>(&edit, "CheckBox_Erledigt")->setChecked(false);
-        edit.Timer1Timer();
         QVERIFY(!child<QLineEdit>(&edit, "Edit_Tage")->isEnabled());
         QVERIFY(!child<QLabel>(&edit, "Label_Tage")->isEnabled());
         QVERIFY(!child<TQVTDatePickerEdit>(&edit, "DatePickerEdit_EndDatum")->isEnabled());
@@ -414,7 +421,7 @@ private slots:
         addTermin(kBuch, QDate(2026, 2, 1), QStringLiteral("Februar"), false, "0", true, QDate(2026, 2, 3));
         makePage();
 
-        QCOMPARE(child<TVGradPanel>(m_page.get(), "VGradPanel_Termine")->caption(), QStringLiteral("Termine und Aufgaben"));
+        QCOMPARE(child<TVGradPanel>(m_page.get(), "VGradPanel_Termine")->Caption(), QStringLiteral("Termine und Aufgaben"));
         QCOMPARE(grid()->columnCount(), 4);
         QCOMPARE(grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Datum"));
         QCOMPARE(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Beschreibung"));
@@ -463,7 +470,6 @@ private slots:
         QCOMPARE(child<QToolButton>(m_page.get(), "TB_Termin_Delete")->isEnabled(), count > 0);
         QVERIFY(child<QToolButton>(m_page.get(), "TB_Termin_New")->isEnabled());
         grid()->clearSelection();
-        m_page->Timer1Timer();
         QVERIFY(!child<QToolButton>(m_page.get(), "TB_Termin_Edit")->isEnabled());
         QVERIFY(!child<QToolButton>(m_page.get(), "TB_Termin_Delete")->isEnabled());
     }
@@ -595,7 +601,6 @@ private slots:
         QCOMPARE(countTermine(), yes ? 0 : 1);
         QCOMPARE(grid()->rowCount(), yes ? 0 : 1);
         QCOMPARE(status(), yes ? QStringLiteral("Keine Termine vorhanden") : QStringLiteral("Ein Termin vorhanden"));
-        m_page->Timer1Timer();
         QCOMPARE(child<QToolButton>(m_page.get(), "TB_Termin_Delete")->isEnabled(), !yes);
     }
 
@@ -763,7 +768,6 @@ private slots:
         QCOMPARE(m_messages.Messages().first().defaultButton, int(mbNo));
         QCOMPARE(countTermine(), yes ? 0 : 1);
         QCOMPARE(dialog.ListBox()->count(), yes ? 0 : 1);
-        dialog.Timer1Timer();
         QCOMPARE(child<QPushButton>(&dialog, "Button_Delete")->isEnabled(), !yes);
     }
 

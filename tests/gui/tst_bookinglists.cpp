@@ -98,7 +98,6 @@ class TestBookingLists : public QObject {
     static void select(TDLG_Liste* dlg, int row)
     {
         dlg->ListBox()->setCurrentRow(row);
-        dlg->Timer1Timer();
     }
 
 private slots:
@@ -194,11 +193,9 @@ private slots:
         child<QToolButton>(dlg.get(), "Button_Up")->click();
         QCOMPARE(items(dlg->ListBox()), QStringList({"Dienstleistung", "Sonstige Einnahmen", "Warenverkauf"}));
         QCOMPARE(dlg->ListBox()->currentRow(), 1);
-        dlg->Timer1Timer();
         child<QToolButton>(dlg.get(), "Button_Up")->click();
         QCOMPARE(items(dlg->ListBox()), QStringList({"Sonstige Einnahmen", "Dienstleistung", "Warenverkauf"}));
         QCOMPARE(dlg->ListBox()->currentRow(), 0);
-        dlg->Timer1Timer();
         QVERIFY(!child<QToolButton>(dlg.get(), "Button_Up")->isEnabled());
         child<QToolButton>(dlg.get(), "Button_Down")->click();
         child<QToolButton>(dlg.get(), "Button_Down")->click();
@@ -372,7 +369,6 @@ private slots:
         QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("500.00"));
         QCOMPARE(r.Field(0, "Steuer"), QStringLiteral("0.00"));
         QCOMPARE(r.Field(0, "Buchungsart"), QStringLiteral("2"));
-        tray.Timer1Timer();
         QVERIFY(child<QPushButton>(&tray, "Button_Ablage_OK")->isEnabled());
 
         // The same data again is a second template in a new row.
@@ -404,7 +400,6 @@ private slots:
         QSignalSpy closed(&tray, &TFrame_Ablage::OnCloseFrame);
         QSignalSpy taken(&tray, &TFrame_Ablage::AblageUebernehmen);
         tray.Grid()->setCurrentCell(0, 2);
-        tray.Timer1Timer();
         QTest::keyClick(tray.Grid(), Qt::Key_Return);
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.first().first().value<TFrameCloseMode>(), fcmOK);
@@ -446,7 +441,6 @@ private slots:
         }
         auto* del = child<QPushButton>(&tray, "Button_Ablage_Delete");
         tray.Grid()->setCurrentCell(1, 1);
-        tray.Timer1Timer();
 
         m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"), TModalResult::mrNo);
         del->click();
@@ -464,14 +458,12 @@ private slots:
 
         for (int i = 0; i < 2; ++i) {
             tray.Grid()->setCurrentCell(0, 1);
-            tray.Timer1Timer();
             m_messages.Expect(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?"), TModalResult::mrYes);
             del->click();
         }
         QCOMPARE(CountRows(QStringLiteral("tab_ablage")), 0);
         QCOMPARE(tray.Grid()->rowCount(), 1);
         QCOMPARE(rowTexts(tray.Grid(), 0), QStringList(7, QString()));
-        tray.Timer1Timer();
         QVERIFY(!del->isEnabled());
         QVERIFY(!child<QPushButton>(&tray, "Button_Ablage_OK")->isEnabled());
         // With nothing selected Delete asks nothing.

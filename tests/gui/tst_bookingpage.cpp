@@ -265,7 +265,6 @@ private slots:
         TFrame_Buchen* page = openPage();
         QTest::keyClick(page->Grid(), Qt::Key_Up);
         typeInto(page->BuchungstextBox(), QStringLiteral("Kopie"));
-        page->UpdateButtons();
         QVERIFY(page->SaveAsNewButton()->isEnabled());
         QTest::mouseClick(page->SaveAsNewButton(), Qt::LeftButton);
         QCOMPARE(count(), 2);
@@ -391,7 +390,6 @@ private slots:
         TFrame_Buchen* page = openPage();
         QVERIFY(!page->PasteButton()->isEnabled());
         QTest::keyClick(page->Grid(), Qt::Key_Up);
-        page->UpdateButtons();
         QTest::mouseClick(page->CopyButton(), Qt::LeftButton);
         QVERIFY(page->PasteButton()->isEnabled());
         QTest::keyClick(page->Grid(), Qt::Key_Down);

@@ -74,13 +74,12 @@ class TestBookPage : public QObject {
     QLineEdit* name() const { return child<QLineEdit>("Edit_Bezeichnung"); }
     QLineEdit* year() const { return child<QLineEdit>("Edit_Startjahr"); }
     QPlainTextEdit* memo() const { return child<QPlainTextEdit>("Memo_Beschreibung"); }
-    QString status() const { return child<TVGradPanel>("VGradPanel_Status_Info")->caption(); }
+    QString status() const { return child<TVGradPanel>("VGradPanel_Status_Info")->Caption(); }
     QListWidget* list() const { return m_page->ListBox(); }
 
     // Clicks a button the way the user can: only after the timer set its state.
     void click(const char* button)
     {
-        m_page->Timer1Timer();
         child<QAbstractButton>(button)->click();
     }
     void enter(const QString& bezeichnung, const QString& startjahr, const QString& beschreibung = QString())
@@ -92,7 +91,6 @@ class TestBookPage : public QObject {
     void selectRow(int row)
     {
         list()->setCurrentRow(row);
-        m_page->Timer1Timer();
     }
 
 private slots:
@@ -117,7 +115,6 @@ private slots:
     void emptyDatabase_offersOnlyNew()
     {
         makePage();
-        m_page->Timer1Timer();
         QCOMPARE(status(), QStringLiteral("Bitte erstellen Sie ein neues Zahlbord..."));
         QVERIFY(!child<QToolButton>("TB_Buch_Delete")->isEnabled());
         QVERIFY(!child<QToolButton>("TB_Buch_Open")->isEnabled());
@@ -129,12 +126,10 @@ private slots:
         // Save follows the name field; blanks alone do not count.
         QVERIFY(!child<QPushButton>("Button_Buch_Speichern")->isEnabled());
         name()->setText(QStringLiteral("   "));
-        m_page->Timer1Timer();
         QVERIFY(!child<QPushButton>("Button_Buch_Speichern")->isEnabled());
         m_page->OnKeyClicked(fkSave);
         QVERIFY(m_messages.Messages().isEmpty());
         Keys::Type(name(), QStringLiteral("x"));
-        m_page->Timer1Timer();
         QVERIFY(child<QPushButton>("Button_Buch_Speichern")->isEnabled());
 
         // Commands of disabled buttons and foreign commands are ignored.
@@ -202,7 +197,6 @@ private slots:
         QCOMPARE(memo()->toPlainText(), QStringLiteral("Laden\nund Versand"));
 
         // The first booking year of an existing book is locked.
-        m_page->Timer1Timer();
         QVERIFY(!year()->isEnabled());
         QVERIFY(year()->palette().color(QPalette::Base) != QColor(Qt::white));
         QVERIFY(child<QToolButton>("TB_Buch_Open")->isEnabled());
@@ -351,7 +345,6 @@ private slots:
         QCOMPARE(m_page->GetBuchID(), QStringLiteral("RB00000001"));
         QCOMPARE(name()->text(), QStringLiteral("Handel"));
         QCOMPARE(status(), QStringLiteral("1 Zahlbord vorhanden..."));
-        m_page->Timer1Timer();
         m_messages.Expect(QStringLiteral("Das aktuelle Zahlbord kann nicht gelöscht werden!"));
         m_page->OnKeyClicked(fkDelete);
         QCOMPARE(m_messages.Texts(), QStringList {QStringLiteral("Das aktuelle Zahlbord kann nicht gelöscht werden!")});
@@ -419,7 +412,6 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Bitte wählen Sie ein Zahlbord..."));
 
         // What is typed after a deletion becomes a new book.
-        m_page->Timer1Timer();
         QVERIFY(year()->isEnabled());
         m_messages.ClearRecord();
         enter(QStringLiteral("Nachfolger"), QStringLiteral("2024"));
@@ -633,7 +625,6 @@ private slots:
             click("TB_Buch_New");
             QVERIFY(m_messages.VerifyDone());
         }
-        m_page->Timer1Timer();
 
         QList<TFrameCloseMode> modes;
         QStringList events;

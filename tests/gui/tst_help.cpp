@@ -24,7 +24,7 @@ class TestHelp : public QObject {
 
     static void closeHelpWindow()
     {
-        if (HelpWindow* w = HelpWindow::instance())
+        if (HelpWindow* w = HelpWindow::Instance())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -68,12 +68,12 @@ private slots:
         QFETCH(int, topic);
         QFETCH(QString, page);
         ChmFile chm;
-        QVERIFY2(chm.open(builtHelpFile()), qPrintable(builtHelpFile()));
+        QVERIFY2(chm.Open(builtHelpFile()), qPrintable(builtHelpFile()));
         QCOMPARE(chm.TopicPage(topic), page);
-        QVERIFY(chm.contains(page));
-        QVERIFY(chm.contains(QLatin1Char('/') + page.toUpper()));
-        QVERIFY(chm.read(page).startsWith("<!DOCTYPE html>"));
-        QVERIFY(chm.files().contains(page));
+        QVERIFY(chm.Contains(page));
+        QVERIFY(chm.Contains(QLatin1Char('/') + page.toUpper()));
+        QVERIFY(chm.Read(page).startsWith("<!DOCTYPE html>"));
+        QVERIFY(chm.Files().contains(page));
     }
 
     void showsTopicPage_data()
@@ -122,44 +122,44 @@ private slots:
 
         ShowHelpTopic(topic);
         QVERIFY(presenter.Messages().isEmpty());
-        HelpWindow* w = HelpWindow::instance();
+        HelpWindow* w = HelpWindow::Instance();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QCOMPARE(w->windowTitle(), QStringLiteral("Hilfe - Zahlbord 3"));
-        QCOMPARE(w->browser()->CurrentPage(), page);
-        const QString text = w->browser()->toPlainText();
+        QCOMPARE(w->Browser()->CurrentPage(), page);
+        const QString text = w->Browser()->toPlainText();
         QVERIFY2(text.startsWith(heading) || text.contains(QLatin1Char('\n') + heading)
                      || text.contains(QStringLiteral(" ") + heading),
                  qPrintable(text.left(200)));
         QVERIFY2(text.contains(phrase), qPrintable(phrase));
-        QCOMPARE(w->browser()->documentTitle(), heading);
+        QCOMPARE(w->Browser()->documentTitle(), heading);
     }
 
     void reusesOneWindow()
     {
         ShowHelpTopic(1002);
-        HelpWindow* first = HelpWindow::instance();
+        HelpWindow* first = HelpWindow::Instance();
         QVERIFY(first);
         ShowHelpTopic(1008);
-        QCOMPARE(HelpWindow::instance(), first);
+        QCOMPARE(HelpWindow::Instance(), first);
         QCOMPARE(helpWindowCount(), 1);
-        QCOMPARE(first->browser()->CurrentPage(), QStringLiteral("einstellungen.htm"));
+        QCOMPARE(first->Browser()->CurrentPage(), QStringLiteral("einstellungen.htm"));
 
         // Back goes to the page shown before, forward returns.
         auto* back = first->findChild<QToolButton*>();
         QVERIFY(back);
         QVERIFY(back->isEnabled());
         back->click();
-        QCOMPARE(first->browser()->CurrentPage(), QStringLiteral("verwaltung.htm"));
-        first->browser()->forward();
-        QCOMPARE(first->browser()->CurrentPage(), QStringLiteral("einstellungen.htm"));
+        QCOMPARE(first->Browser()->CurrentPage(), QStringLiteral("verwaltung.htm"));
+        first->Browser()->forward();
+        QCOMPARE(first->Browser()->CurrentPage(), QStringLiteral("einstellungen.htm"));
 
         // Closing and asking again opens a fresh window.
         closeHelpWindow();
-        QVERIFY(!HelpWindow::instance());
+        QVERIFY(!HelpWindow::Instance());
         ShowHelpTopic(1001);
-        QVERIFY(HelpWindow::instance());
+        QVERIFY(HelpWindow::Instance());
         QCOMPARE(helpWindowCount(), 1);
     }
 
@@ -178,9 +178,9 @@ private slots:
     {
         QFETCH(int, topic);
         ShowHelpTopic(topic);
-        HelpWindow* w = HelpWindow::instance();
+        HelpWindow* w = HelpWindow::Instance();
         QVERIFY(w);
-        HelpBrowser* b = w->browser();
+        HelpBrowser* b = w->Browser();
         const QString start = b->CurrentPage();
 
         QStringList links;
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(presenter.VerifyDone());
         QCOMPARE(presenter.Texts(), QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")});
         QCOMPARE(presenter.Messages().first().type, TMsgDlgType::mtError);
-        QVERIFY(!HelpWindow::instance());
+        QVERIFY(!HelpWindow::Instance());
         QVERIFY(HelpTopicTitle(1002).isEmpty());
     }
 };

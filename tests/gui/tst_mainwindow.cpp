@@ -356,15 +356,15 @@ private slots:
         QVERIFY2(QFileInfo::exists(HelpFile()), "the help file is built next to the program");
         w.show();
         w.MenuAction("mHilfe_Themen")->trigger();
-        QVERIFY(HelpWindow::instance());
-        QCOMPARE(HelpWindow::instance()->browser()->CurrentPage(), HelpTopicPage(1002));
+        QVERIFY(HelpWindow::Instance());
+        QCOMPARE(HelpWindow::Instance()->Browser()->CurrentPage(), HelpTopicPage(1002));
         w.FreeActiveFrame();
         w.MenuAction("mHilfe_Themen")->trigger();
-        QCOMPARE(HelpWindow::instance()->browser()->CurrentPage(), HelpTopicPage(1000));
+        QCOMPARE(HelpWindow::Instance()->Browser()->CurrentPage(), HelpTopicPage(1000));
         QVERIFY(HelpTopicPage(1000) != HelpTopicPage(1002));
         w.MenuAction("mHilfe_Steps")->trigger();
-        QCOMPARE(HelpWindow::instance()->browser()->CurrentPage(), HelpTopicPage(1001));
-        delete HelpWindow::instance();
+        QCOMPARE(HelpWindow::Instance()->Browser()->CurrentPage(), HelpTopicPage(1001));
+        delete HelpWindow::Instance();
     }
 
     // ---- the book list starts with its line selected: keys work at once

@@ -92,7 +92,7 @@ public:
         FFileRequests.clear();
     }
 
-    TModalResult present(const MessageRequest& request) override
+    TModalResult Present(const MessageRequest& request) override
     {
         const int buttons = request.buttons == 0 || request.kind == MessageRequest::Kind::PlainBox
                                 ? int(mbOK) : request.buttons;
@@ -116,7 +116,7 @@ public:
         return next.answer;
     }
 
-    QString chooseFile(const FileDialogRequest& request) override
+    QString ChooseFile(const FileDialogRequest& request) override
     {
         FFileRequests.append(request);
         if (FFileAnswers.isEmpty()) {

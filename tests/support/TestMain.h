@@ -66,7 +66,7 @@ inline void ResetProgramGlobals()
     SetShareConnector([](const SharePath&) { return false; });
 #ifdef QT_WIDGETS_LIB
     SetHelpFile(QString());
-    if (HelpWindow* help = HelpWindow::instance())
+    if (HelpWindow* help = HelpWindow::Instance())
         delete help;
 #endif
 }

@@ -11,7 +11,7 @@ TVGradPanel::TVGradPanel(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TVGradPanel::setCaption(const QString& text)
+void TVGradPanel::SetCaption(const QString& text)
 {
     if (FCaption == text)
         return;

@@ -14,8 +14,8 @@ class TVGradPanel : public QWidget {
 public:
     explicit TVGradPanel(QWidget* parent = nullptr);
 
-    void setCaption(const QString& text);
-    QString caption() const { return FCaption; }
+    void SetCaption(const QString& text);
+    QString Caption() const { return FCaption; }
     void setRightText(const QString& text);
     QString rightText() const { return FRight; }
     // Recomputes the right-hand text every interval milliseconds.

@@ -108,7 +108,7 @@ void TFrame_Termine::BuildControls()
 
     VGradPanel_Termine = new TVGradPanel(this);
     VGradPanel_Termine->setObjectName(QStringLiteral("VGradPanel_Termine"));
-    VGradPanel_Termine->setCaption(QStringLiteral("Termine und Aufgaben"));
+    VGradPanel_Termine->SetCaption(QStringLiteral("Termine und Aufgaben"));
     layout->addWidget(VGradPanel_Termine);
 
     ToolBar_Termine = new QWidget(this);
@@ -170,7 +170,7 @@ void TFrame_Termine::BuildControls()
 
     VGradPanel_Termine_Status = new TVGradPanel(this);
     VGradPanel_Termine_Status->setObjectName(QStringLiteral("VGradPanel_Termine_Status"));
-    VGradPanel_Termine_Status->setCaption(QStringLiteral("Keine Termine vorhanden..."));
+    VGradPanel_Termine_Status->SetCaption(QStringLiteral("Keine Termine vorhanden..."));
     layout->addWidget(VGradPanel_Termine_Status);
 
     setTabOrder(StringGrid_Termine, TB_Termin_New);
@@ -245,7 +245,7 @@ void TFrame_Termine::FillTerminList()
         StringGrid_Termine->item(row, kColDatum)
             ->setData(Qt::UserRole, QVariant::fromValue(TTerminData {t.Termin_ID, t.Buch_ID}));
     }
-    VGradPanel_Termine_Status->setCaption(statusText(int(rows.size())));
+    VGradPanel_Termine_Status->SetCaption(statusText(int(rows.size())));
 
     // The row the cursor was in stays selected (the last one when the list
     // got shorter).

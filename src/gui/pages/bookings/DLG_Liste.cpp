@@ -81,6 +81,12 @@ TDLG_Liste::TDLG_Liste(QWidget* owner, const QString& ACaption, int AListenArt, 
     Timer1 = new QTimer(this);
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &TDLG_Liste::Timer1Timer);
+    // The buttons also follow the list at once, not only on the next tick.
+    connect(ListBox_Liste, &QListWidget::currentRowChanged, this, &TDLG_Liste::Timer1Timer);
+    connect(ListBox_Liste, &QListWidget::itemSelectionChanged, this, &TDLG_Liste::Timer1Timer);
+    connect(ListBox_Liste->model(), &QAbstractItemModel::rowsInserted, this, &TDLG_Liste::Timer1Timer);
+    connect(ListBox_Liste->model(), &QAbstractItemModel::rowsRemoved, this, &TDLG_Liste::Timer1Timer);
+    connect(ListBox_Liste->model(), &QAbstractItemModel::rowsMoved, this, &TDLG_Liste::Timer1Timer);
     Timer1->start();
     Timer1Timer();
 }

@@ -68,7 +68,7 @@ TFrame_Ablage::TFrame_Ablage(const QString& buchId, QWidget* parent)
 
     VGradPanel_Ablage = new TVGradPanel(this);
     VGradPanel_Ablage->setObjectName(QStringLiteral("VGradPanel_Ablage"));
-    VGradPanel_Ablage->setCaption(QStringLiteral("Buchungsablage"));
+    VGradPanel_Ablage->SetCaption(QStringLiteral("Buchungsablage"));
     VGradPanel_Ablage->setBold(true);
     VGradPanel_Ablage->setFixedHeight(22);
 
@@ -147,6 +147,11 @@ TFrame_Ablage::TFrame_Ablage(const QString& buchId, QWidget* parent)
     Timer1->setInterval(30);
     connect(Timer1, &QTimer::timeout, this, &TFrame_Ablage::Timer1Timer);
     Timer1->start();
+    // The buttons also follow the grid at once, not only on the next tick.
+    connect(StringGrid_Ablage, &QTableWidget::currentCellChanged, this, &TFrame_Ablage::Timer1Timer);
+    connect(StringGrid_Ablage, &QTableWidget::itemSelectionChanged, this, &TFrame_Ablage::Timer1Timer);
+    connect(StringGrid_Ablage->model(), &QAbstractItemModel::dataChanged, this, &TFrame_Ablage::Timer1Timer);
+    connect(StringGrid_Ablage->model(), &QAbstractItemModel::rowsRemoved, this, &TFrame_Ablage::Timer1Timer);
     Timer1Timer();
 }
 

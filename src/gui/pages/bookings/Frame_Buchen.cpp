@@ -102,7 +102,7 @@ TFrame_Buchen::TFrame_Buchen(QWidget* parent)
     VGradPanel_FilterInfo->setFixedHeight(22);
     VGradPanel_FilterInfo->setColors(QColor(246, 195, 195), QColor(246, 195, 195), QColor(98, 0, 0));
     VGradPanel_FilterInfo->setBold(true);
-    VGradPanel_FilterInfo->setCaption(
+    VGradPanel_FilterInfo->SetCaption(
         QStringLiteral("Es werden nur Buchungen nach den eingestellten Ansichtsoptionen gezeigt"));
     VGradPanel_FilterInfo->hide();
     gridOuter->addWidget(VGradPanel_FilterInfo);
@@ -140,7 +140,7 @@ TFrame_Buchen::TFrame_Buchen(QWidget* parent)
 
     VGradPanel_Status_Info = new TVGradPanel(this);
     VGradPanel_Status_Info->setFixedHeight(22);
-    VGradPanel_Status_Info->setCaption(QStringLiteral("Buchungen vornehmen..."));
+    VGradPanel_Status_Info->SetCaption(QStringLiteral("Buchungen vornehmen..."));
     FRootLayout->addWidget(VGradPanel_Status_Info);
 
     ReadSettings();
@@ -184,7 +184,7 @@ void TFrame_Buchen::BuildYearBar(QVBoxLayout* root)
     VGradPanel_Jahr = new TVGradPanel(this);
     VGradPanel_Jahr->setFixedHeight(24);
     VGradPanel_Jahr->setColors(QColor(191, 210, 232), QColor(191, 210, 232), QColor(0, 0, 0));
-    VGradPanel_Jahr->setCaption(QStringLiteral("Buchungsjahr:"));
+    VGradPanel_Jahr->SetCaption(QStringLiteral("Buchungsjahr:"));
     auto* bar = new QHBoxLayout(VGradPanel_Jahr);
     bar->setContentsMargins(110, 0, 0, 0);
     DropButton_Jahr = new TQVTDropButton(VGradPanel_Jahr);

@@ -143,7 +143,13 @@ private:
     void ButtonCopyClick();
     void ButtonPasteClick();
     void ButtonAblageClick();
-    void SetChanged() { if (!FLoadingEditor) FChangeDaten = true; }
+    void SetChanged()
+    {
+        if (FLoadingEditor)
+            return;
+        FChangeDaten = true;
+        UpdateButtons();
+    }
     bool ClipboardKey(QObject* watched, int key);
 
     QString FBuchID() const;

@@ -67,6 +67,10 @@ TFrame_Verwaltung::TFrame_Verwaltung(QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &TFrame_Verwaltung::Timer1Timer);
+    // The enabled states also follow each change at once.
+    connect(ListBox_Buecher, &QListWidget::itemSelectionChanged, this, &TFrame_Verwaltung::Timer1Timer);
+    connect(ListBox_Buecher, &QListWidget::currentRowChanged, this, &TFrame_Verwaltung::Timer1Timer);
+    connect(Edit_Bezeichnung, &QLineEdit::textChanged, this, &TFrame_Verwaltung::Timer1Timer);
     Timer1Timer();
     Timer1->start();
 }
@@ -316,6 +320,7 @@ void TFrame_Verwaltung::ListBox_BuecherClick()
     if (!item)
         return;
     FBuchID = item->data(Qt::UserRole).value<TBuchDaten>().Buch_ID;
+    Timer1Timer();
     if (isBlank(FBuchID))
         ClearFields();
     else
@@ -334,7 +339,7 @@ void TFrame_Verwaltung::SetStatusText()
         text = QStringLiteral("1 Zahlbord vorhanden...");
     else
         text = QString::number(count) + QStringLiteral(" Zahlborde vorhanden...");
-    VGradPanel_Status_Info->setCaption(text);
+    VGradPanel_Status_Info->SetCaption(text);
 }
 
 // ---------------------------------------------------------------- edit panel
