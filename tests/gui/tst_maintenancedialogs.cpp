@@ -463,7 +463,7 @@ private slots:
         liveData();
         const QString target = m_dir.filePath("sicherung2");
         QDir(target).removeRecursively();
-        QVERIFY(DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, target, QString(), false).ok);
+        QVERIFY(zb::DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, target, QString(), false).ok);
         addBook("RB00000002", "Nach der Sicherung");
         QCOMPARE(bookCount(), 2);
 
@@ -499,7 +499,7 @@ private slots:
         liveData();
         const QString target = m_dir.filePath("sicherung3");
         QDir(target).removeRecursively();
-        QVERIFY(DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, target, QString(), false).ok);
+        QVERIFY(zb::DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, target, QString(), false).ok);
         addBook("RB00000002", "Bleibt");
         TDLG_Backup dlg(App(), [] { return false; });
         dlg.show();
@@ -573,7 +573,7 @@ private slots:
         addBook("RB00000001", "Gesichert");
         const QString target = m_dir.filePath("sicherung4");
         QDir(target).removeRecursively();
-        QVERIFY(DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, target, QString(), false).ok);
+        QVERIFY(zb::DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, target, QString(), false).ok);
         addBook("RB00000002", "Später");
         App().backupPath = target;
         m_messages.Expect("Beim Wiederherstellen werden die aktuellen Daten überschrieben!", TModalResult::mrOK);

@@ -123,6 +123,8 @@ TDLG_Backup::TDLG_Backup(AppState& state, std::function<bool()> closeStore, QWid
 
     // The hint always shows the whole path.
     connect(EditBackupPath, &QLineEdit::textChanged, EditBackupPath, &QLineEdit::setToolTip);
+    // A chosen folder enables the two actions at once, not only on the timer.
+    connect(EditBackupPath, &QLineEdit::textChanged, this, &TDLG_Backup::UpdateStates);
     connect(Button_ChangeBackupPath, &QPushButton::clicked, this, &TDLG_Backup::ChangeBackupPathClick);
     connect(Button_Backup, &QPushButton::clicked, this, &TDLG_Backup::BackupClick);
     connect(Button_Restore, &QPushButton::clicked, this, &TDLG_Backup::RestoreClick);
