@@ -67,8 +67,13 @@ bool Session::Startup()
 
     // Private scratch folders of a run that was killed (plain copies of a
     // protected database) go now: this process holds the instance lock, so
-    // no other run can still be using one.
-    VerwaisteArbeitsordnerEntfernen(FState.dataDir);
+    // no other run on this computer can still be using one. In a data
+    // directory on a network share such a folder may belong to a run on
+    // another computer; only the private runtime folder is cleaned then.
+    const QString other = FState.dbPathOther.trimmed();
+    const bool onShare = !FState.dbPathDefault
+        && (other.startsWith(QLatin1String("\\\\")) || other.startsWith(QLatin1String("//")));
+    VerwaisteArbeitsordnerEntfernen(onShare ? QString() : FState.dataDir);
 
     // 8. Documents root. A restore killed between its two renames left the
     // root aside; it is put back before an empty one is made in its place.

@@ -8,6 +8,8 @@
 
 #include "core/AppState.h"
 #include "core/Folders.h"
+#include "core/IniFile.h"
+#include "core/NetworkShare.h"
 #include "core/NumberText.h"
 #include "core/Session.h"
 #include "core/maintenance/DatenbankInfo.h"
@@ -261,6 +263,38 @@ private slots:
         QVERIFY(QFileInfo::exists(DefaultDataDir() + "zahlbord-eigenes/notiz.txt"));
     }
 
+    // In a data directory on a share, a scratch folder there may belong to
+    // a run on another computer: it stays; the private runtime one goes.
+    void startup_keepsScratchFoldersOnShare()
+    {
+        RecordingPresenter messages;
+        messages.Allow(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
+        App() = AppState{};
+        QDir(SettingsFolderPath()).removeRecursively();
+        QVERIFY(QDir().mkpath(SettingsFolderPath()));
+        {
+            TIniFile ini(SettingsFolderPath() + "Konvix.ini");
+            ini.WriteBool("DBPATH", "Default", false);
+            ini.WriteString("DBPATH", "Other", "//nas/daten");
+        }
+        SetShareConnector([](const SharePath&) { return true; });
+        const QString shareDir = ShareLocalPath(ParseSharePath("//nas/daten"));
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        touch(shareDir + "zahlbord-fremd1/Konvix.dbs", "in use elsewhere");
+        touch(runtime + "/zahlbord-eigen1/Konvix.dbs", "plain");
+
+        FakeUi ui;
+        {
+            Session s(ui);
+            QVERIFY(s.Startup());
+            QCOMPARE(App().dataDir, shareDir);
+            QVERIFY(QFileInfo::exists(shareDir + "zahlbord-fremd1/Konvix.dbs"));
+            QVERIFY(!QFileInfo::exists(runtime + "/zahlbord-eigen1"));
+        }
+        QDir(shareDir).removeRecursively();
+        QDir(SettingsFolderPath()).removeRecursively();
+    }
+
     // ---------------------------------------------------------------- statement cache
 
     void statementCache_reusesAndStaysCorrect()
@@ -285,11 +319,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.Exec(insert, {{"A", 1}, {"B", "doppelt"}}));
         db.Exec(insert, {{"A", 3}, {"B", "drei"}});
         QCOMPARE(db.Query("SELECT COUNT(*) N FROM t").Field(0, "N"), QString("3"));
-        // Reset statements hold no lock: VACUUM and a schema change work.
-        db.Query("SELECT a FROM t");
+        // Reset statements hold no lock: VACUUM and a schema change work,
+        // and a kept statement over the changed table sees the new column.
+        QCOMPARE(db.Query("SELECT * FROM t ORDER BY a").ColumnNames(), (QStringList{"a", "b"}));
+        QCOMPARE(db.Query("SELECT * FROM t WHERE a=:A", {{"A", 99}}).ColumnNames(), (QStringList{"a", "b"}));
         db.Exec("VACUUM");
         db.Exec("ALTER TABLE t ADD COLUMN c TEXT");
-        QCOMPARE(db.Query("SELECT * FROM t").ColumnNames(), (QStringList{"a", "b", "c"}));
+        db.Exec("UPDATE t SET c='neu' WHERE a=3");
+        const QueryResult all = db.Query("SELECT * FROM t ORDER BY a");
+        QCOMPARE(all.ColumnNames(), (QStringList{"a", "b", "c"}));
+        QCOMPARE(all.Field(2, "c"), QString("neu"));
+        // The same for a query that finds no row.
+        QCOMPARE(db.Query("SELECT * FROM t WHERE a=:A", {{"A", 99}}).ColumnNames(), (QStringList{"a", "b", "c"}));
         // The cache keeps at most its size.
         for (int i = 0; i < SqliteDb::kStatementCacheSize + 10; ++i)
             db.Query(QStringLiteral("SELECT %1 AS x").arg(i));

@@ -372,6 +372,11 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
         return result;
     bindParams(FDb, st.handle, params, sql);
 
+    // The columns are read after the first step: a reused statement whose
+    // tables changed since it was prepared is compiled anew by that step.
+    rc = sqlite3_step(st.handle);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw EDatabaseError(sqliteMessage(FDb), rc, sql);
     const int columns = sqlite3_column_count(st.handle);
     std::vector<bool> declared(size_t(columns), false);
     result.FKinds.resize(size_t(columns), QueryResult::Kind::Text);
@@ -386,7 +391,7 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
         }
     }
 
-    while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.handle)) {
         std::vector<QVariant> row; row.resize(size_t(columns));
         for (int c = 0; c < columns; ++c) {
             const int storage = sqlite3_column_type(st.handle, c);
