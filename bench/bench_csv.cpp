@@ -1,7 +1,8 @@
 // CSV benchmark on a database of 1,000,000 bookings (10 books x 10 years x
 // 10,000): import of a 10,000-line file into an empty year of one book (one
 // transaction, committed) and export of one full year of 10,000 bookings
-// (list query, lines, file). Prints medians in milliseconds.
+// (list query, lines, file). Prints medians in milliseconds, wall clock and
+// the process's CPU time (steadier on a loaded machine).
 //
 //   bench_csv [runs]
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -37,6 +39,13 @@ void buildDatabase()
                 "1+n%2, 0, '' FROM seq");
     });
     CreateIndexes();
+}
+
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 double median(std::vector<double> v)
@@ -64,30 +73,36 @@ int main(int argc, char** argv)
     f.buchId = "RB00000001";
     f.jahr = 2015;
     const QString csv = dir.filePath("jahr.csv");
-    std::vector<double> exportMs, importMs;
+    std::vector<double> exportMs, importMs, exportCpu, importCpu;
     for (int r = 0; r < runs; ++r) {
         t.restart();
+        const double c0 = cpuMs();
         const auto rows = LadeBuchungsliste(f);
         if (!zb::CsvExportSchreiben(csv, rows))
             return 1;
         exportMs.push_back(t.nsecsElapsed() / 1e6);
+        exportCpu.push_back(cpuMs() - c0);
     }
     QFile in(csv);
     in.open(QIODevice::ReadOnly);
     const QByteArray bytes = in.readAll().replace(".2015\"", ".2026\"");
     for (int r = 0; r < runs; ++r) {
         t.restart();
+        const double c0 = cpuMs();
         const zb::TCsvImportErgebnis res = zb::CsvImportDaten(Store(), "RB00000002", bytes);
         importMs.push_back(t.nsecsElapsed() / 1e6);
+        importCpu.push_back(cpuMs() - c0);
         if (!res.ok || res.importiert != 10000) {
             std::printf("import failed: %s\n", qPrintable(res.Meldung()));
             return 1;
         }
         Store().Exec("DELETE FROM tab_buchungen WHERE Buch_ID='RB00000002' AND Datum>='2026-01-01'");
     }
-    std::printf("export of 10,000 bookings (query, lines, file): median %.1f ms\n", median(exportMs));
-    std::printf("import of 10,000 lines into 1,000,000 bookings (one committed transaction): median %.1f ms\n",
-                median(importMs));
+    std::printf("export of 10,000 bookings (query, lines, file): median %.1f ms (CPU %.1f ms)\n", median(exportMs),
+                median(exportCpu));
+    std::printf("import of 10,000 lines into 1,000,000 bookings (one committed transaction): median %.1f ms "
+                "(CPU %.1f ms)\n",
+                median(importMs), median(importCpu));
     Store().Close();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/NetworkShare.h"
 #include "core/PrinterMessage.h"
+#include "core/backup/Sicherung.h"
 #include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -64,8 +65,20 @@ bool Session::Startup()
     if (!ResolveDataDirectory())
         return false;
 
-    // 8. Documents root.
+    // Private scratch folders of a run that was killed (plain copies of a
+    // protected database) go now: this process holds the instance lock, so
+    // no other run on this computer can still be using one. In a data
+    // directory on a network share such a folder may belong to a run on
+    // another computer; only the private runtime folder is cleaned then.
+    const QString other = FState.dbPathOther.trimmed();
+    const bool onShare = !FState.dbPathDefault
+        && (other.startsWith(QLatin1String("\\\\")) || other.startsWith(QLatin1String("//")));
+    VerwaisteArbeitsordnerEntfernen(onShare ? QString() : FState.dataDir);
+
+    // 8. Documents root. A restore killed between its two renames left the
+    // root aside; it is put back before an empty one is made in its place.
     FState.documentsRoot = DocumentsRootPath();
+    DokumenteNachAbbruchReparieren(FState.documentsRoot);
     if (!QDir().mkpath(FState.documentsRoot)) {
         ShowErrorBox(QStringLiteral("Verzeichnis für Dokumente konnte nicht angelegt werden!"));
         return false;

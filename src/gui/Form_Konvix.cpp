@@ -5,6 +5,11 @@
 #include "gui/dialogs/DLG_Encrypted.h"
 #include "gui/dialogs/DLG_Info.h"
 #include "gui/dialogs/DLG_Passwortschutz.h"
+#include "gui/dialogs/maintenance/CsvKommandos.h"
+#include "gui/dialogs/maintenance/DLG_Backup.h"
+#include "gui/dialogs/maintenance/DLG_DBInfos.h"
+#include "gui/dialogs/maintenance/DLG_DBPath.h"
+#include "gui/dialogs/maintenance/DLG_SteuerRechner.h"
 #include "gui/HelpViewer.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -137,10 +142,8 @@ void TForm_Konvix::BuildToolBar()
         FPageButtons[kind] = b;
     }
     bar->addSeparator();
-    QToolButton* backup = add("TB_Backup", QStringLiteral("  Backup  "),
-        QStringLiteral("Daten sichern und wieder herstellen (F4)"), QStyle::SP_DriveHDIcon, [] {});
-    // The backup dialog is not part of the program yet.
-    backup->setEnabled(false);
+    add("TB_Backup", QStringLiteral("  Backup  "), QStringLiteral("Daten sichern und wieder herstellen (F4)"),
+        QStyle::SP_DriveHDIcon, [this] { OpenBackup(); });
     bar->addSeparator();
     add("TB_Help", QStringLiteral("  Hilfe  "), QStringLiteral("Hilfethemen (F1)"), QStyle::SP_DialogHelpButton,
         [this] { ShowHelpForActivePage(); });
@@ -176,13 +179,13 @@ void TForm_Konvix::BuildMenu()
 
     QMenu* datei = menu("Menu_Datei", QStringLiteral("&Datei"));
     item(datei, "mDatei_Datenbank", QStringLiteral("&Datenbank"), QStringLiteral("Eigenschaften und Optimierung"),
-         QKeySequence(Qt::Key_F3), nullptr);
+         QKeySequence(Qt::Key_F3), [this] { OpenDBInfos(); });
     item(datei, "mDatei_DBPath", QStringLiteral("Daten&verzeichnis"),
-         QStringLiteral("Verzeichnis zur Datenbankdatei ändern"), {}, nullptr);
+         QStringLiteral("Verzeichnis zur Datenbankdatei ändern"), {}, [this] { OpenDBPath(); });
     item(datei, "mDatei_ExploreDocPath", QStringLiteral("Verzeichnis der D&ateien"),
          QStringLiteral("Dokumente Ordner im Dateimanager öffnen"), {}, [this] { ExploreDocPath(); });
     item(datei, "mDatei_Backup", QStringLiteral("Daten&sicherung"), QStringLiteral("Daten sichern und wieder herstellen"),
-         QKeySequence(Qt::Key_F4), nullptr);
+         QKeySequence(Qt::Key_F4), [this] { OpenBackup(); });
     datei->addSeparator();
     item(datei, "mDatei_Passwortschutz", QStringLiteral("&Passwortschutz"),
          QStringLiteral("Datenbank durch Passwort schützen"), {}, [this] { OpenPasswortschutz(); });
@@ -207,12 +210,19 @@ void TForm_Konvix::BuildMenu()
          QKeySequence(Qt::Key_F9), [this] { OpenConfig(); });
     optionen->addSeparator();
     item(optionen, "mOptionen_SteuerRechner", QStringLiteral("Steuer-&Rechner"),
-         QStringLiteral("Mehrwert- bzw. Umsatzsteuer berechnen"), QKeySequence(Qt::Key_F10), nullptr);
+         QStringLiteral("Mehrwert- bzw. Umsatzsteuer berechnen"), QKeySequence(Qt::Key_F10), [this] {
+             TDLG_SteuerRechner dlg(this);
+             dlg.exec();
+         });
     optionen->addSeparator();
     item(optionen, "mOptionen_Exportieren", QStringLiteral("E&xportieren"),
-         QStringLiteral("Buchungen als CSV-Datei speichern"), {}, nullptr);
+         QStringLiteral("Buchungen als CSV-Datei speichern"), {}, [this] {
+             if (ActivePageKind() == TPageKind::Buchen)
+                 ExportiereBuchungen(FActiveFrame);
+         });
     item(optionen, "mOptionen_Importieren", QStringLiteral("&Importieren"),
-         QStringLiteral("Buchungen aus CSV-Datei importieren"), {}, nullptr);
+         QStringLiteral("Buchungen aus CSV-Datei importieren"), {},
+         [] { ImportiereBuchungen(Store(), App().CurrentBuchID); });
 
     QMenu* hilfe = menu("Menu_Hilfe", QStringLiteral("&Hilfe"));
     item(hilfe, "mHilfe_Themen", QStringLiteral("&Hilfethemen"), QStringLiteral("Hilfe zum Programm"),
@@ -557,4 +567,42 @@ void TForm_Konvix::OpenInfo()
 void TForm_Konvix::ExploreDocPath()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(App().documentsRoot));
+}
+
+void TForm_Konvix::OpenDBInfos()
+{
+    TDLG_DBInfos dlg(Store(), App().dbFile, this);
+    dlg.exec();
+}
+
+void TForm_Konvix::OpenDBPath()
+{
+    TDLG_DBPath dlg(App(), this);
+    dlg.exec();
+    if (dlg.ProgrammBeenden())
+        EndProgram();
+}
+
+void TForm_Konvix::OpenBackup()
+{
+    // The booking page may save its input first; its answer does not stop
+    // the backup.
+    if (ActivePageKind() == TPageKind::Buchen && FActiveFrame)
+        FActiveFrame->DatenChangeCheck();
+    TDLG_Backup dlg(App(), [this] {
+        // A restore replaces the file: nothing may use the store afterwards.
+        FreeActiveFrame();
+        Store().Close();
+        return !Store().IsOpen();
+    }, this);
+    dlg.exec();
+    if (dlg.ProgrammBeenden())
+        EndProgram();
+}
+
+void TForm_Konvix::EndProgram()
+{
+    // The window's destruction runs the shutdown (settings, encryption).
+    if (close())
+        QCoreApplication::quit();
 }

@@ -81,6 +81,11 @@ private:
     void OpenStammdaten(zb::TFirmaTyp typ);
     void OpenInfo();
     void ExploreDocPath();
+    void OpenDBInfos();
+    void OpenDBPath();
+    void OpenBackup();
+    // Ends the program as closing the window does.
+    void EndProgram();
 
     zb::Session FSession;
     TFrame* FActiveFrame = nullptr;

@@ -161,10 +161,69 @@ QString sqliteMessage(sqlite3* db)
 }
 } // namespace
 
+// A statement in use by one call: a cached one is reset and its bindings
+// cleared when the call ends (so it holds no read lock and no old values),
+// any other one is finalized.
 struct SqliteDb::Stmt {
     sqlite3_stmt* handle = nullptr;
-    ~Stmt() { sqlite3_finalize(handle); }
+    bool cached = false;
+    ~Stmt()
+    {
+        if (!handle)
+            return;
+        if (cached) {
+            sqlite3_reset(handle);
+            sqlite3_clear_bindings(handle);
+        } else {
+            sqlite3_finalize(handle);
+        }
+    }
 };
+
+sqlite3_stmt* SqliteDb::PreparedStatement(const QString& sql, bool& cached)
+{
+    cached = false;
+    if (sqlite3_stmt* st = FStatements.value(sql, nullptr)) {
+        // A statement left running (its caller died between steps) starts
+        // again from the top.
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        cached = true;
+        return st;
+    }
+    QByteArray text;
+    if (!EncodeCp1252(sql, text))
+        throw EDatabaseError(QStringLiteral("Die Anweisung enthält Zeichen, die nicht gespeichert werden können."),
+                             SQLITE_MISMATCH, sql, QStringLiteral("EEncodingError"));
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw EDatabaseError(sqliteMessage(FDb), rc, sql);
+    }
+    // Only a single complete statement is kept: an empty text has no handle,
+    // and text after the first statement would be lost on reuse.
+    const bool single = st && (!tail || QByteArray(tail).trimmed().isEmpty());
+    if (!single)
+        return st;
+    if (FStatementOrder.size() >= kStatementCacheSize) {
+        const QString oldest = FStatementOrder.takeFirst();
+        sqlite3_finalize(FStatements.take(oldest));
+    }
+    FStatements.insert(sql, st);
+    FStatementOrder.append(sql);
+    cached = true;
+    return st;
+}
+
+void SqliteDb::FinalizeStatements()
+{
+    for (sqlite3_stmt* st : std::as_const(FStatements))
+        sqlite3_finalize(st);
+    FStatements.clear();
+    FStatementOrder.clear();
+}
 
 SqliteDb::~SqliteDb()
 {
@@ -224,6 +283,7 @@ void SqliteDb::Open(const QString& path)
 
 void SqliteDb::Close()
 {
+    FinalizeStatements();
     if (FDb) {
         sqlite3_close_v2(FDb);
         FDb = nullptr;
@@ -304,19 +364,19 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
 {
     if (!FDb)
         throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank."), SQLITE_MISUSE, sql);
-    QByteArray text;
-    if (!EncodeCp1252(sql, text))
-        throw EDatabaseError(QStringLiteral("Die Anweisung enthält Zeichen, die nicht gespeichert werden können."),
-                             SQLITE_MISMATCH, sql, QStringLiteral("EEncodingError"));
     Stmt st;
-    int rc = sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &st.handle, nullptr);
-    if (rc != SQLITE_OK)
-        throw EDatabaseError(sqliteMessage(FDb), rc, sql);
+    st.handle = PreparedStatement(sql, st.cached);
+    int rc = SQLITE_OK;
     QueryResult result;
     if (!st.handle) // empty statement
         return result;
     bindParams(FDb, st.handle, params, sql);
 
+    // The columns are read after the first step: a reused statement whose
+    // tables changed since it was prepared is compiled anew by that step.
+    rc = sqlite3_step(st.handle);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw EDatabaseError(sqliteMessage(FDb), rc, sql);
     const int columns = sqlite3_column_count(st.handle);
     std::vector<bool> declared(size_t(columns), false);
     result.FKinds.resize(size_t(columns), QueryResult::Kind::Text);
@@ -331,7 +391,7 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
         }
     }
 
-    while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.handle)) {
         std::vector<QVariant> row; row.resize(size_t(columns));
         for (int c = 0; c < columns; ++c) {
             const int storage = sqlite3_column_type(st.handle, c);

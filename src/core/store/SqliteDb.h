@@ -1,7 +1,9 @@
 #pragma once
 // Thin wrapper around the sqlite3 C API: one connection, prepared statements
 // with bound values, results read completely into memory and addressed by
-// column name without regard to case.
+// column name without regard to case. Prepared statements are kept per
+// statement text and reused (reset, bindings cleared) until the connection
+// closes.
 
 #include "core/store/StoreError.h"
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Named parameters: the name matches ":Name" in the statement text and is
 // the field named in messages (e.g. when a text cannot be stored).
@@ -108,9 +111,21 @@ public:
     // Case-insensitive look-up among the tables of the database.
     bool TableExists(const QString& table);
 
+    // Number of prepared statements kept for reuse.
+    int CachedStatementCount() const { return int(FStatements.size()); }
+    // At most this many are kept; the oldest goes when another comes.
+    static constexpr int kStatementCacheSize = 64;
+
 private:
     struct Stmt;
+    struct CachedStmt;
+    sqlite3_stmt* PreparedStatement(const QString& sql, bool& cached);
+    void FinalizeStatements();
+
     sqlite3* FDb = nullptr;
+    // Statement text -> prepared statement, and the texts oldest first.
+    QHash<QString, sqlite3_stmt*> FStatements;
+    QStringList FStatementOrder;
     QString FPath;
     int FDepth = 0;
 };

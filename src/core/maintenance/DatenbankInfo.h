@@ -1,0 +1,33 @@
+#pragma once
+// What the database information dialog shows: the row count of each table
+// (all books together) and the size of the file, and the compaction of the
+// file. Counting and compacting run on the connection given.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class SqliteDb;
+
+namespace zb {
+
+struct TTabellenZaehlung {
+    QString beschriftung;   // "Zahlborde: "
+    QString tabelle;        // "tab_buecher"
+    bool gezaehlt = false;  // false when the table is missing or the query failed
+    qint64 anzahl = 0;
+};
+
+// The six tables in the order the dialog lists them.
+QList<TTabellenZaehlung> TabellenZaehlen(SqliteDb& db);
+
+// Size of the file in bytes; -1 when it cannot be found.
+qint64 DateiGroesse(const QString& path);
+// FormatBytes of the size, empty text when the file cannot be found.
+QString DateiGroesseText(const QString& path);
+
+// Runs VACUUM on db (which must have no transaction open). False when the
+// engine refused; fehler then holds its text.
+bool DatenbankKomprimieren(SqliteDb& db, QString* fehler = nullptr);
+
+} // namespace zb

@@ -1,0 +1,85 @@
+#include "gui/dialogs/maintenance/CsvKommandos.h"
+
+#include "core/Folders.h"
+#include "core/Messages.h"
+#include "core/csv/CsvBuchungen.h"
+#include "core/csv/CsvFormat.h"
+#include "gui/pages/bookings/BuchungListModel.h"
+#include "gui/pages/bookings/Frame_Buchen.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+const QString kFilter = QStringLiteral("CSV-Datei (*.csv)|*.csv");
+
+// The hourglass for the life of the object.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+} // namespace
+
+bool ExportiereBuchungen(TFrame* frame)
+{
+    auto* page = qobject_cast<TFrame_Buchen*>(frame);
+    if (!page || !page->Model())
+        return false;
+    const TBuchungListModel* model = page->Model();
+    if (model->BookingCount() == 0) {
+        ShowInfoBox(QStringLiteral("Es sind keine Buchungen zum Exportieren vorhanden!"));
+        return false;
+    }
+    const QString chosen = ChooseSaveFile(QStringLiteral("Buchungen exportieren"), PersonalDocumentsFolder(), kFilter,
+                                          QStringLiteral("Buchungen ") + page->BuchungsJahr());
+    if (chosen.isEmpty())
+        return false;
+    const QString fileName = zb::CsvExportDateiname(chosen);
+    if (QFileInfo::exists(fileName)
+        && ShowMessageDlg(QStringLiteral("Es existiert bereits eine Datei unter diesem Namen!\n"
+                                         "Soll diese Datei überschrieben werden?"),
+                          TMsgDlgType::mtWarning, TMsgSound::msWarning, mbYes | mbNo)
+            != TModalResult::mrYes)
+        return false;
+
+    QString fehler;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        std::vector<TBuchungRow> rows;
+        rows.reserve(size_t(model->BookingCount()));
+        for (int i = 0; i < model->BookingCount(); ++i)
+            if (const TBuchungRow* row = model->Row(i))
+                rows.push_back(*row);
+        ok = zb::CsvExportSchreiben(fileName, rows, &fehler);
+    }
+    if (!ok) {
+        // The file could not be written: say so instead of claiming success.
+        ShowErrorBox(fehler);
+        return false;
+    }
+    ShowInfoBox(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert."));
+    return true;
+}
+
+bool ImportiereBuchungen(SqliteDb& db, const QString& buchId)
+{
+    ShowInfoBox(QStringLiteral("Bitte führen Sie vor dem Importieren unbedingt eine Datensicherung durch, um bei "
+                               "auftretenden Fehlern Datenverluste zu vermeiden!"));
+    const QString fileName = ChooseOpenFile(QStringLiteral("Buchungen importieren"), PersonalDocumentsFolder(), kFilter);
+    if (fileName.isEmpty())
+        return false;
+    zb::TCsvImportErgebnis res;
+    {
+        WaitCursor wait;
+        res = zb::CsvImportDatei(db, buchId, fileName);
+    }
+    if (!res.ok) {
+        ShowErrorBox(res.Meldung());
+        return false;
+    }
+    ShowInfoBox(QStringLiteral("Die Buchungen wurden erfolgreich importiert."));
+    return true;
+}
