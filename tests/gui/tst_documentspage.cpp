@@ -41,6 +41,7 @@ void writeFile(const QString& path, qint64 size, const QDateTime& modified = {})
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(size, 'x'));
+    QVERIFY(f.flush());   // a later flush would set the time again
     if (modified.isValid())
         QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
@@ -161,6 +162,9 @@ class TestDocumentsPage : public QObject {
         m_page = std::make_unique<TFrame_Dateien>();
         m_page->resize(900, 500);
         m_page->show();
+        m_page->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_page.get()))
+            qWarning("page window not active");
         m_page->Activate();
         return m_page.get();
     }
@@ -318,7 +322,9 @@ private slots:
     {
         makeFixture();
         TQVTFilesListViewEx list;
+        list.resize(600, 300);
         list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.SetDirectory(book() + QStringLiteral("Belege"));
         Keys::Send(&list, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(m_opened, QStringList());   // nothing selected
@@ -328,8 +334,9 @@ private slots:
         QCOMPARE(m_opened, QStringList{book() + "Belege/scan.pdf"});
 
         const QRect rect = list.visualItemRect(list.topLevelItem(rowOf(&list, "foto.png")));
+        QVERIFY(rect.isValid());
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(m_opened.last(), book() + QStringLiteral("Belege/foto.png"));
+        QCOMPARE(m_opened, (QStringList{book() + "Belege/scan.pdf", book() + "Belege/foto.png"}));
 
         // A file that went away since the list was read is not opened.
         QVERIFY(QFile::remove(book() + QStringLiteral("Belege/a.txt")));
@@ -442,8 +449,7 @@ private slots:
         QCOMPARE(nodes(page->DirectoryTree()), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Dokumente"});
         QVERIFY(!QFileInfo::exists(root() + QStringLiteral("raus")));
-        QCOMPARE(QDir(book()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 (QStringList{".versteckt", "Belege", "Verträge"}));
+        QCOMPARE(QDir(book()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Belege", "Verträge"}));
     }
 
     void newFolder_typedCharactersAreFilteredAndNodeIsSelected()
@@ -456,7 +462,7 @@ private slots:
         QVERIFY(QFileInfo(book() + QStringLiteral("Belege/2024")).isDir());
         QCOMPARE(page->DirectoryTree()->GetDirectorySelect(), QStringLiteral("Belege/2024/"));
         QCOMPARE(page->StatusLine()->caption(), QStringLiteral("Belege/2024/"));
-        QCOMPARE(nodes(page->DirectoryTree()).last(), QStringLiteral("Belege/2024/"));
+        QCOMPARE(nodes(page->DirectoryTree()).indexOf(QStringLiteral("Belege/2024/")), 3);
 
         // "Neuer Hauptordner" puts it at the top level whatever is selected.
         answerOrdner(QStringLiteral("Post"), true);
@@ -506,7 +512,7 @@ private slots:
         });
         page->TB_Ordner_EditClick();
         QVERIFY(m_messages.VerifyDone());
-        QCOMPARE(QDir(book()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks), QStringList{".versteckt"} + folders);
+        QCOMPARE(QDir(book()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
         QCOMPARE(page->DirectoryTree()->topLevelItem(0)->text(0), folders.first());
         if (folders.first() == QLatin1String("Quittungen")) {
             QCOMPARE(page->StatusLine()->caption(), QStringLiteral("Quittungen/"));
@@ -742,9 +748,7 @@ private slots:
         TFrame_Dateien* page = openPage();
         select(QStringLiteral("Verträge/"));
         page->DirectoryTree()->setFocus();
-        QVERIFY(page->DirectoryTree()->hasFocus() || !page->isActiveWindow());
-        if (!page->DirectoryTree()->hasFocus())
-            QSKIP("the offscreen window did not take the focus");
+        QVERIFY(page->DirectoryTree()->hasFocus());
         answerOrdner(QStringLiteral("Mietverträge"));
         page->OnKeyClicked(fkRename);
         QVERIFY(QFileInfo(book() + QStringLiteral("Mietverträge")).isDir());

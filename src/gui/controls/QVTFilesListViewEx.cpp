@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
@@ -23,18 +24,29 @@ const int kTimeRole = Qt::UserRole + 1;
 
 // Desktop sessions bring an icon theme; without one (a bare session) the
 // file icons come from the freedesktop themes installed on the system, so
-// files of different kinds still look different.
+// files of different kinds still look different. Runs once.
 void EnsureIconTheme()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    if (!QIcon::fromTheme(QStringLiteral("text-x-generic")).isNull())
+    const QString probe = QStringLiteral("text-x-generic");
+    if (!QIcon::fromTheme(probe).isNull())
         return;
-    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("hicolor")}) {
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList found =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString& dir : found)
+        if (!paths.contains(dir))
+            paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+    // Every freedesktop theme inherits from hicolor; a fuller theme fills the gaps.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("oxygen")}) {
         QIcon::setFallbackThemeName(theme);
-        if (!QIcon::fromTheme(QStringLiteral("text-x-generic")).isNull())
+        if (!QIcon::fromTheme(probe).isNull())
             return;
     }
 }
@@ -69,7 +81,10 @@ TQVTFilesListViewEx::TQVTFilesListViewEx(QWidget* parent) : QTreeWidget(parent)
     setColumnWidth(colGroesse, 90);
     setColumnWidth(colTyp, 200);
     setColumnWidth(colGeaendert, 120);
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        SelectRow(indexOfTopLevelItem(item));
+        OpenSelected();
+    });
 }
 
 QString TQVTFilesListViewEx::TypeName(const QFileInfo& file)

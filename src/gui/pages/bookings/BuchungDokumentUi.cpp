@@ -54,7 +54,12 @@ TBuchungDokumentUi::TBuchungDokumentUi(QWidget* parent, TBuchungDokumentHost hos
 
 QString TBuchungDokumentUi::DokumenteOrdner()
 {
-    return zb::BuchOrdner(App().documentsRoot, GetBuchBezeichnung(App().CurrentBuchID));
+    try {
+        return zb::BuchOrdner(App().documentsRoot, GetBuchBezeichnung(App().CurrentBuchID));
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
+        return QString();
+    }
 }
 
 void TBuchungDokumentUi::ZeigeDokumentStatus(bool hasDocument)

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/documents/BuchungDokument.h"
 #include "core/documents/DateiHelfer.h"
+#include "core/store/StoreError.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/QVTDirectoryTree.h"
 #include "gui/controls/QVTFilesListViewEx.h"
@@ -201,7 +202,13 @@ QToolButton* TFrame_Dateien::Button(const QString& name) const
 
 void TFrame_Dateien::Activate()
 {
-    const QString folder = zb::BuchOrdner(App().documentsRoot, GetBuchBezeichnung(App().CurrentBuchID));
+    QString bezeichnung;
+    try {
+        bezeichnung = GetBuchBezeichnung(App().CurrentBuchID);
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
+    }
+    const QString folder = zb::BuchOrdner(App().documentsRoot, bezeichnung);
     // A book name that cannot be a folder name gets no folder at all.
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         DirectoryTree_Dateien->SetDirectory(QString());
