@@ -335,6 +335,8 @@ private slots:
 
         const QRect rect = list.visualItemRect(list.topLevelItem(rowOf(&list, "foto.png")));
         QVERIFY(rect.isValid());
+        // A double-click is a press and release followed by the double-click.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(m_opened, (QStringList{book() + "Belege/scan.pdf", book() + "Belege/foto.png"}));
 
