@@ -622,10 +622,13 @@ private slots:
         w.ToolButton("TB_Verwaltung")->click();
         QCOMPARE(w.ActivePageKind(), std::optional<TPageKind>(TPageKind::Verwaltung));
         QVERIFY(!w.MenuAction("mOptionen_Importieren")->isEnabled());
-        // A row without page yet is refused with the creation message.
+        // A row without page is refused with the creation message.
+        const TPageFactory dateien = TPageRegistry::Find(TPageKind::Dateien)->factory;
+        TPageRegistry::SetFactory(TPageKind::Dateien, {});
         m_messages.ClearRecord();
         m_messages.Expect(QStringLiteral("Frame konnte nicht erzeugt werden!"));
         w.ToolButton("TB_Dateien")->click();
+        TPageRegistry::SetFactory(TPageKind::Dateien, dateien);
         QCOMPARE(relevantMessages(), QStringList{"Frame konnte nicht erzeugt werden!"});
         QVERIFY(!w.ActiveFrame());
         QVERIFY(!w.ToolButton("TB_Dateien")->isChecked());

@@ -3,6 +3,7 @@
 #include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/appointments/Frame_Termine.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
+#include "gui/pages/documents/Frame_Dateien.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ QList<TPageInfo>& table()
          QStringLiteral("Termine und Aufgaben (Alt+T)"), Qt::Key_T, QStyle::SP_FileDialogInfoView, 1012, true, CreateFrame_Termine,
          false, false, {}},
         {TPageKind::Dateien, QStringLiteral("Frame_Dateien"), QStringLiteral("  Dat&eien  "),
-         QStringLiteral("Dateimanagement (Alt+E)"), Qt::Key_E, QStyle::SP_DirOpenIcon, 1013, true, {}, false, false,
-         {}},
+         QStringLiteral("Dateimanagement (Alt+E)"), Qt::Key_E, QStyle::SP_DirOpenIcon, 1013, true,
+         CreateFrame_Dateien, false, false, {}},
     };
     return rows;
 }

@@ -150,6 +150,12 @@ void TBuchungListModel::UpdateRow(int row, const TBuchungRow& data)
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
+void TBuchungListModel::SetDokumentState(int row, bool state)
+{
+    if (Row(row))
+        FRows[size_t(row)].DokumentState = state;
+}
+
 void TBuchungListModel::AppendRow(TBuchungRow data)
 {
     const int at = int(FRows.size());

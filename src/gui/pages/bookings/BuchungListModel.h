@@ -39,6 +39,8 @@ public:
     int FindRow(const QString& buchungId) const;
 
     void UpdateRow(int row, const TBuchungRow& data);
+    // Records whether the booking of row now has a document attached.
+    void SetDokumentState(int row, bool state);
     // Appends in front of the new-booking row; its running number is the
     // list's row number.
     void AppendRow(TBuchungRow data);

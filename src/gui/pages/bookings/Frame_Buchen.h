@@ -21,6 +21,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class TBuchungDokumentUi;
 class TBuchungListModel;
 class TFrame_Ablage;
 class TQVTCheckPopMenu;
@@ -105,6 +106,8 @@ public:
     TVGradPanel* FilterInfo() const { return VGradPanel_FilterInfo; }
     TQVTDropButton* JahrButton() const { return DropButton_Jahr; }
     TQVTCheckPopMenu* JahrListe() const { return CheckPopMenu_Jahr; }
+    // The document image of the selected booking and its menu.
+    TBuchungDokumentUi* Dokument() const { return FDokument; }
 
 public slots:
     // Recomputes the enabled states (every 300 ms).
@@ -175,6 +178,7 @@ private:
     TBuchungFilter FShownFilter;
 
     TBuchungListModel* FModel = nullptr;
+    TBuchungDokumentUi* FDokument = nullptr;
     QTimer* Timer1 = nullptr;
 
     TVGradPanel* VGradPanel_Jahr = nullptr;

@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/lists/Listen.h"
 #include "core/store/StoreOps.h"
+#include "gui/pages/bookings/BuchungDokumentUi.h"
 #include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/DLG_Liste.h"
 
@@ -118,6 +119,10 @@ QWidget* TFrame_Buchen::BuildEditor()
     netto->addWidget(Edit_Netto);
     netto->addWidget(Label_Waehrung_Netto);
     grid->addLayout(netto, r, 3);
+    FDokument = new TBuchungDokumentUi(panel, {[this] { return GetBuchungID(); },
+                                               [this] { UpdateButtons(); return FDokumentStateEnable; },
+                                               [this](bool state) { FModel->SetDokumentState(FCurrentRow, state); }});
+    grid->addWidget(FDokument->Image(), r, 4);
     ++r;
 
     auto* buttons = new QHBoxLayout;
@@ -331,6 +336,7 @@ void TFrame_Buchen::ZeigeBuchung(int row)
         Edit_Betrag->setText(fieldMoney(r->Betrag));
         ComboBox_Steuer->setEditText(fieldMoney(r->Steuer));
     }
+    FDokument->ZeigeDokumentStatus(r && r->DokumentState);
     UpdateNetto();
     LadeListen();
     FLoadingEditor = false;

@@ -1,0 +1,88 @@
+#include "core/documents/BuchungDokument.h"
+
+#include "core/documents/DateiHelfer.h"
+#include "core/store/SqliteDb.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace zb {
+
+namespace {
+
+const int kMaxDokument = 255;
+
+bool writeDokument(const QString& buchungId, const QString& path)
+{
+    if (buchungId.isEmpty() || path.size() > kMaxDokument || !Store().TableExists(QStringLiteral("tab_buchungen")))
+        return false;
+    TTransaction t(Store());
+    const int changed = Store().Exec(SqlLines({QStringLiteral("UPDATE tab_buchungen"),
+                                               QStringLiteral("SET Dokument=:Dokument"),
+                                               QStringLiteral("WHERE Buchung_ID=:Buchung_ID")}),
+                                     {{QStringLiteral("Dokument"), path}, {QStringLiteral("Buchung_ID"), buchungId}});
+    t.Commit();
+    return changed > 0;
+}
+
+} // namespace
+
+QString BuchOrdner(const QString& documentsRoot, const QString& bezeichnung)
+{
+    if (documentsRoot.isEmpty() || !IsValidEntryName(bezeichnung))
+        return QString();
+    QString root = documentsRoot;
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root + bezeichnung + QLatin1Char('/');
+}
+
+QString DokumentSpeicherform(const QString& relativePath)
+{
+    const QStringList parts = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return QString();
+    for (const QString& p : parts)
+        if (p.contains(QLatin1Char('\\')) || p == QLatin1String(".") || p == QLatin1String(".."))
+            return QString();
+    return parts.join(QLatin1Char('\\'));
+}
+
+QString DokumentPfad(const QString& bookFolder, const QString& stored)
+{
+    if (bookFolder.isEmpty() || stored.trimmed().isEmpty())
+        return QString();
+    if (stored.startsWith(QLatin1Char('/')) || stored.startsWith(QLatin1Char('\\')))
+        return QString();
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    const QStringList parts = stored.split(separators, Qt::SkipEmptyParts);
+    for (const QString& p : parts)
+        if (p == QLatin1String(".") || p == QLatin1String("..") || p.contains(QLatin1Char(':')))
+            return QString();
+    QString folder = bookFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + parts.join(QLatin1Char('/'));
+}
+
+QString LeseDokument(const QString& buchungId)
+{
+    if (buchungId.isEmpty() || !Store().TableExists(QStringLiteral("tab_buchungen")))
+        return QString();
+    const QueryResult r = Store().Query(SqlLines({QStringLiteral("SELECT Dokument FROM tab_buchungen"),
+                                                  QStringLiteral("WHERE Buchung_ID=:Buchung_ID")}),
+                                        {{QStringLiteral("Buchung_ID"), buchungId}});
+    return r.IsEmpty() ? QString() : r.Field(0, QStringLiteral("Dokument"));
+}
+
+bool SetzeDokument(const QString& buchungId, const QString& path)
+{
+    return writeDokument(buchungId, path);
+}
+
+bool EntferneDokument(const QString& buchungId)
+{
+    return writeDokument(buchungId, QString(QLatin1String("")));
+}
+
+} // namespace zb

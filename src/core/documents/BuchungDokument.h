@@ -1,0 +1,36 @@
+#pragma once
+// The document attached to a booking: its place below the book folder and
+// the stored path in tab_buchungen.Dokument. The stored path is relative to
+// the book folder with "\" between folder names, the form files of either
+// platform share; it is turned into a native path only when a file is used.
+
+#include <QString>
+
+namespace zb {
+
+// The book folder: documents root + the book's name + "/". Empty when the
+// name cannot be a folder name (see IsValidEntryName), so no book name can
+// reach outside the documents root.
+QString BuchOrdner(const QString& documentsRoot, const QString& bezeichnung);
+
+// The stored form of a path relative to the book folder (native "/" between
+// names): the same names joined by "\". Empty when a name holds a "\" of
+// its own or is "." or "..", as such a path could not be read back.
+QString DokumentSpeicherform(const QString& relativePath);
+
+// The native full path of a stored document below bookFolder; "\" and "/"
+// both separate names. Empty when stored is blank or would lead outside the
+// book folder (an absolute path, a drive, "..").
+QString DokumentPfad(const QString& bookFolder, const QString& stored);
+
+// The stored Dokument of a booking; empty for an empty key, a missing
+// table or an unknown booking. Store errors are thrown.
+QString LeseDokument(const QString& buchungId);
+// Stores path as the booking's document in one transaction; false for an
+// empty key, a missing table, a path longer than the column (255) or a
+// booking that does not exist. Store errors are thrown.
+bool SetzeDokument(const QString& buchungId, const QString& path);
+// Clears the booking's document; false as for SetzeDokument.
+bool EntferneDokument(const QString& buchungId);
+
+} // namespace zb

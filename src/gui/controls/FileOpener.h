@@ -1,0 +1,15 @@
+#pragma once
+// Opens a file with the program the desktop associates with its type. The
+// opener can be replaced (tests record the paths instead of starting
+// programs).
+
+#include <QString>
+#include <functional>
+
+using TFileOpener = std::function<bool(const QString& path)>;
+
+// Opens path through the desktop (as a double-click in the file manager);
+// false when the desktop refused.
+bool OpenWithAssociatedProgram(const QString& path);
+// Replaces the opener; an empty function restores the desktop's.
+void SetFileOpener(TFileOpener opener);
