@@ -6,7 +6,7 @@
 // Each figure is given as wall-clock time and as the CPU time of this
 // process (the latter is what counts on a busy machine).
 //
-//   bench_reports [bookings-per-year [books-and-years]]   (0 books skips part 2)
+//   bench_reports [bookings-per-year [books-and-years]]   (0 skips the category step)
 
 #include "core/reports/ReportDaten.h"
 #include "core/store/Schema.h"
