@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "cli/CliPasswort.h"
+#include "cli/CliReport.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
@@ -50,6 +51,8 @@ const char* const kAufrufText =
     "  zahlbord-cli import --buch NAME --csv DATEI [--passwort-fd N]\n"
     "  zahlbord-cli sichern --ziel VERZEICHNIS [--dokumente]\n"
     "  zahlbord-cli info [--passwort-fd N]\n"
+    "  zahlbord-cli report {vereinfacht|ausfuehrlich|kategorien} --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ\n"
+    "      [--steuer] [--sortieren] [--firma TEXT]... [--daten VERZEICHNIS] [--passwort-fd N] --pdf DATEI\n"
     "\n"
     "Ist die Datenbank durch ein Passwort geschützt, wird es am Terminal ohne Anzeige\n"
     "abgefragt oder mit --passwort-fd N als erste Zeile aus dem Dateideskriptor N gelesen.\n"
@@ -448,6 +451,8 @@ int RunCli(const QStringList& args)
         ausgabe(QString::fromUtf8(kAufrufText));
         return kOk;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("report"))
+        return RunReportCli(args);
     TOptionen o;
     const QString problem = parse(args, o);
     if (!problem.isEmpty())
@@ -478,6 +483,36 @@ int RunCli(const QStringList& args)
     if (o.befehl == QLatin1String("sichern"))
         return befehlSichern(o, where);
     return befehlInfo(o, where);
+}
+
+int MitDatenbankLesen(const QString& datenDir, int passwortFd, const std::function<int()>& work)
+{
+    SingleInstanceLock lock(InstanceLockPath());
+    if (!lock.TryAcquire()) {
+        if (lock.HeldByOther()) {
+            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
+                                      "versuchen Sie es erneut."));
+            return kProgrammLaeuft;
+        }
+        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+        return kFehler;
+    }
+    TOrte where = orte();
+    if (!datenDir.isEmpty()) {
+        where.daten.dataDir = QDir(datenDir).absolutePath() + QLatin1Char('/');
+        where.daten.dbFile = where.daten.dataDir + QStringLiteral("Konvix.dbs");
+    }
+    RemoveStaleDBCryptTemp(where.daten.dbFile);
+    zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
+    TArbeitsDatenbank db;
+    const QString err = db.Oeffnen(where, passwortFd, false);
+    if (!err.isEmpty())
+        return fehlerText(err), kFehler;
+    try {
+        return work();
+    } catch (const EDatabaseError& e) {
+        return fehlerText(e.FullText()), kFehler;
+    }
 }
 
 } // namespace zbcli

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace zbcli {
 
 // Exit codes.
@@ -15,5 +17,13 @@ int RunCli(const QStringList& args);
 // Removes the private working folder of this run (if any) and puts the
 // terminal back; for the signal thread, before the process ends.
 void AufraeumenBeiSignal();
+
+// For commands kept in files of their own: takes the program lock, opens
+// the database of datenDir (empty: the configured data directory) for
+// reading with the usual password handling, runs work on the store and
+// closes the database again. Returns work's exit code, or an error code
+// with the message on stderr; database errors thrown by work are reported
+// the same way.
+int MitDatenbankLesen(const QString& datenDir, int passwortFd, const std::function<int()>& work);
 
 } // namespace zbcli

@@ -2,7 +2,11 @@
 
 #include "cli/CliBefehle.h"
 
+#include "cli/CliReport.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 #include <csignal>
 #include <pthread.h>
@@ -29,7 +33,15 @@ int main(int argc, char** argv)
         _exit(128 + sig);
     }).detach();
 
-    QCoreApplication app(argc, argv);
+    // Statements are drawn with real fonts, which takes a GUI application;
+    // it runs on the offscreen platform and never shows a window.
+    std::unique_ptr<QCoreApplication> app;
+    if (zbcli::IstReportBefehl(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     return zbcli::RunCli(args);
