@@ -1,6 +1,7 @@
 #include "cli/CliBefehle.h"
 
 #include "core/Clock.h"
+#include "cli/CliChart.h"
 #include "cli/CliPasswort.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
@@ -50,16 +51,22 @@ const char* const kAufrufText =
     "  zahlbord-cli import --buch NAME --csv DATEI [--passwort-fd N]\n"
     "  zahlbord-cli sichern --ziel VERZEICHNIS [--dokumente]\n"
     "  zahlbord-cli info [--passwort-fd N]\n"
+    "%1"
     "\n"
     "Ist die Datenbank durch ein Passwort geschützt, wird es am Terminal ohne Anzeige\n"
     "abgefragt oder mit --passwort-fd N als erste Zeile aus dem Dateideskriptor N gelesen.\n"
     "\n"
     "Rückgabewerte: 0 erfolgreich, 1 falscher Aufruf, 2 Fehler, 3 Zahlbord 3 läuft gerade.";
 
+QString aufrufText()
+{
+    return QString::fromUtf8(kAufrufText).arg(QString::fromUtf8(kChartAufrufText));
+}
+
 int aufrufFehler(const QString& why)
 {
     fehlerText(why);
-    fehlerText(QString::fromUtf8(kAufrufText));
+    fehlerText(aufrufText());
     return kAufruf;
 }
 
@@ -391,6 +398,25 @@ int befehlSichern(const TOptionen& o, const TOrte& orte)
     return kOk;
 }
 
+// Lock and places as RunCli sets them up, for commands of other files.
+int mitSperre(const std::function<int(const TOrte&)>& befehl)
+{
+    SingleInstanceLock lock(InstanceLockPath());
+    if (!lock.TryAcquire()) {
+        if (lock.HeldByOther()) {
+            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
+                                      "versuchen Sie es erneut."));
+            return kProgrammLaeuft;
+        }
+        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+        return kFehler;
+    }
+    const TOrte where = orte();
+    RemoveStaleDBCryptTemp(where.daten.dbFile);
+    zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
+    return befehl(where);
+}
+
 int befehlInfo(const TOptionen& o, const TOrte& orte)
 {
     const QString db = orte.daten.dbFile;
@@ -433,6 +459,26 @@ int befehlInfo(const TOptionen& o, const TOrte& orte)
 
 } // namespace
 
+int MitDatenbankLesen(int passwortFd, const std::function<int()>& arbeit)
+{
+    return mitSperre([&](const TOrte& where) -> int {
+        TArbeitsDatenbank db;
+        const QString err = db.Oeffnen(where, passwortFd, false);
+        if (!err.isEmpty())
+            return fehlerText(err), kFehler;
+        try {
+            return arbeit();
+        } catch (const EDatabaseError& e) {
+            return fehlerText(e.FullText()), kFehler;
+        }
+    });
+}
+
+QString BuchSuchen(const QString& name, QString& fehler)
+{
+    return buchSuchen(name, fehler);
+}
+
 void AufraeumenBeiSignal()
 {
     TerminalWiederherstellen();
@@ -445,9 +491,11 @@ int RunCli(const QStringList& args)
 {
     if (!args.isEmpty() && (args.first() == QLatin1String("--hilfe") || args.first() == QLatin1String("--help")
                             || args.first() == QLatin1String("-h") || args.first() == QLatin1String("hilfe"))) {
-        ausgabe(QString::fromUtf8(kAufrufText));
+        ausgabe(aufrufText());
         return kOk;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("chart"))
+        return RunChart(args.mid(1));
     TOptionen o;
     const QString problem = parse(args, o);
     if (!problem.isEmpty())

@@ -1,8 +1,11 @@
-// zahlbord-cli: export, import, backup and information on the command line.
+// zahlbord-cli: export, import, backup, information and charts on the command line.
 
 #include "cli/CliBefehle.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstring>
+#include <memory>
 
 #include <csignal>
 #include <pthread.h>
@@ -29,7 +32,16 @@ int main(int argc, char** argv)
         _exit(128 + sig);
     }).detach();
 
-    QCoreApplication app(argc, argv);
+    // Charts are drawn with fonts, which need the GUI part of Qt; without a
+    // screen it draws offscreen. The other commands need no window system.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "chart") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     return zbcli::RunCli(args);
