@@ -1,8 +1,9 @@
 #include "cli/CliBefehle.h"
 
 #include "core/Clock.h"
-#include "cli/CliChart.h"
 #include "cli/CliPasswort.h"
+#include "cli/CliChart.h"
+#include "cli/CliReport.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
@@ -51,22 +52,20 @@ const char* const kAufrufText =
     "  zahlbord-cli import --buch NAME --csv DATEI [--passwort-fd N]\n"
     "  zahlbord-cli sichern --ziel VERZEICHNIS [--dokumente]\n"
     "  zahlbord-cli info [--passwort-fd N]\n"
-    "%1"
+    "  zahlbord-cli report {vereinfacht|ausfuehrlich|kategorien} --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ\n"
+    "      [--steuer] [--sortieren] [--firma TEXT]... [--daten VERZEICHNIS] [--passwort-fd N] --pdf DATEI\n"
+    "  zahlbord-cli chart {jahresauswertung --jahr JJJJ|jahresvergleich} --buch NAME --png DATEI\n"
+    "      [--breite PX --hoehe PX] [--passwort-fd N]\n"
     "\n"
     "Ist die Datenbank durch ein Passwort geschützt, wird es am Terminal ohne Anzeige\n"
     "abgefragt oder mit --passwort-fd N als erste Zeile aus dem Dateideskriptor N gelesen.\n"
     "\n"
     "Rückgabewerte: 0 erfolgreich, 1 falscher Aufruf, 2 Fehler, 3 Zahlbord 3 läuft gerade.";
 
-QString aufrufText()
-{
-    return QString::fromUtf8(kAufrufText).arg(QString::fromUtf8(kChartAufrufText));
-}
-
 int aufrufFehler(const QString& why)
 {
     fehlerText(why);
-    fehlerText(aufrufText());
+    fehlerText(QString::fromUtf8(kAufrufText));
     return kAufruf;
 }
 
@@ -398,25 +397,6 @@ int befehlSichern(const TOptionen& o, const TOrte& orte)
     return kOk;
 }
 
-// Lock and places as RunCli sets them up, for commands of other files.
-int mitSperre(const std::function<int(const TOrte&)>& befehl)
-{
-    SingleInstanceLock lock(InstanceLockPath());
-    if (!lock.TryAcquire()) {
-        if (lock.HeldByOther()) {
-            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
-                                      "versuchen Sie es erneut."));
-            return kProgrammLaeuft;
-        }
-        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
-        return kFehler;
-    }
-    const TOrte where = orte();
-    RemoveStaleDBCryptTemp(where.daten.dbFile);
-    zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
-    return befehl(where);
-}
-
 int befehlInfo(const TOptionen& o, const TOrte& orte)
 {
     const QString db = orte.daten.dbFile;
@@ -459,26 +439,6 @@ int befehlInfo(const TOptionen& o, const TOrte& orte)
 
 } // namespace
 
-int MitDatenbankLesen(int passwortFd, const std::function<int()>& arbeit)
-{
-    return mitSperre([&](const TOrte& where) -> int {
-        TArbeitsDatenbank db;
-        const QString err = db.Oeffnen(where, passwortFd, false);
-        if (!err.isEmpty())
-            return fehlerText(err), kFehler;
-        try {
-            return arbeit();
-        } catch (const EDatabaseError& e) {
-            return fehlerText(e.FullText()), kFehler;
-        }
-    });
-}
-
-QString BuchSuchen(const QString& name, QString& fehler)
-{
-    return buchSuchen(name, fehler);
-}
-
 void AufraeumenBeiSignal()
 {
     TerminalWiederherstellen();
@@ -491,11 +451,13 @@ int RunCli(const QStringList& args)
 {
     if (!args.isEmpty() && (args.first() == QLatin1String("--hilfe") || args.first() == QLatin1String("--help")
                             || args.first() == QLatin1String("-h") || args.first() == QLatin1String("hilfe"))) {
-        ausgabe(aufrufText());
+        ausgabe(QString::fromUtf8(kAufrufText));
         return kOk;
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("report"))
+        return RunReportCli(args);
     if (!args.isEmpty() && args.first() == QLatin1String("chart"))
-        return RunChart(args.mid(1));
+        return RunChartCli(args.mid(1));
     TOptionen o;
     const QString problem = parse(args, o);
     if (!problem.isEmpty())
@@ -526,6 +488,36 @@ int RunCli(const QStringList& args)
     if (o.befehl == QLatin1String("sichern"))
         return befehlSichern(o, where);
     return befehlInfo(o, where);
+}
+
+int MitDatenbankLesen(const QString& datenDir, int passwortFd, const std::function<int()>& work)
+{
+    SingleInstanceLock lock(InstanceLockPath());
+    if (!lock.TryAcquire()) {
+        if (lock.HeldByOther()) {
+            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
+                                      "versuchen Sie es erneut."));
+            return kProgrammLaeuft;
+        }
+        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+        return kFehler;
+    }
+    TOrte where = orte();
+    if (!datenDir.isEmpty()) {
+        where.daten.dataDir = QDir(datenDir).absolutePath() + QLatin1Char('/');
+        where.daten.dbFile = where.daten.dataDir + QStringLiteral("Konvix.dbs");
+    }
+    RemoveStaleDBCryptTemp(where.daten.dbFile);
+    zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
+    TArbeitsDatenbank db;
+    const QString err = db.Oeffnen(where, passwortFd, false);
+    if (!err.isEmpty())
+        return fehlerText(err), kFehler;
+    try {
+        return work();
+    } catch (const EDatabaseError& e) {
+        return fehlerText(e.FullText()), kFehler;
+    }
 }
 
 } // namespace zbcli

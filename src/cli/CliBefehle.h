@@ -2,6 +2,7 @@
 // The commands of zahlbord-cli: export, import, sichern and info.
 
 #include <QStringList>
+
 #include <functional>
 
 namespace zbcli {
@@ -17,13 +18,12 @@ int RunCli(const QStringList& args);
 // terminal back; for the signal thread, before the process ends.
 void AufraeumenBeiSignal();
 
-// For commands in other files: takes the instance lock, opens the database
-// for reading (a protected one as a decrypted private copy) and runs arbeit
-// while it is open. Returns arbeit's exit code, or an error code after the
-// German message went to stderr.
-int MitDatenbankLesen(int passwortFd, const std::function<int()>& arbeit);
-// The key of the book with that name; "" and the German message in fehler
-// when there is none or more than one. The database must be open.
-QString BuchSuchen(const QString& name, QString& fehler);
+// For commands kept in files of their own: takes the program lock, opens
+// the database of datenDir (empty: the configured data directory) for
+// reading with the usual password handling, runs work on the store and
+// closes the database again. Returns work's exit code, or an error code
+// with the message on stderr; database errors thrown by work are reported
+// the same way.
+int MitDatenbankLesen(const QString& datenDir, int passwortFd, const std::function<int()>& work);
 
 } // namespace zbcli

@@ -17,14 +17,17 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <cstring>
 
 namespace zbcli {
 
-const char* const kChartAufrufText =
-    "  zahlbord-cli chart jahresauswertung --jahr JJJJ --buch NAME --png DATEI [--breite PX --hoehe PX]\n"
-    "  zahlbord-cli chart jahresvergleich --buch NAME --png DATEI [--breite PX --hoehe PX]\n";
-
 namespace {
+
+const char* const kChartAufruf =
+    "Aufruf:\n"
+    "  zahlbord-cli chart jahresauswertung --jahr JJJJ --buch NAME --png DATEI [--breite PX --hoehe PX]\n"
+    "  zahlbord-cli chart jahresvergleich --buch NAME --png DATEI [--breite PX --hoehe PX]\n"
+    "      [--passwort-fd N]";
 
 void fehler(const QString& text)
 {
@@ -121,13 +124,18 @@ QString parse(const QStringList& args, TChartOptionen& o)
 
 } // namespace
 
-int RunChart(const QStringList& args)
+bool IstChartBefehl(int argc, char** argv)
+{
+    return argc > 1 && std::strcmp(argv[1], "chart") == 0;
+}
+
+int RunChartCli(const QStringList& args)
 {
     TChartOptionen o;
     const QString problem = parse(args, o);
     if (!problem.isEmpty()) {
         fehler(problem);
-        fehler(QStringLiteral("Aufruf:\n") + QString::fromUtf8(kChartAufrufText));
+        fehler(QString::fromUtf8(kChartAufruf));
         return kAufruf;
     }
 
@@ -141,11 +149,15 @@ int RunChart(const QStringList& args)
     optionen.ShowGewinn = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("Profit"), true);
 
     TChartModel model;
-    const int code = MitDatenbankLesen(o.passwortFd, [&]() -> int {
-        QString err;
-        const QString buchId = BuchSuchen(o.buch, err);
-        if (buchId.isEmpty())
-            return fehler(err), kFehler;
+    const int code = MitDatenbankLesen(QString(), o.passwortFd, [&]() -> int {
+        const QueryResult r = Store().Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"),
+                                            {{QStringLiteral("Name"), o.buch}});
+        if (r.RecordCount() != 1) {
+            fehler(r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(o.buch)
+                               : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(o.buch));
+            return kFehler;
+        }
+        const QString buchId = r.Field(0, QStringLiteral("Buch_ID"));
         const QString name = GetBuchBezeichnung(buchId);
         TChartReihen reihen;
         if (o.art == QLatin1String("jahresauswertung")) {

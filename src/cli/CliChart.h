@@ -5,10 +5,11 @@
 
 namespace zbcli {
 
-// Usage lines of the command, for the common usage text.
-extern const char* const kChartAufrufText;
+// Whether the arguments ask for the chart command (it needs fonts, so the
+// program starts a GUI application without a window for it).
+bool IstChartBefehl(int argc, char** argv);
 
 // args: everything after "chart". Needs a QGuiApplication (fonts).
-int RunChart(const QStringList& args);
+int RunChartCli(const QStringList& args);
 
 } // namespace zbcli

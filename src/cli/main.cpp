@@ -1,10 +1,12 @@
-// zahlbord-cli: export, import, backup, information and charts on the command line.
+// zahlbord-cli: export, import, backup and information on the command line.
 
 #include "cli/CliBefehle.h"
 
+#include "cli/CliChart.h"
+#include "cli/CliReport.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <cstring>
 #include <memory>
 
 #include <csignal>
@@ -32,12 +34,11 @@ int main(int argc, char** argv)
         _exit(128 + sig);
     }).detach();
 
-    // Charts are drawn with fonts, which need the GUI part of Qt; without a
-    // screen it draws offscreen. The other commands need no window system.
+    // Statements and charts are drawn with real fonts, which takes a GUI
+    // application; it runs on the offscreen platform and never shows a window.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "chart") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (zbcli::IstReportBefehl(argc, argv) || zbcli::IstChartBefehl(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -368,7 +368,7 @@ TLineChartLayout TChartPainter::LineLayout(const TChartModel& model, const QRect
     const double plotGuess = std::max(40.0, inner.bottom() - y - am.height() * 2);
     const int maxTicks = std::clamp(int(plotGuess / (am.height() * 2.2)), 2, 10);
     const double step = niceStep((hi - lo) / maxTicks);
-    lo = std::floor(lo / step - 1e-9) * step;
+    lo = std::floor(lo / step + 1e-9) * step;
     hi = std::ceil(hi / step - 1e-9) * step;
     if (hi <= lo)
         hi = lo + step;

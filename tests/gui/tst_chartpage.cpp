@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -270,12 +270,12 @@ private slots:
         insertBuch("");
         RecordingPresenter messages;
         auto p = drucken();
-        p->activateWindow();
         (mode == rmChart1 ? p->VCommLink_Report_Chart1 : p->VCommLink_Report_Chart2)->click();
         auto* chart = qobject_cast<TFrame_Charts*>(p->ActiveFrame());
         QVERIFY(chart);
         QCOMPARE(chart->ReportMode(), mode == rmChart1 ? TChartMode::rmChart1 : TChartMode::rmChart2);
-        QCOMPARE(chart->ListBox_Jahr->hasFocus() || QApplication::focusWidget() == chart->ListBox_Jahr, listFocus);
+        // The window's focus child (the offscreen window need not be active).
+        QCOMPARE(p->focusWidget() == chart->ListBox_Jahr, listFocus);
         QVERIFY(!p->VGradPanel_Status_Info->isVisible());
         QPointer<TFrame> shown = chart;
         chart->TB_Close->click();

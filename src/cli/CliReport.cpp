@@ -1,0 +1,186 @@
+#include "cli/CliReport.h"
+
+#include "cli/CliBefehle.h"
+#include "core/FormatSettings.h"
+#include "core/IniFile.h"
+#include "core/AppState.h"
+#include "core/Folders.h"
+#include "core/MainSettings.h"
+#include "core/store/SqliteDb.h"
+#include "core/store/StoreOps.h"
+#include "render/reports/ReportBuilder.h"
+
+#include <QTextStream>
+#include <cstring>
+
+namespace zbcli {
+
+namespace {
+
+const char* const kReportAufruf =
+    "Aufruf:\n"
+    "  zahlbord-cli report {vereinfacht|ausfuehrlich|kategorien} --buch NAME\n"
+    "      --von TT.MM.JJJJ --bis TT.MM.JJJJ [--steuer] [--sortieren] [--firma TEXT]...\n"
+    "      [--daten VERZEICHNIS] [--passwort-fd N] --pdf DATEI";
+
+void meldung(const QString& text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+int aufrufFehler(const QString& why)
+{
+    meldung(why);
+    meldung(QString::fromUtf8(kReportAufruf));
+    return kAufruf;
+}
+
+struct TReportOptionen {
+    TReportMode mode = rmSimple;
+    QString buch;
+    QString von;
+    QString bis;
+    QString pdf;
+    QString daten;
+    QStringList firma;
+    bool firmaGegeben = false;
+    bool steuer = false;
+    bool sortieren = false;
+    int passwortFd = -1;
+};
+
+// "" on success, else the German reason.
+QString parse(const QStringList& args, TReportOptionen& o)
+{
+    if (args.size() < 2)
+        return QStringLiteral("Es wurde keine Berichtsart angegeben (vereinfacht, ausfuehrlich oder kategorien).");
+    const QString art = args.at(1);
+    if (art == QLatin1String("vereinfacht"))
+        o.mode = rmSimple;
+    else if (art == QLatin1String("ausfuehrlich"))
+        o.mode = rmDetail;
+    else if (art == QLatin1String("kategorien"))
+        o.mode = rmKategorie;
+    else
+        return QStringLiteral("Unbekannte Berichtsart \"%1\" (vereinfacht, ausfuehrlich oder kategorien).").arg(art);
+    QStringList seen;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        QString name = args.at(i);
+        QString value;
+        bool hasValue = false;
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        if (name.startsWith(QLatin1String("--")) && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            hasValue = true;
+        }
+        if (name != QLatin1String("--firma") && seen.contains(name))
+            return QStringLiteral("Die Option %1 wurde mehrfach angegeben.").arg(name);
+        seen << name;
+        if (name == QLatin1String("--steuer") || name == QLatin1String("--sortieren")) {
+            if (hasValue)
+                return QStringLiteral("Die Option %1 hat keinen Wert.").arg(name);
+            (name == QLatin1String("--steuer") ? o.steuer : o.sortieren) = true;
+            continue;
+        }
+        if (name == QLatin1String("--passwort"))
+            return QStringLiteral("Das Passwort wird nie auf der Befehlszeile angegeben (andere Programme könnten es "
+                                  "lesen). Bitte verwenden Sie die Abfrage am Terminal oder --passwort-fd.");
+        static const QStringList mitWert = {QStringLiteral("--buch"), QStringLiteral("--von"),
+                                            QStringLiteral("--bis"),  QStringLiteral("--pdf"),
+                                            QStringLiteral("--daten"), QStringLiteral("--firma"),
+                                            QStringLiteral("--passwort-fd")};
+        if (!mitWert.contains(name))
+            return QStringLiteral("Unbekannte Option \"%1\".").arg(name);
+        if (!hasValue) {
+            if (i + 1 >= args.size())
+                return QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name);
+            value = args.at(++i);
+        }
+        if (name == QLatin1String("--buch"))
+            o.buch = value;
+        else if (name == QLatin1String("--von"))
+            o.von = value;
+        else if (name == QLatin1String("--bis"))
+            o.bis = value;
+        else if (name == QLatin1String("--pdf"))
+            o.pdf = value;
+        else if (name == QLatin1String("--daten"))
+            o.daten = value;
+        else if (name == QLatin1String("--firma")) {
+            o.firma << value;
+            o.firmaGegeben = true;
+        } else {
+            bool ok = false;
+            o.passwortFd = value.toInt(&ok);
+            if (!ok || o.passwortFd < 0)
+                return QStringLiteral("Die Option --passwort-fd erwartet eine Nummer.");
+        }
+    }
+    for (const auto& [value, option] : {std::pair{o.buch, "--buch"}, std::pair{o.von, "--von"},
+                                        std::pair{o.bis, "--bis"}, std::pair{o.pdf, "--pdf"}})
+        if (value.trimmed().isEmpty())
+            return QStringLiteral("Die Option %1 fehlt.").arg(QLatin1String(option));
+    if (o.sortieren && o.mode != rmDetail)
+        return QStringLiteral("Die Option --sortieren gilt nur für den Bericht \"ausfuehrlich\".");
+    return QString();
+}
+
+} // namespace
+
+bool IstReportBefehl(int argc, char** argv)
+{
+    return argc > 1 && std::strcmp(argv[1], "report") == 0;
+}
+
+int RunReportCli(const QStringList& args)
+{
+    TReportOptionen o;
+    const QString problem = parse(args, o);
+    if (!problem.isEmpty())
+        return aufrufFehler(problem);
+
+    // The period is checked as the report page checks it, before anything
+    // is opened.
+    TReportRequest request;
+    request.mode = o.mode;
+    if (!StrToDate(o.von, request.von))
+        return meldung(QStringLiteral("Das Anfangsdatum ist ungültig!")), kAufruf;
+    if (!StrToDate(o.bis, request.bis))
+        return meldung(QStringLiteral("Das Enddatum ist ungültig!")), kAufruf;
+    if (request.bis <= request.von)
+        return meldung(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!")), kAufruf;
+    request.steuer = o.steuer;
+    request.sortieren = o.sortieren;
+    request.firma = o.firma;
+    AppState settings;
+    ReadMainValues(TIniFile(SettingsFolderPath() + QStringLiteral("Konvix.ini")), settings);
+    request.waehrung = settings.waehrung;
+
+    return MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
+        const QueryResult r = Store().Query(
+            QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"), {{QStringLiteral("Name"), o.buch}});
+        if (r.RecordCount() != 1) {
+            meldung(r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(o.buch)
+                                : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(o.buch));
+            return kAufruf;
+        }
+        const QString buchId = r.Field(0, QStringLiteral("Buch_ID"));
+        // Without --firma the header carries the book's own company, as
+        // the report page suggests it.
+        if (!o.firmaGegeben)
+            FillUnternehmenLines(buchId, request.firma);
+        const TReportDocument doc = BuildReport(Store(), buchId, request);
+        QString error;
+        if (!WriteReportPdf(doc, o.pdf, &error)) {
+            meldung(error);
+            return kAufruf;
+        }
+        QTextStream(stdout) << QStringLiteral("Der Bericht wurde als PDF-Datei gespeichert. (%1 Seiten)")
+                                   .arg(doc.pages.size())
+                            << Qt::endl;
+        return kOk;
+    });
+}
+
+} // namespace zbcli

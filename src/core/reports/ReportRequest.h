@@ -1,0 +1,36 @@
+#pragma once
+// What a statement is asked for: which one, the period, the header lines and
+// the options. Shared by the report page, the printing and the command line.
+
+#include <QDate>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The three statements and the two charts of the report selection.
+enum TReportMode { rmSimple, rmDetail, rmKategorie, rmChart1, rmChart2 };
+
+struct TReportRequest {
+    TReportMode mode = rmSimple;
+    QDate von;                 // first day, included
+    QDate bis;                 // last day, included
+    QStringList firma;         // company lines of the header
+    bool sortieren = false;    // detailed statement: by category within a month
+    bool steuer = false;       // add tax and net amounts
+    // Paper in hundredths of a millimetre, portrait (width <= height); the
+    // statement turns it to landscape itself where it needs to. A4 unless a
+    // printer says otherwise.
+    QSize paper = QSize(21000, 29700);
+    QString waehrung = QStringLiteral("€");
+};
+
+// The page caption of a statement, e.g. "Einnahme-/Überschuss-Rechnung (EÜR)
+// vereinfacht"; empty for the charts.
+QString ReportCaption(TReportMode mode);
+// The title printed in the statement's header, e.g.
+// "Einnahme-/Überschuss-Rechnung vereinfacht"; empty for the charts.
+QString ReportTitle(TReportMode mode);
+// Whether the statement's pages carry the "Seite n" footer.
+bool ReportHasFooter(TReportMode mode);
+// Whether the statement is laid out on landscape paper.
+bool ReportIsLandscape(TReportMode mode);

@@ -1,0 +1,43 @@
+#include "core/Clock.h"
+#include "core/summary/Gewinnermittlung.h"
+#include "render/reports/ReportStatements.h"
+
+QString ReportLangesDatum(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1. %2 %3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(MonatsName(date.month()))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+int DrawReportHeader(TReportCanvas& canvas, const TReportKontext& ctx, const QString& title)
+{
+    const int L = canvas.L();
+    const int T = canvas.T();
+    canvas.SetFont(14, true);
+    canvas.Text(L, T, title);
+    canvas.SetFont(10, false);
+    canvas.TextRight(canvas.R(), T, zb::Clock::Today().toString(QStringLiteral("dd.MM.yyyy")));
+    int y = T + 1000;
+    const QStringList& lines = ctx.request.firma;
+    if (!lines.join(QString()).trimmed().isEmpty()) {
+        canvas.SetFont(12, false);
+        for (const QString& line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            canvas.Text(L, y, line);
+            y += canvas.TH(12) + 50;
+        }
+        y += 600;
+    }
+    canvas.SetFont(14, false);
+    canvas.Text(L, y, QStringLiteral("Zahlbord: ") + ctx.buchName);
+    y += 700;
+    canvas.SetFont(12, true);
+    canvas.Text(L, y,
+                QStringLiteral("Zeitraum: ") + ReportLangesDatum(ctx.request.von) + QStringLiteral(" bis ")
+                    + ReportLangesDatum(ctx.request.bis));
+    return y + 1600;
+}

@@ -1,0 +1,128 @@
+#include "render/reports/ReportPage.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <mutex>
+
+namespace {
+
+void EnsureArialSubstitute()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!QFontDatabase::families().contains(QStringLiteral("Arial"), Qt::CaseInsensitive))
+            QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    });
+}
+
+QPen ReportPen(const TReportOp& op)
+{
+    // Width 1 is the device's thinnest line (a cosmetic pen), wider pens
+    // are in page units.
+    QPen pen(op.color);
+    pen.setStyle(Qt::SolidLine);
+    pen.setWidthF(op.penWidth <= 1 ? 0.0 : double(op.penWidth));
+    return pen;
+}
+
+QPageLayout PageLayoutOf(const TReportPage& page)
+{
+    const int shortSide = qMin(page.size.width(), page.size.height());
+    const int longSide = qMax(page.size.width(), page.size.height());
+    const QPageSize size(QSizeF(shortSide / 100.0, longSide / 100.0), QPageSize::Millimeter);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+QFont ReportQFont(const TReportFont& font)
+{
+    EnsureArialSubstitute();
+    QFont f(font.family);
+    f.setPointSizeF(font.pointSize);
+    f.setBold(font.bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void PaintReportPage(QPainter& painter, const TReportPage& page, const QRectF& target)
+{
+    if (page.size.isEmpty())
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
+    painter.setBackgroundMode(Qt::TransparentMode);
+    // Fonts are sized against the device's resolution so that, in page
+    // units, a point is 2540/72 hundredths of a millimetre.
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    const double fontScale = 2540.0 / (dpi > 0 ? dpi : 96.0);
+    for (const TReportOp& op : page.ops) {
+        switch (op.kind) {
+        case TReportOp::Text: {
+            QFont f = ReportQFont(op.font);
+            f.setPointSizeF(op.font.pointSize * fontScale);
+            painter.setFont(f);
+            painter.setPen(op.color);
+            const QFontMetricsF fm = painter.fontMetrics();
+            double left = op.x;
+            if (op.align == TReportAlign::Right)
+                left -= fm.horizontalAdvance(op.text);
+            painter.drawText(QPointF(left, op.y + fm.ascent()), op.text);
+            break;
+        }
+        case TReportOp::Line:
+            painter.setPen(ReportPen(op));
+            painter.drawLine(QPointF(op.x, op.y), QPointF(op.x2, op.y2));
+            break;
+        case TReportOp::Rect: {
+            painter.setPen(op.outline ? ReportPen(op) : QPen(Qt::NoPen));
+            painter.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)).normalized());
+            painter.setBrush(Qt::NoBrush);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool WriteReportPdf(const TReportDocument& doc, const QString& fileName, QString* error, const QString& title)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QString cannotWrite = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+    if (doc.pages.empty())
+        return fail(QStringLiteral("Der Bericht hat keine Seiten."));
+    QPdfWriter writer(fileName);
+    writer.setResolution(2540);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Zahlbord 3"));
+    writer.setPageLayout(PageLayoutOf(doc.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(cannotWrite);
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const TReportPage& page = doc.pages[i];
+        if (i > 0) {
+            writer.setPageLayout(PageLayoutOf(page));
+            if (!writer.newPage()) {
+                painter.end();
+                return fail(cannotWrite);
+            }
+        }
+        PaintReportPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
+    }
+    if (!painter.end())
+        return fail(cannotWrite);
+    return true;
+}

@@ -1,0 +1,826 @@
+// The three income-surplus statements as recorded drawing: texts, fonts and
+// positions, page breaks and footers, period ends, category grouping and
+// sorting, exact cent sums, and one PDF written and read back.
+
+#include "TestMain.h"
+
+#include "core/Clock.h"
+#include "core/NumberText.h"
+#include "core/reports/ReportMoney.h"
+#include "core/store/Schema.h"
+#include "core/store/SqliteDb.h"
+#include "render/reports/ReportBuilder.h"
+#include "render/reports/ReportCanvas.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kBuch = QStringLiteral("RB00000001");
+const QString kAnderes = QStringLiteral("RB00000002");
+
+struct Bu {
+    QString datum;            // "yyyy-MM-dd"
+    QString text;
+    QVariant kategorie;       // null: no category at all
+    QString betrag;           // stored form
+    QString steuer;           // stored rate
+    int art = 1;
+    QString buch = kBuch;
+};
+using Bus = QList<Bu>;
+
+int g_n = 0;   // bookings inserted into the current test's database
+
+void insert(const Bus& rows)
+{
+    int& n = g_n;
+    for (const Bu& b : rows) {
+        ++n;
+        Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Nummer, Datum, Buchungstext, "
+                                    "Kategorie, Beleg, Betrag, Steuer, Buchungsart, Storno) VALUES (:Id, :Buch, "
+                                    ":Nr, :Datum, :Text, :Kat, :Beleg, :Betrag, :Steuer, :Art, 0)"),
+                     {{"Id", QStringLiteral("BU%1").arg(n, 8, 10, QLatin1Char('0'))},
+                      {"Buch", b.buch},
+                      {"Nr", b.datum.left(4) + QStringLiteral("%1").arg(n % 10000, 4, 10, QLatin1Char('0'))},
+                      {"Datum", b.datum},
+                      {"Text", b.text},
+                      {"Kat", b.kategorie},
+                      {"Beleg", QStringLiteral("R-%1").arg(n)},
+                      {"Betrag", b.betrag},
+                      {"Steuer", b.steuer},
+                      {"Art", b.art}});
+    }
+}
+
+TReportDocument build(TReportMode mode, bool steuer, const QDate& von = QDate(2024, 1, 1),
+                      const QDate& bis = QDate(2024, 12, 31), bool sortieren = false, const QStringList& firma = {})
+{
+    TReportRequest r;
+    r.mode = mode;
+    r.von = von;
+    r.bis = bis;
+    r.steuer = steuer;
+    r.sortieren = sortieren;
+    r.firma = firma;
+    return BuildReport(Store(), kBuch, r);
+}
+
+// One text as drawn: "x y L|R size[b] text", easy to compare and to read.
+QString describe(const TReportOp& op)
+{
+    return QStringLiteral("%1 %2 %3 %4%5 %6")
+        .arg(op.x)
+        .arg(op.y)
+        .arg(op.align == TReportAlign::Right ? QStringLiteral("R") : QStringLiteral("L"))
+        .arg(op.font.pointSize)
+        .arg(op.font.bold ? QStringLiteral("b") : QString())
+        .arg(op.text);
+}
+
+QString describe(int x, int y, bool right, int pt, bool bold, const QString& text)
+{
+    TReportOp op;
+    op.x = x;
+    op.y = y;
+    op.align = right ? TReportAlign::Right : TReportAlign::Left;
+    op.font.pointSize = pt;
+    op.font.bold = bold;
+    op.text = text;
+    return describe(op);
+}
+
+// Texts of a page, in drawing order, without the footer.
+QStringList texts(const TReportPage& page, bool withPosition = true)
+{
+    QStringList out;
+    for (const TReportOp& op : page.ops)
+        if (op.kind == TReportOp::Text && !op.text.startsWith(QLatin1String("Seite ")))
+            out << (withPosition ? describe(op) : op.text);
+    return out;
+}
+
+QStringList allTexts(const TReportDocument& doc)
+{
+    QStringList out;
+    for (const TReportPage& p : doc.pages)
+        out << texts(p, false);
+    return out;
+}
+
+// The text of a described op.
+QString textOf(const QString& described)
+{
+    return described.section(QLatin1Char(' '), 4);
+}
+
+// The described texts from the first one showing start on.
+QStringList from(const QStringList& list, const QString& start)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (textOf(list[i]) == start)
+            return list.mid(i);
+    return {};
+}
+
+// The described texts without their y.
+QStringList noY(QStringList list)
+{
+    for (QString& s : list)
+        s = s.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" 0 ") + s.section(QLatin1Char(' '), 2);
+    return list;
+}
+
+const TReportOp* findText(const TReportDocument& doc, const QString& text, int* pageIndex = nullptr)
+{
+    for (size_t p = 0; p < doc.pages.size(); ++p)
+        for (const TReportOp& op : doc.pages[p].ops)
+            if (op.kind == TReportOp::Text && op.text == text) {
+                if (pageIndex)
+                    *pageIndex = int(p);
+                return &op;
+            }
+    return nullptr;
+}
+
+// Text heights of the faces the statements use, measured as the builder
+// measures them.
+int th(double pt, bool bold = false)
+{
+    TReportDocument scratch;
+    TReportCanvas c(scratch, QSize(21000, 29700), false, false);
+    c.SetFont(pt, bold);
+    return c.TH(pt);
+}
+
+int textWidth(double pt, bool bold, const QString& text)
+{
+    TReportDocument scratch;
+    TReportCanvas c(scratch, QSize(21000, 29700), false, false);
+    c.SetFont(pt, bold);
+    return c.TextWidth(text);
+}
+
+QString euro(const char* amount)
+{
+    return QString::fromUtf8(amount) + QStringLiteral(" €");
+}
+
+const QString kZeitraum2024 = QStringLiteral("Zeitraum: 01. Januar 2024 bis 31. Dezember 2024");
+
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        ResetProgramGlobals();
+        g_n = 0;
+        zb::Clock::SetFixedDate(QDate(2025, 3, 14));
+        const QString path = m_dir.filePath(QStringLiteral("%1.dbs").arg(QTest::currentTestFunction()));
+        QFile::remove(path);
+        Store().Open(path);
+        QVERIFY(CreateTables());
+        for (const auto& [id, name] : {std::pair{kBuch, "Testbuch"}, std::pair{kAnderes, "Anderes"}})
+            Store().Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID, Bezeichnung, Startjahr) VALUES (:Id, "
+                                        ":Name, '2020')"),
+                         {{"Id", id}, {"Name", QString::fromUtf8(name)}});
+    }
+    void cleanup() { Store().Close(); }
+
+    // The header every statement shares: title and today's date on the
+    // first line, the company lines (blank ones skipped, the others as
+    // entered), the book and the period; the body starts 1600 below.
+    void header_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("firma");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("firstBody");
+
+        QTest::newRow("simple, no lines") << int(rmSimple) << QStringList() << QStringList()
+                                          << "I. Betriebseinnahmen";
+        QTest::newRow("detail, blank line skipped")
+            << int(rmDetail) << QStringList{"Muster GmbH", "   ", "  Inhaber: Max Muster"}
+            << QStringList{"Muster GmbH", "  Inhaber: Max Muster"} << "I. Betriebseinnahmen";
+        QTest::newRow("category, only blanks") << int(rmKategorie) << QStringList{" ", ""} << QStringList()
+                                               << "I. Einnahmen";
+    }
+    void header()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, firma);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, firstBody);
+        const TReportDocument doc = build(TReportMode(mode), false, QDate(2024, 1, 1), QDate(2024, 12, 31), false, firma);
+        QCOMPARE(doc.caption, ReportCaption(TReportMode(mode)));
+        const int R = doc.pages.front().size.width() - 2000;
+        QStringList expected{describe(2000, 2000, false, 14, true, ReportTitle(TReportMode(mode))),
+                             describe(R, 2000, true, 10, false, "14.03.2025")};
+        int y = 3000;
+        for (const QString& line : shown) {
+            expected << describe(2000, y, false, 12, false, line);
+            y += th(12) + 50;
+        }
+        if (!shown.isEmpty())
+            y += 600;
+        expected << describe(2000, y, false, 14, false, "Zahlbord: Testbuch")
+                 << describe(2000, y + 700, false, 12, true, kZeitraum2024);
+        expected << describe(2000, y + 700 + 1600, false, mode == rmKategorie ? 11 : 12, true, firstBody);
+        QCOMPARE(texts(doc.pages.front()).mid(0, expected.size()), expected);
+    }
+
+    // The simplified statement, line by line with its positions.
+    void simple_data()
+    {
+        QTest::addColumn<bool>("steuer");
+        QTest::addColumn<Bus>("bookings");
+        QTest::addColumn<QStringList>("ein");      // gross, net
+        QTest::addColumn<QStringList>("aus");
+        QTest::addColumn<QStringList>("gewinn");
+
+        // Another book and days outside the period count nowhere.
+        const Bus mixed{{"2024-02-01", "A", "Waren", "1190.00", "19", 1},
+                        {"2024-03-01", "B", "Waren", "0.50", "19", 1},
+                        {"2024-04-01", "C", "Büro", "107.00", "7", 2},
+                        {"2024-04-02", "D", "Büro", "10.00", "", 2},
+                        {"2024-05-01", "E", "Waren", "999.00", "19", 1, kAnderes},
+                        {"2023-12-31", "F", "Waren", "50.00", "19", 1},
+                        {"2025-01-01", "G", "Waren", "60.00", "19", 2}};
+        QTest::newRow("without tax") << false << mixed << QStringList{euro("1.190,50")} << QStringList{euro("117,00")}
+                                     << QStringList{euro("1.073,50")};
+        QTest::newRow("with tax") << true << mixed << QStringList{euro("1.190,50"), euro("1.000,42")}
+                                  << QStringList{euro("117,00"), euro("110,00")}
+                                  << QStringList{euro("1.073,50"), euro("890,42")};
+        QTest::newRow("empty period") << true << Bus{} << QStringList{euro("0,00"), euro("0,00")}
+                                      << QStringList{euro("0,00"), euro("0,00")}
+                                      << QStringList{euro("0,00"), euro("0,00")};
+        QTest::newRow("loss") << true
+                              << Bus{{"2024-06-01", "A", "Waren", "119.00", "19", 1},
+                                     {"2024-06-02", "B", "Waren", "1190.00", "19", 2}}
+                              << QStringList{euro("119,00"), euro("100,00")}
+                              << QStringList{euro("1.190,00"), euro("1.000,00")}
+                              << QStringList{euro("-1.071,00"), euro("-900,00")};
+    }
+    void simple()
+    {
+        QFETCH(bool, steuer);
+        QFETCH(Bus, bookings);
+        QFETCH(QStringList, ein);
+        QFETCH(QStringList, aus);
+        QFETCH(QStringList, gewinn);
+        insert(bookings);
+        const TReportDocument doc = build(rmSimple, steuer);
+        QCOMPARE(doc.pages.size(), size_t(1));
+        QCOMPARE(doc.pages.front().size, QSize(21000, 29700));
+        QVERIFY(!doc.pages.front().landscape);
+
+        const int R = 21000 - 2000;
+        const int th10 = th(10);
+        const int th12 = th(12);
+        QStringList expected;
+        int y = 5300;
+        auto amounts = [&](const QStringList& values) {
+            if (steuer) {
+                expected << describe(R - 2500, y, true, 10, false, values[0])
+                         << describe(R, y, true, 10, false, values[1]);
+            } else {
+                expected << describe(R, y, true, 10, false, values[0]);
+            }
+        };
+        auto section = [&](const QString& heading, const QString& summe, const QStringList& values) {
+            expected << describe(2000, y, false, 12, true, heading);
+            y += th12 + 50;
+            if (steuer) {
+                y += th10 + 50;
+                expected << describe(R - 2500, y, true, 10, true, "Brutto") << describe(R, y, true, 10, true, "Netto");
+            }
+            expected << describe(4000, y, false, 10, false, "Testbuch");
+            if (steuer)
+                y += th10 + 50;
+            amounts(values);
+            y += th10 + 50;
+            expected << describe(steuer ? R - 5000 : R - 4000, y, true, 10, true, summe);
+            if (steuer) {
+                expected << describe(R - 2500, y, true, 10, true, values[0]) << describe(R, y, true, 10, true, values[1]);
+            } else {
+                expected << describe(R, y, true, 10, true, values[0]);
+            }
+            y += 3 * th10;
+        };
+        section("I. Betriebseinnahmen", "Summe Betriebseinnahmen", ein);
+        section("II. Betriebsausgaben", "Summe Betriebsausgaben", aus);
+        expected << describe(2000, y, false, 12, true, "III. Betriebsergebnis");
+        y += th12 + 50;
+        if (steuer) {
+            y += th10 + 50;
+            expected << describe(R - 2500, y, true, 10, true, "Brutto") << describe(R, y, true, 10, true, "Netto");
+        }
+        y += th10 + 50;
+        expected << describe(steuer ? R - 5000 : R - 4000, y, true, 10, true, "Gewinn");
+        if (steuer) {
+            expected << describe(R - 2500, y, true, 10, true, gewinn[0]) << describe(R, y, true, 10, true, gewinn[1]);
+        } else {
+            expected << describe(R, y, true, 10, true, gewinn[0]);
+        }
+        QCOMPARE(from(texts(doc.pages.front()), "I. Betriebseinnahmen"), expected);
+        // No footer on the simplified statement.
+        QVERIFY(!findText(doc, "Seite 1"));
+    }
+
+    // The detailed statement: month header with its captions, the booking
+    // rows, the month and section totals and the result block, with the
+    // column positions of each layout.
+    void detail_data()
+    {
+        QTest::addColumn<bool>("steuer");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QStringList>("monthTotal");
+        QTest::addColumn<QStringList>("sectionSum");
+        QTest::addColumn<QStringList>("result");
+
+        const int R = 29700 - 2000;
+        QTest::newRow("without tax")
+            << false
+            << QStringList{describe(2100, 0, false, 8, true, "Buch-Nr"), describe(3900, 0, false, 8, true, "Datum"),
+                           describe(5700, 0, false, 8, true, "Buchungstext"),
+                           describe(15500, 0, false, 8, true, "Kategorie"),
+                           describe(22100, 0, false, 8, true, "Rechnungsbeleg"),
+                           describe(R - 100, 0, true, 8, true, "Betrag")}
+            << QStringList{describe(2100, 0, false, 8, false, "2024-0001"),
+                           describe(3900, 0, false, 8, false, "05.01.2024"),
+                           describe(5700, 0, false, 8, false, "Miete Januar"),
+                           describe(15500, 0, false, 8, false, "Raum"), describe(22100, 0, false, 8, false, "R-1"),
+                           describe(R - 100, 0, true, 8, false, euro("1.190,00"))}
+            << QStringList{describe(25400, 0, true, 8, true, "Einnahmen Januar 2024"),
+                           describe(R - 100, 0, true, 8, true, euro("1.297,00"))}
+            << QStringList{describe(25400, 0, true, 10, true, "Summe Betriebseinnahmen"),
+                           describe(R - 100, 0, true, 10, true, euro("1.297,00"))}
+            << QStringList{describe(25400, 0, true, 10, true, "Betriebseinnahmen"),
+                           describe(R - 100, 0, true, 10, true, euro("1.297,00")),
+                           describe(25400, 0, true, 10, true, "Betriebsausgaben"),
+                           describe(R - 100, 0, true, 10, true, euro("2.000,00")),
+                           describe(25400, 0, true, 10, true, "Gewinn"),
+                           describe(R - 100, 0, true, 10, true, euro("-703,00"))};
+        QTest::newRow("with tax")
+            << true
+            << QStringList{describe(2100, 0, false, 8, true, "Buch-Nr"), describe(3900, 0, false, 8, true, "Datum"),
+                           describe(5700, 0, false, 8, true, "Buchungstext"),
+                           describe(14100, 0, false, 8, true, "Kategorie"),
+                           describe(19600, 0, false, 8, true, "Rechnungsbeleg"),
+                           describe(24200, 0, true, 8, true, "Brutto"), describe(25700, 0, true, 8, true, "Steuer"),
+                           describe(R - 100, 0, true, 8, true, "Netto")}
+            << QStringList{describe(2100, 0, false, 8, false, "2024-0001"),
+                           describe(3900, 0, false, 8, false, "05.01.2024"),
+                           describe(5700, 0, false, 8, false, "Miete Januar"),
+                           describe(14100, 0, false, 8, false, "Raum"), describe(19600, 0, false, 8, false, "R-1"),
+                           describe(24200, 0, true, 8, false, euro("1.190,00")),
+                           describe(25700, 0, true, 8, false, "  19,00 %"),
+                           describe(R - 100, 0, true, 8, false, euro("1.000,00"))}
+            << QStringList{describe(22200, 0, true, 8, true, "Einnahmen Januar 2024   Brutto:"),
+                           describe(24200, 0, true, 8, true, euro("1.297,00")),
+                           describe(25700, 0, true, 8, true, "Netto:"),
+                           describe(R - 100, 0, true, 8, true, euro("1.100,00"))}
+            << QStringList{describe(22200, 0, true, 10, true, "Summe Betriebseinnahmen   Brutto:"),
+                           describe(24200, 0, true, 10, true, euro("1.297,00")),
+                           describe(25700, 0, true, 10, true, "Netto:"),
+                           describe(R - 100, 0, true, 10, true, euro("1.100,00"))}
+            << QStringList{describe(R - 6000 - 100, 0, true, 10, true, "Betriebseinnahmen"),
+                           describe(R - 4000 - 100, 0, true, 10, true, euro("1.297,00")),
+                           describe(R - 2000 - 100, 0, true, 10, true, euro("197,00")),
+                           describe(R - 100, 0, true, 10, true, euro("1.100,00")),
+                           describe(R - 6000 - 100, 0, true, 10, true, "Betriebsausgaben"),
+                           describe(R - 4000 - 100, 0, true, 10, true, euro("2.000,00")),
+                           describe(R - 2000 - 100, 0, true, 10, true, euro("0,00")),
+                           describe(R - 100, 0, true, 10, true, euro("2.000,00")),
+                           describe(R - 6000 - 100, 0, true, 10, true, "Gewinn"),
+                           describe(R - 4000 - 100, 0, true, 10, true, euro("-703,00")),
+                           describe(R - 100, 0, true, 10, true, euro("-900,00"))};
+    }
+    void detail()
+    {
+        QFETCH(bool, steuer);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, monthTotal);
+        QFETCH(QStringList, sectionSum);
+        QFETCH(QStringList, result);
+        insert({{"2024-01-05", "Miete Januar", "Raum", "1190.00", "19", 1},
+                {"2024-01-20", "Zins", "Bank", "107.00", "7", 1},
+                {"2024-02-03", "Ware", "Einkauf", "2000.00", "", 2}});
+        const TReportDocument doc = build(rmDetail, steuer);
+        QCOMPARE(doc.pages.size(), size_t(1));
+        QCOMPARE(doc.pages.front().size, QSize(29700, 21000));
+        QVERIFY(doc.pages.front().landscape);
+
+        // Compared without y; the rows' vertical rhythm is checked below.
+        const QStringList all = texts(doc.pages.front());
+        const QStringList body = from(all, "Januar 2024");
+        QVERIFY(!body.isEmpty());
+        QCOMPARE(noY(body.mid(1, captions.size())), captions);
+        QCOMPARE(noY(body.mid(1 + captions.size(), row.size())), row);
+        QCOMPARE(noY(from(all, steuer ? "Einnahmen Januar 2024   Brutto:" : "Einnahmen Januar 2024")
+                         .mid(0, monthTotal.size())),
+                 monthTotal);
+        QCOMPARE(noY(from(all, textOf(sectionSum.front())).mid(0, sectionSum.size())), sectionSum);
+        QCOMPARE(noY(all.mid(all.size() - result.size())), result);
+
+        // Vertical rhythm: month frame, caption row, booking row, each RH.
+        const int RH = th(8) + 40;
+        const TReportOp* month = findText(doc, "Januar 2024");
+        const TReportOp* first = findText(doc, "2024-0001");
+        const TReportOp* second = findText(doc, "2024-0002");
+        QVERIFY(month && first && second);
+        QCOMPARE(first->y, month->y + 2 * RH);
+        QCOMPARE(second->y, first->y + RH);
+        QCOMPARE(month->x, 2100);
+        // The month frame spans two rows of 8 pt text.
+        bool frame = false;
+        for (const TReportOp& op : doc.pages.front().ops)
+            if (op.kind == TReportOp::Rect && !op.fill.isValid() && op.y == month->y - 20)
+                frame = op.x == 2000 && op.x2 == 29700 - 2000 && op.y2 == op.y + 2 * th(8, true) + 80;
+        QVERIFY(frame);
+        // The February block opens with its own header and label.
+        QVERIFY(findText(doc, "Februar 2024"));
+        QVERIFY(findText(doc, steuer ? "Ausgaben Februar 2024   Brutto:" : "Ausgaben Februar 2024"));
+        QVERIFY(findText(doc, "II. Betriebsausgaben"));
+        QVERIFY(findText(doc, "III. Betriebsergebnis"));
+    }
+
+    // A month longer than a page: the rows go on on the next page, which
+    // starts with a rule above the first row and repeats no month header;
+    // every page carries its number.
+    void detailPageBreak()
+    {
+        Bus many;
+        for (int i = 1; i <= 60; ++i)
+            many.append({QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("Posten %1").arg(i), "Waren", "10.00", "19", 1});
+        insert(many);
+        const TReportDocument doc = build(rmDetail, false);
+        QVERIFY(doc.pages.size() >= 2);
+        const int W = 29700;
+        const int H = 21000;
+        for (size_t p = 0; p < doc.pages.size(); ++p) {
+            const QString seite = QStringLiteral("Seite %1").arg(p + 1);
+            const TReportOp* footer = nullptr;
+            const TReportOp* rule = nullptr;
+            for (const TReportOp& op : doc.pages[p].ops) {
+                if (op.kind == TReportOp::Text && op.text.startsWith(QLatin1String("Seite ")))
+                    footer = &op;
+                if (op.kind == TReportOp::Line && op.y == H - 1000 && op.y2 == H - 1000)
+                    rule = &op;
+            }
+            QVERIFY2(footer && rule, qPrintable(seite));
+            QCOMPARE(footer->text, seite);
+            QCOMPARE(footer->font.pointSize, 8.0);
+            QCOMPARE(footer->x, W / 2 - textWidth(8, false, seite) / 2);
+            QCOMPARE(footer->y, H - 1000);
+            QCOMPARE(rule->x, 1000);
+            QCOMPARE(rule->x2, W - 1000);
+            QCOMPARE(rule->color, QColor(0x4A, 0x4B, 0x4D));
+        }
+        // Every booking once, in all pages together.
+        const QStringList all = allTexts(doc);
+        QCOMPARE(all.filter(QRegularExpression("^Posten \\d+$")).size(), 60);
+        QCOMPARE(all.count("März 2024"), 1);
+        QCOMPARE(all.count("Einnahmen März 2024"), 1);
+
+        // Page 2: after the footer, the first drawing is the rule at the top
+        // of the frame, then the first row's cells at T + 20.
+        const TReportPage& second = doc.pages[1];
+        const QStringList page2 = texts(second, false);
+        QVERIFY(page2.first().startsWith(QLatin1String("2024-")));
+        QVERIFY(!page2.contains("März 2024"));
+        size_t i = 0;
+        while (i < second.ops.size() && !(second.ops[i].kind == TReportOp::Text && second.ops[i].text.startsWith("Seite")))
+            ++i;
+        QVERIFY(i + 1 < second.ops.size());
+        const TReportOp& top = second.ops[i + 1];
+        QCOMPARE(top.kind, TReportOp::Line);
+        QCOMPARE(QList<int>({top.x, top.y, top.x2, top.y2}), QList<int>({2000, 2000, 29700 - 2020, 2000}));
+        const TReportOp* firstCell = nullptr;
+        for (const TReportOp& op : second.ops)
+            if (op.kind == TReportOp::Text && op.text.startsWith(QLatin1String("2024-"))) {
+                firstCell = &op;
+                break;
+            }
+        QVERIFY(firstCell);
+        QCOMPARE(firstCell->y, 2020);
+    }
+
+    // Sorting by category reorders only within a month.
+    void detailSort_data()
+    {
+        QTest::addColumn<bool>("sortieren");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("by date") << false << QStringList{"Zeta 5.1.", "Alpha 10.1.", "Beta 1.2.", "Alpha 2.2."};
+        QTest::newRow("by category") << true << QStringList{"Alpha 10.1.", "Zeta 5.1.", "Alpha 2.2.", "Beta 1.2."};
+    }
+    void detailSort()
+    {
+        QFETCH(bool, sortieren);
+        QFETCH(QStringList, order);
+        insert({{"2024-01-05", "Zeta 5.1.", "Zeta", "1.00", "19", 1},
+                {"2024-01-10", "Alpha 10.1.", "Alpha", "2.00", "19", 1},
+                {"2024-02-01", "Beta 1.2.", "Beta", "3.00", "19", 1},
+                {"2024-02-02", "Alpha 2.2.", "Alpha", "4.00", "19", 1}});
+        const TReportDocument doc = build(rmDetail, false, QDate(2024, 1, 1), QDate(2024, 12, 31), sortieren);
+        QStringList shown;
+        for (const QString& t : allTexts(doc))
+            if (t.contains(QLatin1Char('.')) && order.contains(t))
+                shown << t;
+        QCOMPARE(shown, order);
+        const QStringList all = allTexts(doc);
+        QVERIFY(all.indexOf("Januar 2024") < all.indexOf("Februar 2024"));
+    }
+
+    // The statement by category: one row per category in ascending order,
+    // bookings without a category (NULL or empty) in one unnamed row, the
+    // totals and the result row.
+    void kategorie_data()
+    {
+        QTest::addColumn<bool>("steuer");
+        QTest::addColumn<QStringList>("expected");
+        const int R = 21000 - 2000;
+        const int R1 = R - 100;
+        QTest::newRow("without tax")
+            << false
+            << QStringList{describe(2100, 0, false, 9, true, "Kategorie"), describe(R1, 0, true, 9, true, "Brutto"),
+                           describe(2100, 0, false, 9, false, ""), describe(R1, 0, true, 9, false, euro("30,00")),
+                           describe(2100, 0, false, 9, false, "Büro"), describe(R1, 0, true, 9, false, euro("119,00")),
+                           describe(16700, 0, true, 9, true, "Gesamt:"), describe(R1, 0, true, 9, true, euro("149,00")),
+                           describe(2000, 0, false, 11, true, "II. Ausgaben"),
+                           describe(2100, 0, false, 9, true, "Kategorie"), describe(R1, 0, true, 9, true, "Brutto"),
+                           describe(2100, 0, false, 9, false, "Waren"),
+                           describe(R1, 0, true, 9, false, euro("1.070,00")),
+                           describe(16700, 0, true, 9, true, "Gesamt:"),
+                           describe(R1, 0, true, 9, true, euro("1.070,00")),
+                           describe(2000, 0, false, 11, true, "III. Ergebnis"), describe(R1, 0, true, 9, true, "Brutto"),
+                           describe(2100, 0, false, 9, false, "Gewinn/Verlust"),
+                           describe(R1, 0, true, 9, false, euro("-921,00"))};
+        QTest::newRow("with tax")
+            << true
+            << QStringList{describe(2100, 0, false, 9, true, "Kategorie"), describe(14400, 0, true, 9, true, "Brutto"),
+                           describe(16700, 0, true, 9, true, "Steuer"), describe(R1, 0, true, 9, true, "Netto"),
+                           describe(2100, 0, false, 9, false, ""), describe(14400, 0, true, 9, false, euro("30,00")),
+                           describe(16700, 0, true, 9, false, euro("0,00")),
+                           describe(R1, 0, true, 9, false, euro("30,00")),
+                           describe(2100, 0, false, 9, false, "Büro"),
+                           describe(14400, 0, true, 9, false, euro("119,00")),
+                           describe(16700, 0, true, 9, false, euro("19,00")),
+                           describe(R1, 0, true, 9, false, euro("100,00")),
+                           describe(12100, 0, true, 9, true, "Gesamt:"),
+                           describe(14400, 0, true, 9, true, euro("149,00")),
+                           describe(16700, 0, true, 9, true, euro("19,00")),
+                           describe(R1, 0, true, 9, true, euro("130,00")),
+                           describe(2000, 0, false, 11, true, "II. Ausgaben"),
+                           describe(2100, 0, false, 9, true, "Kategorie"), describe(14400, 0, true, 9, true, "Brutto"),
+                           describe(16700, 0, true, 9, true, "Steuer"), describe(R1, 0, true, 9, true, "Netto"),
+                           describe(2100, 0, false, 9, false, "Waren"),
+                           describe(14400, 0, true, 9, false, euro("1.070,00")),
+                           describe(16700, 0, true, 9, false, euro("70,00")),
+                           describe(R1, 0, true, 9, false, euro("1.000,00")),
+                           describe(12100, 0, true, 9, true, "Gesamt:"),
+                           describe(14400, 0, true, 9, true, euro("1.070,00")),
+                           describe(16700, 0, true, 9, true, euro("70,00")),
+                           describe(R1, 0, true, 9, true, euro("1.000,00")),
+                           describe(2000, 0, false, 11, true, "III. Ergebnis"),
+                           describe(14400, 0, true, 9, true, "Brutto"), describe(16700, 0, true, 9, true, "Steuer"),
+                           describe(R1, 0, true, 9, true, "Netto"),
+                           describe(2100, 0, false, 9, false, "Gewinn/Verlust"),
+                           describe(14400, 0, true, 9, false, euro("-921,00")),
+                           describe(16700, 0, true, 9, false, euro("-51,00")),
+                           describe(R1, 0, true, 9, false, euro("-870,00"))};
+    }
+    void kategorie()
+    {
+        QFETCH(bool, steuer);
+        QFETCH(QStringList, expected);
+        insert({{"2024-01-05", "a", "Büro", "119.00", "19", 1},
+                {"2024-01-06", "b", QVariant(), "10.00", "", 1},
+                {"2024-01-07", "c", "", "20.00", "0", 1},
+                {"2024-02-01", "d", "Waren", "1070.00", "7", 2},
+                {"2024-02-01", "e", "Waren", "5.00", "7", 2, kAnderes}});
+        const TReportDocument doc = build(rmKategorie, steuer);
+        QCOMPARE(doc.pages.size(), size_t(1));
+        QVERIFY(!doc.pages.front().landscape);
+        QCOMPARE(noY(from(texts(doc.pages.front()), "I. Einnahmen").mid(1)), expected);
+        // Rows follow each other at RH; the sections at the distances of
+        // the layout.
+        const int RH = th(9) + 40;
+        const TReportOp* heading = findText(doc, "I. Einnahmen");
+        const TReportOp* caption = findText(doc, "Kategorie");
+        const TReportOp* buero = findText(doc, "Büro");
+        QVERIFY(heading && caption && buero);
+        QCOMPARE(caption->y, heading->y + 2 * th(11, true) + 20);
+        QCOMPARE(buero->y, caption->y + 2 * RH);
+        QVERIFY(findText(doc, "Seite 1"));
+    }
+
+    // Both ends of the period belong to it, the days around do not.
+    void periodEnds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("simple") << int(rmSimple) << "Summe Betriebseinnahmen";
+        QTest::newRow("detail") << int(rmDetail) << "Summe Betriebseinnahmen";
+        QTest::newRow("category") << int(rmKategorie) << "Gesamt:";
+    }
+    void periodEnds()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, label);
+        insert({{"2024-03-31", "before", "K", "10.00", "19", 1},
+                {"2024-04-01", "first", "K", "1.00", "19", 1},
+                {"2024-04-30", "last", "K", "2.00", "19", 1},
+                {"2024-05-01", "after", "K", "20.00", "19", 1}});
+        const TReportDocument doc = build(TReportMode(mode), false, QDate(2024, 4, 1), QDate(2024, 4, 30));
+        const QStringList all = allTexts(doc);
+        const qsizetype at = all.indexOf(label);
+        QVERIFY(at >= 0);
+        QCOMPARE(all.at(at + 1), euro("3,00"));
+        QVERIFY(all.contains("Zeitraum: 01. April 2024 bis 30. April 2024"));
+    }
+
+    // Net sums are exact fractions rounded once, half away from zero; the
+    // summing in binary floating point that the statements used to do
+    // (shown here by the database's own float query) is a cent off.
+    void exactNet_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<qint64>("netCents");
+        QTest::newRow("0,03 at 20 %") << QStringList{"0.03"} << "20" << qint64(3);
+        QTest::newRow("0,12 at 60 %") << QStringList{"0.12"} << "60" << qint64(8);
+        QTest::newRow("1.234,59 at 20 %") << QStringList{"1234.59"} << "20" << qint64(102883);
+        QTest::newRow("100,05 + 0,06 at 20 %") << QStringList{"100.05", "0.06"} << "20" << qint64(8343);
+        QTest::newRow("1,23 + 0,06 at 20 %") << QStringList{"1.23", "0.06"} << "20" << qint64(108);
+    }
+    void exactNet()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, rate);
+        QFETCH(qint64, netCents);
+        const QString net = ReportBetragText(netCents, QStringLiteral("€"));
+        Bus rows;
+        for (const QString& a : amounts)
+            rows.append({"2024-05-05", "x", "K", a, rate, 1});
+        insert(rows);
+
+        const QueryResult f = Store().Query(
+            "SELECT CAST(SUM(Betrag - (Betrag / (Steuer + 100) * Steuer)) AS FLOAT) AS N FROM tab_buchungen");
+        const QString floatText = QString::asprintf("%.2f", f.Value(0, "N").toDouble());
+        qint64 floatCents = 0;
+        QVERIFY(ParseAmount(floatText, floatCents));
+        QVERIFY2(floatCents != netCents, qPrintable(floatText));
+
+        const QStringList simple = allTexts(build(rmSimple, true));
+        QCOMPARE(simple.at(simple.indexOf("Summe Betriebseinnahmen") + 2), net);
+        const QStringList kat = allTexts(build(rmKategorie, true));
+        QCOMPARE(kat.at(kat.indexOf("Gesamt:") + 3), net);
+        QCOMPARE(kat.at(kat.indexOf("K") + 3), net);
+        // The detailed statement rounds each row's net, then adds them.
+        const QStringList det = allTexts(build(rmDetail, true));
+        const QString monthNet = det.at(det.indexOf("Einnahmen Mai 2024   Brutto:") + 3);
+        qint64 rowSum = 0;
+        for (const QString& a : amounts) {
+            qint64 g = 0;
+            QVERIFY(ParseAmount(a, g));
+            rowSum += NettoCents(g, RateHundredths(rate));
+        }
+        QCOMPARE(monthNet, ReportBetragText(rowSum, QStringLiteral("€")));
+    }
+
+    // A period without bookings: headings, zero sums and the result.
+    void emptyPeriod_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("detail") << int(rmDetail)
+                                << QStringList{"I. Betriebseinnahmen", "Summe Betriebseinnahmen   Brutto:",
+                                               "II. Betriebsausgaben", "Summe Betriebsausgaben   Brutto:",
+                                               "III. Betriebsergebnis", "Gewinn"};
+        QTest::newRow("category") << int(rmKategorie)
+                                  << QStringList{"I. Einnahmen", "Gesamt:", "II. Ausgaben", "Gesamt:", "III. Ergebnis",
+                                                 "Gewinn/Verlust"};
+    }
+    void emptyPeriod()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, labels);
+        insert({{"2023-06-01", "old", "K", "5.00", "19", 1}});
+        const QStringList all = allTexts(build(TReportMode(mode), true));
+        qsizetype at = 0;
+        for (const QString& label : labels) {
+            at = all.indexOf(label, at);
+            QVERIFY2(at >= 0, qPrintable(label));
+            ++at;
+        }
+        const QStringList amounts = all.filter(QStringLiteral("€"));
+        QVERIFY(!amounts.isEmpty());
+        QCOMPARE(amounts.count(euro("0,00")), amounts.size());
+        QVERIFY(!all.contains("Januar 2024"));
+    }
+
+    // Without the bookings table the simplified statement shows zeros and
+    // the statement by category stops after the header.
+    void missingTable()
+    {
+        Store().Exec("DROP TABLE tab_buchungen");
+        const QStringList simple = allTexts(build(rmSimple, true));
+        QCOMPARE(simple.filter(QStringLiteral("€")).size(), 10);
+        QCOMPARE(simple.filter(QStringLiteral("€")).count(euro("0,00")), 10);
+        const QStringList kat = allTexts(build(rmKategorie, true));
+        QCOMPARE(kat.last(), kZeitraum2024);
+        const QStringList det = allTexts(build(rmDetail, false));
+        QVERIFY(det.contains("Summe Betriebsausgaben"));
+        QCOMPARE(det.last(), euro("0,00"));
+    }
+
+    // A statement written as PDF and read back: one PDF page per page, the
+    // paper and orientation kept, and a right-aligned amount ending where
+    // it was anchored.
+    void pdf_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("bookings");
+        QTest::addColumn<QString>("amount");   // last word of a right-aligned amount
+        QTest::newRow("simple, portrait") << int(rmSimple) << 3 << "3.703,71";
+        QTest::newRow("detail, landscape, more pages") << int(rmDetail) << 70 << "86.419,90";
+    }
+    void pdf()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, bookings);
+        QFETCH(QString, amount);
+        Bus rows;
+        for (int i = 0; i < bookings; ++i)
+            rows.append({"2024-07-07", QStringLiteral("Posten %1").arg(i), "K", "1234.57", "19", 1});
+        insert(rows);
+        const TReportDocument doc = build(TReportMode(mode), false);
+        QVERIFY(mode == rmSimple ? doc.pages.size() == 1 : doc.pages.size() > 1);
+        const QString file = m_dir.filePath(QStringLiteral("report-%1.pdf").arg(mode));
+        QString error;
+        QVERIFY2(WriteReportPdf(doc, file, &error), qPrintable(error));
+
+        QProcess p;
+        p.start("pdftotext", {"-bbox", file, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression pageRe(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+        auto pages = pageRe.globalMatch(html);
+        int count = 0;
+        const bool landscape = mode == rmDetail;
+        while (pages.hasNext()) {
+            const auto m = pages.next();
+            ++count;
+            const double w = m.captured(1).toDouble();
+            const double h = m.captured(2).toDouble();
+            QVERIFY2(std::abs(w - (landscape ? 841.89 : 595.28)) < 1, qPrintable(m.captured(0)));
+            QVERIFY2(std::abs(h - (landscape ? 595.28 : 841.89)) < 1, qPrintable(m.captured(0)));
+        }
+        QCOMPARE(count, int(doc.pages.size()));
+        // The gross income total: its currency sign ends at the anchor.
+        const TReportOp* op = findText(doc, amount + QStringLiteral(" €"));
+        QVERIFY(op);
+        QCOMPARE(op->align, TReportAlign::Right);
+        const QRegularExpression wordRe(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" )re"
+                                                       R"re(yMax="([\d.]+)">%1</word>\s*<word xMin="[\d.]+" )re"
+                                                       R"re(yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">€</word>)re")
+                                            .arg(QRegularExpression::escape(amount)));
+        const auto m = wordRe.match(html);
+        QVERIFY2(m.hasMatch(), qPrintable(amount));
+        const double pt = 72.0 / 2540.0;
+        QVERIFY2(std::abs(m.captured(5).toDouble() - op->x * pt) < 1.5, qPrintable(m.captured(0)));
+        // The word box's top lies at the text's top (within the leading).
+        QVERIFY2(std::abs(m.captured(2).toDouble() - op->y * pt) < 4, qPrintable(m.captured(0)));
+    }
+
+    void pdfCannotWrite()
+    {
+        TReportDocument doc = build(rmSimple, false);
+        QString error;
+        QVERIFY(!WriteReportPdf(doc, m_dir.filePath("missing/dir/x.pdf"), &error));
+        QVERIFY2(error.contains("konnte nicht geschrieben werden"), qPrintable(error));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    PrivateHome home;
+    QGuiApplication app(argc, argv);
+    TestReports tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_reports.moc"
