@@ -1,5 +1,5 @@
 // The report page with a long statement: the detailed statement of one year
-// with N bookings (default 9,000, about 300 landscape pages). Prints how long
+// with N bookings (default 14,000, about 300 landscape pages). Prints how long
 // the page takes until its first page is on screen, and how long the
 // thumbnails take to fill while the event loop keeps running.
 //
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int total = argc > 1 ? std::atoi(argv[1]) : 9000;
+    const int total = argc > 1 ? std::atoi(argv[1]) : 14000;
 
     QTemporaryDir dir;
     if (!dir.isValid())
