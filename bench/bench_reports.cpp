@@ -3,7 +3,10 @@
 // on a database of 1,000,000 bookings (10 books x 10 years x 10,000) with
 // the schema's indexes. Prints the median of repeated runs.
 //
-//   bench_reports [bookings-per-year]
+// Each figure is given as wall-clock time and as the CPU time of this
+// process (the latter is what counts on a busy machine).
+//
+//   bench_reports [bookings-per-year [books-and-years]]   (0 books skips part 2)
 
 #include "core/reports/ReportDaten.h"
 #include "core/store/Schema.h"
@@ -17,22 +20,39 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
-double medianMs(const std::function<void()>& fn, int runs)
+struct TZeit {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double cpuNowMs()
 {
-    std::vector<double> ms;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Medians of wall-clock and CPU time over the runs.
+TZeit median(const std::function<void()>& fn, int runs)
+{
+    std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuNowMs();
         fn();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuNowMs() - c0);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 // books x years x perYear bookings, spread over every day of each year,
@@ -66,6 +86,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int perYear = argc > 1 ? atoi(argv[1]) : 10000;
+    const int booksYears = argc > 2 ? atoi(argv[2]) : 10;
 
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -86,46 +107,57 @@ int main(int argc, char** argv)
     const QString buch = QStringLiteral("RB00000001");
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     size_t pages = 0;
-    double buildMs = 0;
-    double pdfMs = 0;
-    const double totalMs = medianMs(
-        [&] {
-            QElapsedTimer t;
-            t.start();
-            const TReportDocument doc = BuildReport(Store(), buch, request);
-            buildMs = double(t.nsecsElapsed()) / 1e6;
-            t.restart();
-            if (!WriteReportPdf(doc, pdf))
-                std::printf("PDF could not be written\n");
-            pdfMs = double(t.nsecsElapsed()) / 1e6;
-            pages = doc.pages.size();
-        },
-        3);
-    std::printf("detailed statement, %d bookings, %zu pages: build + PDF %.0f ms (last run: build %.0f ms, PDF %.0f ms, "
-                "%.1f MB)\n",
-                perYear, pages, totalMs, buildMs, pdfMs, double(QFileInfo(pdf).size()) / 1e6);
+    TZeit build, write;
+    for (int run = 0; run < 3; ++run) {
+        TReportDocument doc;
+        const TZeit b = median([&] { doc = BuildReport(Store(), buch, request); }, 1);
+        const TZeit w = median(
+            [&] {
+                if (!WriteReportPdf(doc, pdf))
+                    std::printf("PDF could not be written\n");
+            },
+            1);
+        pages = doc.pages.size();
+        if (run == 0 || b.cpuMs + w.cpuMs < build.cpuMs + write.cpuMs) {
+            build = b;
+            write = w;
+        }
+    }
+    std::printf("detailed statement, %d bookings, %zu pages, %.1f MB PDF (best of 3):\n"
+                "  build %.0f ms wall / %.0f ms CPU, PDF %.0f ms wall / %.0f ms CPU, together %.0f ms CPU\n",
+                perYear, pages, double(QFileInfo(pdf).size()) / 1e6, build.wallMs, build.cpuMs, write.wallMs,
+                write.cpuMs, build.cpuMs + write.cpuMs);
+    std::fflush(stdout);
 
     // 2. Category sums on 1,000,000 bookings.
+    if (booksYears <= 0)
+        return 0;
     Store().Exec(QStringLiteral("DELETE FROM tab_buchungen"));
     QElapsedTimer t;
     t.start();
-    fill(10, 10, perYear);
-    std::printf("filled %d bookings in %.1f s\n", 10 * 10 * perYear, double(t.elapsed()) / 1000.0);
+    fill(booksYears, booksYears, perYear);
+    std::printf("filled %d bookings in %.1f s\n", booksYears * booksYears * perYear, double(t.elapsed()) / 1000.0);
+    std::fflush(stdout);
+    // A book and a year from the middle.
+    const QString mitte = QStringLiteral("RB%1").arg(std::min(5, booksYears), 8, 10, QLatin1Char('0'));
+    const int jahr = 2015 + std::min(4, booksYears - 1);
     size_t categories = 0;
-    const double sumsMs = medianMs(
+    const TZeit sums = median(
         [&] {
             const TReportSummen s =
-                LadeReportSummen(Store(), QStringLiteral("RB00000005"), QDate(2019, 1, 1), QDate(2019, 12, 31));
+                LadeReportSummen(Store(), mitte, QDate(jahr, 1, 1), QDate(jahr, 12, 31));
             categories = s.einnahmen.size() + s.ausgaben.size();
         },
         21);
-    std::printf("category sums of one book-year (%d bookings, %zu category rows) among %d: %.2f ms\n", perYear,
-                categories, 10 * 10 * perYear, sumsMs);
+    std::printf("category sums of one book-year (%d bookings, %zu category rows) among %d: %.2f ms wall / %.2f ms "
+                "CPU (median of 21)\n",
+                perYear, categories, booksYears * booksYears * perYear, sums.wallMs, sums.cpuMs);
     request.mode = rmKategorie;
-    request.von = QDate(2019, 1, 1);
-    request.bis = QDate(2019, 12, 31);
-    const double katMs = medianMs([&] { BuildReport(Store(), QStringLiteral("RB00000005"), request); }, 11);
-    std::printf("statement by category, same book-year, built: %.2f ms\n", katMs);
+    request.von = QDate(jahr, 1, 1);
+    request.bis = QDate(jahr, 12, 31);
+    const TZeit kat = median([&] { BuildReport(Store(), mitte, request); }, 11);
+    std::printf("statement by category of that book-year built: %.2f ms wall / %.2f ms CPU (median of 11)\n",
+                kat.wallMs, kat.cpuMs);
     Store().Close();
     return 0;
 }

@@ -700,6 +700,36 @@ private slots:
         QCOMPARE(monthNet, ReportBetragText(rowSum, QStringLiteral("€")));
     }
 
+    // Amounts stored in other forms than "digits.dd" are read like every
+    // amount text (an unreadable one counts as 0), and stay in their
+    // category's row.
+    void storedForms_data()
+    {
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("plain") << QStringList{"10.00", "0.05"} << euro("10,05");
+        QTest::newRow("negative") << QStringList{"10.00", "-2.50"} << euro("7,50");
+        QTest::newRow("no decimals, one decimal") << QStringList{"12", "1.5"} << euro("13,50");
+        QTest::newRow("decimal comma") << QStringList{"3,25", "1.00"} << euro("4,25");
+        QTest::newRow("unreadable") << QStringList{"abc", "1.00.", "2.00"} << euro("2,00");
+    }
+    void storedForms()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, sum);
+        Bus rows{{"2024-05-01", "vorher", "A", "1.00", "0", 1}, {"2024-05-02", "nachher", "Z", "1.00", "0", 1}};
+        for (const QString& a : amounts)
+            rows.append({"2024-05-05", "x", "M", a, "0", 1});
+        insert(rows);
+        const QStringList kat = allTexts(build(rmKategorie, false));
+        QCOMPARE(kat.mid(kat.indexOf("A"), 6), QStringList({"A", euro("1,00"), "M", sum, "Z", euro("1,00")}));
+        const QStringList simple = allTexts(build(rmSimple, false));
+        qint64 total = 0;
+        QVERIFY(ParseAmount(QString(sum).remove(QStringLiteral(" €")).remove('.'), total));
+        QCOMPARE(simple.at(simple.indexOf("Summe Betriebseinnahmen") + 1),
+                 ReportBetragText(total + 200, QStringLiteral("€")));
+    }
+
     // A period without bookings: headings, zero sums and the result.
     void emptyPeriod_data()
     {

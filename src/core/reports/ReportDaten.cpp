@@ -2,6 +2,9 @@
 
 #include "core/NumberText.h"
 #include "core/reports/ReportMoney.h"
+#include "core/store/Cp1252.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,15 @@ struct TKategorieAkku {
     }
 };
 
+// The order the database sorts texts in: their stored bytes.
+bool Cp1252Less(const QString& a, const QString& b)
+{
+    QByteArray x, y;
+    EncodeCp1252(a, x);
+    EncodeCp1252(b, y);
+    return x < y;
+}
+
 } // namespace
 
 QString LadeBuchName(SqliteDb& db, const QString& buchId)
@@ -56,48 +68,75 @@ TReportSummen LadeReportSummen(SqliteDb& db, const QString& buchId, const QDate&
     if (!ReportHatBuchungen(db))
         return result;
     // Amounts in the plain stored form "digits.dd" become whole cents by
-    // dropping the point, so the database adds integers only. Any other
-    // stored text comes back once per distinct text with its count and is
-    // read here like every amount text.
+    // dropping the point, so the database adds integers only. Rows of any
+    // other stored text (rare) are read once more, one by one, and taken
+    // like every amount text.
     const QString plain = QStringLiteral(
         "(Betrag GLOB '*[0-9].[0-9][0-9]' AND Betrag NOT GLOB '*[^0-9.]*'"
         " AND instr(Betrag, '.') = length(Betrag) - 2 AND length(Betrag) <= 15)");
+    const QString filter = QStringLiteral("WHERE (Buch_ID=:Buch_ID) AND (Datum BETWEEN :Von AND :Bis)");
+    const SqlParams params = FilterParams(buchId, von, bis);
     const QueryResult r = db.Query(
-        SqlLines({QStringLiteral("SELECT Buchungsart, Kat, Steuer, Odd, SUM(Cents) AS Cents, COUNT(*) AS Anzahl"),
-                  QStringLiteral("FROM (SELECT Buchungsart, COALESCE(Kategorie, '') AS Kat, Steuer,"),
-                  QStringLiteral("  CASE WHEN ") + plain + QStringLiteral(" THEN NULL ELSE Betrag END AS Odd,"),
-                  QStringLiteral("  CASE WHEN ") + plain
-                      + QStringLiteral(" THEN CAST(REPLACE(Betrag, '.', '') AS INTEGER) END AS Cents"),
-                  QStringLiteral("  FROM tab_buchungen"),
-                  QStringLiteral("  WHERE (Buch_ID=:Buch_ID)"),
-                  QStringLiteral("  AND (Datum BETWEEN :Von AND :Bis))"),
-                  QStringLiteral("GROUP BY Buchungsart, Kat, Steuer, Odd"),
-                  QStringLiteral("ORDER BY Buchungsart, Kat")}),
-        FilterParams(buchId, von, bis));
+        // NULL and empty categories come out next to each other and are
+        // merged below (both read as empty text).
+        SqlLines({QStringLiteral("SELECT Buchungsart, Kategorie AS Kat, Steuer, ") + plain + QStringLiteral(" AS Plain,"),
+                  QStringLiteral("  SUM(CAST(REPLACE(Betrag, '.', '') AS INTEGER)) AS Cents"),
+                  QStringLiteral("FROM tab_buchungen"), filter,
+                  QStringLiteral("GROUP BY 1, 2, 3, 4"),
+                  QStringLiteral("ORDER BY 1, 2, 3, 4")}),
+        params);
+    struct TGruppe {
+        qint64 art;
+        QString kat;
+        QString steuer;
+        qint64 cents;
+    };
+    std::vector<TGruppe> gruppen;
+    gruppen.reserve(size_t(r.RecordCount()));
+    bool odd = false;
+    for (int i = 0; i < r.RecordCount(); ++i) {
+        if (r.Int64(i, QStringLiteral("Plain")) != 1) {
+            odd = true;
+            continue;
+        }
+        gruppen.push_back({r.Int64(i, QStringLiteral("Buchungsart")), r.Field(i, QStringLiteral("Kat")),
+                           r.Field(i, QStringLiteral("Steuer")), r.Int64(i, QStringLiteral("Cents"))});
+    }
+    if (odd) {
+        const QueryResult o = db.Query(
+            SqlLines({QStringLiteral("SELECT Buchungsart, COALESCE(Kategorie, '') AS Kat, Steuer, Betrag"),
+                      QStringLiteral("FROM tab_buchungen"), filter,
+                      QStringLiteral("AND NOT COALESCE(") + plain + QStringLiteral(", 0)")}),
+            params);
+        for (int i = 0; i < o.RecordCount(); ++i) {
+            qint64 cents = 0;
+            if (!ParseAmount(o.Field(i, QStringLiteral("Betrag")), cents))
+                cents = 0;   // not a number (or NULL): counts as 0
+            gruppen.push_back({o.Int64(i, QStringLiteral("Buchungsart")), o.Field(i, QStringLiteral("Kat")),
+                               o.Field(i, QStringLiteral("Steuer")), cents});
+        }
+        // Back into the order of the categories' stored text.
+        std::stable_sort(gruppen.begin(), gruppen.end(), [](const TGruppe& a, const TGruppe& b) {
+            if (a.art != b.art)
+                return a.art < b.art;
+            return Cp1252Less(a.kat, b.kat);
+        });
+    }
 
     std::vector<TKategorieAkku> kats[2];
     qint64 gesamtSumme[2] = {0, 0};
     TExactSum gesamtNetto[2];
-    for (int i = 0; i < r.RecordCount(); ++i) {
-        const qint64 art = r.Int64(i, QStringLiteral("Buchungsart"));
-        if (art != kArtEinnahme && art != kArtAusgabe)
+    for (const TGruppe& g : gruppen) {
+        if (g.art != kArtEinnahme && g.art != kArtAusgabe)
             continue;
-        const int k = int(art) - 1;
-        qint64 cents = 0;
-        if (r.IsNull(i, QStringLiteral("Odd")) && !r.IsNull(i, QStringLiteral("Cents")))
-            cents = r.Int64(i, QStringLiteral("Cents"));
-        else if (ParseAmount(r.Field(i, QStringLiteral("Odd")), cents))
-            cents *= r.Int64(i, QStringLiteral("Anzahl"));
-        else
-            cents = 0;   // not a number (or NULL): counts as 0
-        const qint64 rate = RateHundredths(r.Field(i, QStringLiteral("Steuer")));
-        const QString kat = r.Field(i, QStringLiteral("Kat"));
-        if (kats[k].empty() || kats[k].back().kategorie != kat)
-            kats[k].push_back(TKategorieAkku{kat, 0, {}});
-        kats[k].back().summe += cents;
-        kats[k].back().netto.AddNetto(cents, rate);
-        gesamtSumme[k] += cents;
-        gesamtNetto[k].AddNetto(cents, rate);
+        const int k = int(g.art) - 1;
+        const qint64 rate = RateHundredths(g.steuer);
+        if (kats[k].empty() || kats[k].back().kategorie != g.kat)
+            kats[k].push_back(TKategorieAkku{g.kat, 0, {}});
+        kats[k].back().summe += g.cents;
+        kats[k].back().netto.AddNetto(g.cents, rate);
+        gesamtSumme[k] += g.cents;
+        gesamtNetto[k].AddNetto(g.cents, rate);
     }
     std::vector<TKategorieSumme>* out[2] = {&result.einnahmen, &result.ausgaben};
     TKategorieSumme* gesamt[2] = {&result.einnahmenGesamt, &result.ausgabenGesamt};

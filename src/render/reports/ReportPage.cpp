@@ -59,37 +59,86 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, const QRectF& t
     painter.translate(target.topLeft());
     painter.scale(target.width() / page.size.width(), target.height() / page.size.height());
     painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBrush(Qt::NoBrush);
     // Fonts are sized against the device's resolution so that, in page
     // units, a point is 2540/72 hundredths of a millimetre.
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
     const double fontScale = 2540.0 / (dpi > 0 ? dpi : 96.0);
+
+    // The few faces of a page, each made once.
+    struct TFace {
+        TReportFont key;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<TFace> faces;
+    const TFace* face = nullptr;
+    auto useFont = [&](const TReportFont& f) {
+        if (face && face->key == f)
+            return;
+        face = nullptr;
+        for (const TFace& known : faces)
+            if (known.key == f)
+                face = &known;
+        if (!face) {
+            QFont qf = ReportQFont(f);
+            qf.setPointSizeF(f.pointSize * fontScale);
+            faces.push_back({f, qf, QFontMetricsF(qf, painter.device())});
+            face = &faces.back();
+        }
+        painter.setFont(face->font);
+    };
+    QPen pen(Qt::NoPen);
+    auto usePen = [&](const QPen& wanted) {
+        if (wanted != pen) {
+            pen = wanted;
+            painter.setPen(pen);
+        }
+    };
+    painter.setPen(pen);
+    // Runs of lines with the same pen go out as one batch (far less work
+    // for vector devices such as PDF); the order of drawing is kept.
+    std::vector<QLineF> lines;
+    auto flushLines = [&] {
+        if (!lines.empty()) {
+            painter.drawLines(lines.data(), int(lines.size()));
+            lines.clear();
+        }
+    };
+
     for (const TReportOp& op : page.ops) {
+        if (op.kind != TReportOp::Line)
+            flushLines();
         switch (op.kind) {
         case TReportOp::Text: {
-            QFont f = ReportQFont(op.font);
-            f.setPointSizeF(op.font.pointSize * fontScale);
-            painter.setFont(f);
-            painter.setPen(op.color);
-            const QFontMetricsF fm = painter.fontMetrics();
+            useFont(op.font);
+            usePen(QPen(op.color));
             double left = op.x;
             if (op.align == TReportAlign::Right)
-                left -= fm.horizontalAdvance(op.text);
-            painter.drawText(QPointF(left, op.y + fm.ascent()), op.text);
+                left -= face->metrics.horizontalAdvance(op.text);
+            painter.drawText(QPointF(left, op.y + face->metrics.ascent()), op.text);
             break;
         }
-        case TReportOp::Line:
-            painter.setPen(ReportPen(op));
-            painter.drawLine(QPointF(op.x, op.y), QPointF(op.x2, op.y2));
+        case TReportOp::Line: {
+            const QPen wanted = ReportPen(op);
+            if (wanted != pen)
+                flushLines();
+            usePen(wanted);
+            lines.emplace_back(QPointF(op.x, op.y), QPointF(op.x2, op.y2));
             break;
+        }
         case TReportOp::Rect: {
-            painter.setPen(op.outline ? ReportPen(op) : QPen(Qt::NoPen));
-            painter.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+            usePen(op.outline ? ReportPen(op) : QPen(Qt::NoPen));
+            if (op.fill.isValid())
+                painter.setBrush(op.fill);
             painter.drawRect(QRectF(QPointF(op.x, op.y), QPointF(op.x2, op.y2)).normalized());
-            painter.setBrush(Qt::NoBrush);
+            if (op.fill.isValid())
+                painter.setBrush(Qt::NoBrush);
             break;
         }
         }
     }
+    flushLines();
     painter.restore();
 }
 
