@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "cli/CliPasswort.h"
+#include "cli/CliChart.h"
 #include "cli/CliReport.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
@@ -53,6 +54,8 @@ const char* const kAufrufText =
     "  zahlbord-cli info [--passwort-fd N]\n"
     "  zahlbord-cli report {vereinfacht|ausfuehrlich|kategorien} --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ\n"
     "      [--steuer] [--sortieren] [--firma TEXT]... [--daten VERZEICHNIS] [--passwort-fd N] --pdf DATEI\n"
+    "  zahlbord-cli chart {jahresauswertung --jahr JJJJ|jahresvergleich} --buch NAME --png DATEI\n"
+    "      [--breite PX --hoehe PX] [--passwort-fd N]\n"
     "\n"
     "Ist die Datenbank durch ein Passwort geschützt, wird es am Terminal ohne Anzeige\n"
     "abgefragt oder mit --passwort-fd N als erste Zeile aus dem Dateideskriptor N gelesen.\n"
@@ -453,6 +456,8 @@ int RunCli(const QStringList& args)
     }
     if (!args.isEmpty() && args.first() == QLatin1String("report"))
         return RunReportCli(args);
+    if (!args.isEmpty() && args.first() == QLatin1String("chart"))
+        return RunChartCli(args.mid(1));
     TOptionen o;
     const QString problem = parse(args, o);
     if (!problem.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "cli/CliBefehle.h"
 
+#include "cli/CliChart.h"
 #include "cli/CliReport.h"
 
 #include <QCoreApplication>
@@ -33,10 +34,10 @@ int main(int argc, char** argv)
         _exit(128 + sig);
     }).detach();
 
-    // Statements are drawn with real fonts, which takes a GUI application;
-    // it runs on the offscreen platform and never shows a window.
+    // Statements and charts are drawn with real fonts, which takes a GUI
+    // application; it runs on the offscreen platform and never shows a window.
     std::unique_ptr<QCoreApplication> app;
-    if (zbcli::IstReportBefehl(argc, argv)) {
+    if (zbcli::IstReportBefehl(argc, argv) || zbcli::IstChartBefehl(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

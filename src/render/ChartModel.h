@@ -10,7 +10,7 @@
 
 enum class TChartKind {
     Pie,    // one series; each point is a slice
-    Line,   // every series a line over the common point labels (not drawn yet)
+    Line,   // every series a line over the common point labels
 };
 
 struct TChartPoint {
@@ -38,4 +38,12 @@ struct TChartModel {
     // straight down, 315 looks down at 45 degrees, 360 is edge-on.
     int Elevation = 315;
     QList<TChartSeries> Series;
+
+    // Line charts only.
+    QString Subtitle;                 // second title line, black
+    QColor BorderColor;               // frame around the chart; invalid: none
+    bool View3D = true;               // lines as ribbons one behind the other
+    int OrthoAngle = 25;              // direction of the depth, degrees above the x axis
+    bool ShowMarks = true;            // value labels at the points
+    QColor MarkBackground {247, 247, 247, 204};
 };

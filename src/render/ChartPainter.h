@@ -5,7 +5,10 @@
 
 #include "render/ChartModel.h"
 
+#include <QList>
+#include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <vector>
 
 class QPainter;
@@ -27,6 +30,26 @@ struct TChartLayout {
     QRectF Legend;
 };
 
+// Where the parts of a line chart go inside the target rectangle. Points
+// are on the front edge of their series' band; in 3D each series has a band
+// of its own, the first series in front.
+struct TLineChartLayout {
+    QRectF Title;
+    QRectF Subtitle;
+    QRectF Plot;             // the front plane of the value area
+    QPointF Depth;           // offset from the front plane to the back wall (0 in 2D)
+    double Minimum = 0;      // value at the bottom of the plot
+    double Maximum = 0;      // value at the top of the plot
+    QList<double> Ticks;     // values of the left axis labels, ascending
+    QStringList TickTexts;   // those values as "#,##0.##"
+    QList<double> LabelX;    // x of each point label (front plane)
+    QList<QList<QPointF>> Points; // per series, per point (empty for a series without points)
+    QList<QList<QRectF>> Marks;   // value label boxes, parallel to Points (empty when hidden)
+
+    // y of a value on the front plane.
+    double YOf(double value) const;
+};
+
 class TChartPainter {
 public:
     // Slices of the first series: each takes the share of its absolute
@@ -36,6 +59,10 @@ public:
     static std::vector<TPieSliceGeometry> PieSlices(const TChartModel& model);
 
     static TChartLayout Layout(const TChartModel& model, const QRectF& target);
+    static TLineChartLayout LineLayout(const TChartModel& model, const QRectF& target);
+
+    // Left axis text of a value: thousands separated, at most two decimals.
+    static QString AxisText(double value);
 
     // Paints the whole chart into target.
     static void Paint(QPainter& painter, const QRectF& target, const TChartModel& model);
@@ -43,5 +70,6 @@ public:
 private:
     static void PaintTitle(QPainter& painter, const TChartLayout& layout, const TChartModel& model);
     static void PaintPie(QPainter& painter, const TChartLayout& layout, const TChartModel& model);
+    static void PaintLine(QPainter& painter, const QRectF& target, const TChartModel& model);
     static void PaintLegend(QPainter& painter, const TChartLayout& layout, const TChartModel& model);
 };

@@ -355,7 +355,7 @@ private slots:
         QVERIFY(QFileInfo(book()).isDir());
         QCOMPARE(page->DirectoryTree()->GetDirectory(), book());
         QCOMPARE(page->DirectoryTree()->topLevelItemCount(), 0);
-        QCOMPARE(page->StatusLine()->caption(), QStringLiteral("Bitte wählen Sie einen Ordner..."));
+        QCOMPARE(page->StatusLine()->Caption(), QStringLiteral("Bitte wählen Sie einen Ordner..."));
         page->UpdateButtons();
         QVERIFY(page->Button("TB_Ordner_New")->isEnabled());
         for (const char* name : {"TB_Ordner_Edit", "TB_Ordner_Delete", "TB_Datei_Add", "TB_Datei_Scan", "TB_Datei_Edit",
@@ -373,7 +373,7 @@ private slots:
         // Without a chosen folder the files of the book folder itself.
         QCOMPARE(names(page->FileList()), QStringList{"oben.txt"});
         select(QStringLiteral("Belege/2023/"));
-        QCOMPARE(page->StatusLine()->caption(), QStringLiteral("Belege/2023/"));
+        QCOMPARE(page->StatusLine()->Caption(), QStringLiteral("Belege/2023/"));
         QCOMPARE(names(page->FileList()), QStringList{"jan.pdf"});
         page->UpdateButtons();
         QVERIFY(page->Button("TB_Datei_Add")->isEnabled());
@@ -463,7 +463,7 @@ private slots:
         page->OnKeyClicked(fkNew);
         QVERIFY(QFileInfo(book() + QStringLiteral("Belege/2024")).isDir());
         QCOMPARE(page->DirectoryTree()->GetDirectorySelect(), QStringLiteral("Belege/2024/"));
-        QCOMPARE(page->StatusLine()->caption(), QStringLiteral("Belege/2024/"));
+        QCOMPARE(page->StatusLine()->Caption(), QStringLiteral("Belege/2024/"));
         QCOMPARE(nodes(page->DirectoryTree()).indexOf(QStringLiteral("Belege/2024/")), 3);
 
         // "Neuer Hauptordner" puts it at the top level whatever is selected.
@@ -517,7 +517,7 @@ private slots:
         QCOMPARE(QDir(book()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
         QCOMPARE(page->DirectoryTree()->topLevelItem(0)->text(0), folders.first());
         if (folders.first() == QLatin1String("Quittungen")) {
-            QCOMPARE(page->StatusLine()->caption(), QStringLiteral("Quittungen/"));
+            QCOMPARE(page->StatusLine()->Caption(), QStringLiteral("Quittungen/"));
             QCOMPARE(page->FileList()->Directory(), book() + QStringLiteral("Quittungen/"));
             QCOMPARE(page->FileList()->topLevelItemCount(), 5);
             QCOMPARE(page->DirectoryTree()->FindNode(QStringLiteral("Quittungen/2023/"))->text(0), QStringLiteral("2023"));
@@ -569,7 +569,7 @@ private slots:
         if (!removedBefore)
             QCOMPARE(QFileInfo::exists(book() + QStringLiteral("Belege/2023/jan.pdf")), !gone);
         if (gone) {
-            QCOMPARE(page->StatusLine()->caption(), page->DirectoryTree()->GetDirectorySelect().isEmpty()
+            QCOMPARE(page->StatusLine()->Caption(), page->DirectoryTree()->GetDirectorySelect().isEmpty()
                                                         ? QStringLiteral("Bitte wählen Sie einen Ordner...")
                                                         : page->DirectoryTree()->GetDirectorySelect());
             QVERIFY(QFileInfo(book() + QStringLiteral("Verträge")).isDir());

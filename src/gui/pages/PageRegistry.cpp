@@ -4,6 +4,7 @@
 #include "gui/pages/appointments/Frame_Termine.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
 #include "gui/pages/documents/Frame_Dateien.h"
+#include "gui/pages/reports/Frame_Drucken.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ QList<TPageInfo>& table()
          CreateFrame_Buchen, false, true, {QStringLiteral("mOptionen_Exportieren"), QStringLiteral("mOptionen_Importieren")}},
         {TPageKind::Drucken, QStringLiteral("Frame_Drucken"), QStringLiteral("  &Drucken  "),
          QStringLiteral("Protokolle und Auswertungen  (Alt+D)"), Qt::Key_D, QStyle::SP_FileDialogContentsView, 1004,
-         true, {}, false, false, {}},
+         true, CreateFrame_Drucken, false, false, {}},
         {TPageKind::Termine, QStringLiteral("Frame_Termine"), QStringLiteral("  &Termine  "),
          QStringLiteral("Termine und Aufgaben (Alt+T)"), Qt::Key_T, QStyle::SP_FileDialogInfoView, 1012, true, CreateFrame_Termine,
          false, false, {}},

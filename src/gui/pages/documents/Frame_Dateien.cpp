@@ -95,7 +95,7 @@ void TFrame_Dateien::BuildControls()
 
     VGradPanel_Dateien = new TVGradPanel(this);
     VGradPanel_Dateien->setObjectName(QStringLiteral("VGradPanel_Dateien"));
-    VGradPanel_Dateien->setCaption(QStringLiteral("Dateimanagement"));
+    VGradPanel_Dateien->SetCaption(QStringLiteral("Dateimanagement"));
     layout->addWidget(VGradPanel_Dateien);
 
     auto makeToolBar = [](QWidget* parent, const char* name) {
@@ -169,7 +169,7 @@ void TFrame_Dateien::BuildControls()
 
     VGradPanel_Directory = new TVGradPanel(this);
     VGradPanel_Directory->setObjectName(QStringLiteral("VGradPanel_Directory"));
-    VGradPanel_Directory->setCaption(kNoFolder);
+    VGradPanel_Directory->SetCaption(kNoFolder);
     layout->addWidget(VGradPanel_Directory);
 
     PM_Datei = new QMenu(this);
@@ -213,7 +213,7 @@ void TFrame_Dateien::Activate()
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         DirectoryTree_Dateien->SetDirectory(QString());
         ListView_Dateien->SetDirectory(QString());
-        VGradPanel_Directory->setCaption(kNoFolder);
+        VGradPanel_Directory->SetCaption(kNoFolder);
         ShowErrorBox(QStringLiteral("Verzeichnis für die Dokumente konnte nicht angelegt werden!"));
         UpdateButtons();
         return;
@@ -233,7 +233,7 @@ QString TFrame_Dateien::SelectedFolder() const
 
 void TFrame_Dateien::ChangeDirectory(const QString& relativePath)
 {
-    VGradPanel_Directory->setCaption(relativePath.trimmed().isEmpty() ? kNoFolder
+    VGradPanel_Directory->SetCaption(relativePath.trimmed().isEmpty() ? kNoFolder
                                                                       : QDir::toNativeSeparators(relativePath));
     const QString root = DirectoryTree_Dateien->GetDirectory();
     ListView_Dateien->SetDirectory(root.isEmpty() ? QString() : root + relativePath);
@@ -360,7 +360,7 @@ void TFrame_Dateien::TB_Ordner_EditClick()
     }
     node->setText(0, newName);
     const QString relative = DirectoryTree_Dateien->RelativePath(node);
-    VGradPanel_Directory->setCaption(QDir::toNativeSeparators(relative));
+    VGradPanel_Directory->SetCaption(QDir::toNativeSeparators(relative));
     ListView_Dateien->SetDirectory(DirectoryTree_Dateien->GetDirectory() + relative);
 }
 

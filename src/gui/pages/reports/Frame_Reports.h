@@ -1,0 +1,81 @@
+#pragma once
+// The report page: the preview of one income-surplus statement with its
+// fit and zoom buttons, thumbnails of the pages, printing and saving as PDF.
+// The statement is built once, when the page is created; without a printer
+// it is built on A4 and can still be viewed and saved, only not printed.
+
+#include "core/reports/ReportRequest.h"
+#include "gui/Frame.h"
+#include "render/reports/ReportPage.h"
+
+#include <QString>
+
+class QListWidget;
+class QTimer;
+class QToolButton;
+class TReportPreview;
+class TSnapLine;
+class TVGradPanel;
+
+class TFrame_Reports : public TFrame {
+    Q_OBJECT
+public:
+    // Builds the statement of the request for the book; database errors
+    // propagate (no page is made then).
+    TFrame_Reports(QWidget* parent, const TReportRequest& request, const QString& buchId);
+    ~TFrame_Reports() override;
+
+    // fkSave, fkPrint, fkView (100 %) and fkEscape, each while its button
+    // is enabled; other keys are ignored.
+    void OnKeyClicked(TFrameKeyTyp key) override;
+    int HelpTopic() const override { return 1004; }
+
+    const TReportDocument& Document() const { return FDocument; }
+    const TReportRequest& Request() const { return FRequest; }
+    // Fit and zoom by number: 1 width, 2 height, 3 whole page, 4 100 %,
+    // 5 zoom out by one step, 6 zoom in by one step.
+    void ZoomMode(int mode);
+    // Thumbnails made so far.
+    int ThumbnailCount() const;
+
+    // The file a chosen save name becomes: ".pdf" appended unless the name
+    // ends in ".pdf" in any letter case.
+    static QString PdfFileName(const QString& chosen);
+
+    TVGradPanel* VGradPanel_Reports = nullptr;
+    QToolButton* tb_PageWidth = nullptr;
+    QToolButton* tb_PageHeight = nullptr;
+    QToolButton* tb_PageWhole = nullptr;
+    QToolButton* tb_ZoomOrg = nullptr;
+    QToolButton* tb_ZoomIn = nullptr;
+    QToolButton* tb_ZoomOut = nullptr;
+    QToolButton* tb_Print = nullptr;
+    QToolButton* tb_Save = nullptr;
+    QToolButton* tb_Close = nullptr;
+    QWidget* Panel_Thumbs = nullptr;
+    QListWidget* ThumbnailPreview = nullptr;
+    TSnapLine* SnapLine_Themen = nullptr;
+    TReportPreview* PrintPreview = nullptr;
+    TVGradPanel* VGradPanel_Status_Printer = nullptr;
+    TVGradPanel* VGradPanel_Status_Info = nullptr;
+
+public slots:
+    void tb_PrintClick();
+    void tb_SaveClick();
+    void tb_CloseClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void UpdateButtons();
+    void AddNextThumbnail();
+    bool CanPrint() const;
+
+    TReportRequest FRequest;
+    QString FBuchID;
+    TReportDocument FDocument;
+    QTimer* FThumbTimer = nullptr;
+    bool FClosing = false;
+};

@@ -1,0 +1,55 @@
+#include "gui/pages/reports/PrinterChoice.h"
+
+#include "core/AppState.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+std::function<QStringList()>& namesSource()
+{
+    static std::function<QStringList()> source;
+    return source;
+}
+} // namespace
+
+QStringList PrinterNames()
+{
+    if (namesSource())
+        return namesSource()();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void SetPrinterNamesSource(std::function<QStringList()> source)
+{
+    namesSource() = std::move(source);
+}
+
+bool PrinterInstalled()
+{
+    return !PrinterNames().isEmpty();
+}
+
+QString PrinterStatusText(const QStringList& printers, int index)
+{
+    const QString name = (index >= 0 && index < printers.size()) ? printers.at(index) : QStringLiteral("[Unbekannt]");
+    return QStringLiteral("Drucker: ") + name;
+}
+
+QString PrinterStatusText()
+{
+    return PrinterStatusText(PrinterNames(), App().printerIndex);
+}
+
+QPrinter& CurrentPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+void SelectCurrentPrinter(int index)
+{
+    const QStringList names = PrinterNames();
+    if (index >= 0 && index < names.size())
+        CurrentPrinter().setPrinterName(names.at(index));
+}
