@@ -161,9 +161,9 @@ void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd)
     ShowInfoBox(text);
 }
 
-QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter)
+QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter, int filterIndex)
 {
-    return choose({FileDialogRequest::Kind::Open, title, startFolder, filter, QString()});
+    return choose({FileDialogRequest::Kind::Open, title, startFolder, filter, QString(), filterIndex});
 }
 
 QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,

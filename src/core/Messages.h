@@ -42,6 +42,7 @@ struct FileDialogRequest {
     QString startFolder;
     QString filter;                  // "Text (*.x)|*.x" form, as the program writes it
     QString defaultName;
+    int filterIndex = 1;             // the filter shown first, counted from 1
 };
 
 class MessagePresenter {
@@ -100,7 +101,8 @@ void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd = Q
 // database), that sentence and the detail line below it.
 void ShowStoreError(const zb::EStoreError& error, const QString& headline = QString());
 
-QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter);
+QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter,
+                       int filterIndex = 1);
 QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,
                        const QString& defaultName = QString());
 QString ChooseFolder(const QString& title, const QString& startFolder);

@@ -138,8 +138,12 @@ QString DialogPresenter::ChooseFile(const FileDialogRequest& request)
         dialog.setDirectory(request.startFolder);
     if (request.kind != FileDialogRequest::Kind::Folder) {
         const QString filter = ToQtFileFilter(request.filter);
-        if (!filter.isEmpty())
-            dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+        if (!filter.isEmpty()) {
+            const QStringList filters = filter.split(QStringLiteral(";;"));
+            dialog.setNameFilters(filters);
+            if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+                dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+        }
     }
     if (request.kind == FileDialogRequest::Kind::Save) {
         // A name typed without extension gets the one of the first filter.

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -213,6 +215,25 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("Bestätigen"));
         QCOMPARE(seen.buttons, (QStringList {"&Ja", "&Nein"}));
         QCOMPARE(seen.defaultButton, QStringLiteral("&Nein"));
+    }
+
+    // The file dialog opens on the filter the caller names, here the last one.
+    void fileDialogPreselectsFilter()
+    {
+        QString selected;
+        QStringList filters;
+        QTimer::singleShot(50, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                selected = dialog->selectedNameFilter();
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        const QString chosen = ChooseOpenFile(QStringLiteral("Datei hinzufügen..."), QDir::tempPath(),
+                                              QStringLiteral("Textdatei (*.txt)|*.txt|Alle Dateien|*.*"), 2);
+        QCOMPARE(chosen, QString());
+        QCOMPARE(filters.size(), 2);
+        QCOMPARE(selected, filters.value(1));
     }
 
     void lineBreaksShownAsLines()

@@ -624,6 +624,7 @@ private slots:
         const FileDialogRequest& request = m_messages.FileRequests().first();
         QCOMPARE(request.title, QStringLiteral("Datei hinzufügen..."));
         QVERIFY(request.filter.endsWith(QStringLiteral("|Alle Dateien|*.*")));
+        QCOMPARE(request.filterIndex, 7);   // "Alle Dateien" shown first
         QVERIFY(request.filter.startsWith(QStringLiteral("Textdatei (*.txt)|*.txt|Richtext-Format (*.rtf)|*.rtf|")));
         if (setup != QLatin1String("folder"))
             QCOMPARE(readFile(target), content);

@@ -393,7 +393,7 @@ void TFrame_Dateien::TB_Datei_AddClick()
 {
     if (!DirectoryTree_Dateien->SelectedNode())
         return;
-    const QString source = ChooseOpenFile(QStringLiteral("Datei hinzufügen..."), PersonalDocumentsFolder(), kAddFilter);
+    const QString source = ChooseOpenFile(QStringLiteral("Datei hinzufügen..."), PersonalDocumentsFolder(), kAddFilter, 7);
     if (source.isEmpty())
         return;
     const QString target = SelectedFolder() + QFileInfo(source).fileName();
