@@ -109,10 +109,22 @@ private:
         return !wait || QTest::qWaitFor([&] { return !dialog.ScanAction(); }, 60000);
     }
 
-    // A dialog holding the scanned 100 x 50 page.
-    std::unique_ptr<TDLG_Scan> OpenWithPage()
+    // Picks a row in the source chooser and confirms it.
+    static bool ChooseSource(TDLG_Scan& dialog, int row)
     {
-        FConfig.UseTestDevice(kSmallPage);
+        QTest::mouseClick(Button(&dialog, "Button_Select"), Qt::LeftButton);
+        auto* chooser = dialog.findChild<TDLG_Select_Source*>();
+        if (!chooser || !QTest::qWaitFor([&] { return chooser->Listed(); }, 30000))
+            return false;
+        Child<QListWidget>(chooser, "ListBox_Source")->setCurrentRow(row);
+        QTest::mouseClick(Button(chooser, "Button_OK"), Qt::LeftButton);
+        return dialog.SelectIndex() == row;
+    }
+
+    // A dialog holding the scanned 100 x 50 page.
+    std::unique_ptr<TDLG_Scan> OpenWithPage(int devices = 1)
+    {
+        FConfig.UseTestDevice(kSmallPage, devices);
         auto dialog = Open();
         if (!Scan(*dialog) || dialog->ScanBitmap().size() != QSize(100, 50))
             qWarning("no page scanned");
@@ -252,16 +264,18 @@ private slots:
     {
         QFETCH(bool, deviceGone);
         QFETCH(QString, message);
-        auto dialog = OpenWithPage();
+        auto dialog = OpenWithPage(2);
+        QVERIFY(ChooseSource(*dialog, 1));
         const QImage before = dialog->ScanBitmap();
         RecordingPresenter messages;
         messages.Expect(message);
         if (deviceGone) {
-            FConfig.UseNoDevice();
+            // The second device is no longer there.
+            FConfig.UseTestDevice(kSmallPage, 1);
             QTest::mouseClick(Button(dialog.get(), "Button_Scan"), Qt::LeftButton);
             QTRY_VERIFY(!dialog->ScanAction());
         } else {
-            FConfig.UseTestDevice(kSmallPage + QStringList{QStringLiteral("read-status-code SANE_STATUS_JAMMED")});
+            FConfig.UseTestDevice(kSmallPage + QStringList{QStringLiteral("read-status-code SANE_STATUS_JAMMED")}, 2);
             QVERIFY(Scan(*dialog));
         }
         QVERIFY(messages.VerifyDone());
