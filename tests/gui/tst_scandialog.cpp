@@ -8,7 +8,9 @@
 #include "gui/dialogs/scan/DLG_Scan.h"
 #include "gui/dialogs/scan/DLG_Scan_Optionen.h"
 #include "gui/dialogs/scan/DLG_Select_Source.h"
+#include "gui/dialogs/scan/ScanDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -469,6 +472,40 @@ private slots:
         QVERIFY(!dialog->ScanFileSaveChange);
         QVERIFY(QDir(FFolder.path()).entryList(QDir::Files).isEmpty());
         QCOMPARE(dialog->ScanBitmap().size(), QSize(100, 50));
+    }
+
+    void entryPoint_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("closed") << false;
+    }
+    void entryPoint()
+    {
+        // The documents page's call: modal, true only when a page was saved.
+        QFETCH(bool, save);
+        FConfig.UseTestDevice(kSmallPage);
+        RecordingPresenter messages;
+        bool drove = false;
+        QTimer::singleShot(0, this, [&] {
+            TDLG_Scan* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TDLG_Scan*>(w); d && d->isVisible())
+                    dialog = d;
+            if (!dialog)
+                return;
+            if (QTest::qWaitFor([&] { return dialog->SourcesListed(); }, 30000) && Scan(*dialog) && save) {
+                messages.ExpectFile(FFolder.filePath(QStringLiteral("beleg")));
+                QTest::mouseClick(Button(dialog, "Button_Save"), Qt::LeftButton);
+            }
+            drove = true;
+            if (dialog->isVisible())
+                QTest::mouseClick(Button(dialog, "Button_Cancel"), Qt::LeftButton);
+        });
+        QCOMPARE(ShowScanDialog(nullptr, FFolder.path()), save);
+        QVERIFY(drove);
+        QVERIFY(messages.VerifyDone());
+        QCOMPARE(QFile::exists(FFolder.filePath(QStringLiteral("beleg.jpg"))), save);
     }
 
     void chooseSource()

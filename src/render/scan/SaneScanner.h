@@ -20,7 +20,8 @@ class TSaneScanner : public QObject {
     Q_OBJECT
 public:
     explicit TSaneScanner(QObject* parent = nullptr);
-    // Stops a running scan and waits for the worker to end.
+    // Stops a running scan and waits for the worker to end (a running page
+    // is read to its end first).
     ~TSaneScanner() override;
 
     // Answers with DevicesListed.
@@ -29,7 +30,9 @@ public:
     void ReadOptions(const QString& device);
     // Answers with Progress (0..100, repeatedly), then Scanned or Failed.
     void Scan(const TScanRequest& request);
-    // Stops the running scan; it ends with Failed(sfCancelled).
+    // Stops the running scan; it ends with Failed(sfCancelled). The rest of
+    // the page is still read from the device and dropped, because stopping
+    // a backend in the middle of a page can hang it.
     void Cancel();
     // True from a request until its answer has come.
     bool IsBusy() const { return FPending > 0; }

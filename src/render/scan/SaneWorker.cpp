@@ -257,9 +257,15 @@ void TSaneWorker::Scan(const TScanRequest& request)
             const qint64 expected = p.lines > 0 ? qint64(p.lines) * p.bytes_per_line : -1;
             if (expected > 0)
                 frame.Data.reserve(qsizetype(expected));
+            bool stopped = false;
             for (;;) {
-                if (FCancel->load())
-                    return fail(TScanFailure::sfCancelled, SANE_STATUS_CANCELLED);
+                // A stop reads the rest of the frame and drops it: cancelling
+                // while a backend's reader thread still runs can leave that
+                // thread dead-locked and the library waiting for it forever.
+                if (!stopped && FCancel->load()) {
+                    stopped = true;
+                    frame.Data = QByteArray();
+                }
                 SANE_Int got = 0;
                 status = sane_read(h, chunk.data(), SANE_Int(chunk.size()), &got);
                 if (status == SANE_STATUS_EOF)
@@ -268,6 +274,8 @@ void TSaneWorker::Scan(const TScanRequest& request)
                     return fail(status == SANE_STATUS_CANCELLED ? TScanFailure::sfCancelled
                                                                 : TScanFailure::sfScanFailed,
                                 status);
+                if (stopped)
+                    continue;
                 frame.Data.append(reinterpret_cast<const char*>(chunk.data()), got);
                 if (expected > 0) {
                     const int share = int(std::min<qint64>(100, frame.Data.size() * 100 / expected));
@@ -278,6 +286,8 @@ void TSaneWorker::Scan(const TScanRequest& request)
                     }
                 }
             }
+            if (stopped)
+                return fail(TScanFailure::sfCancelled, SANE_STATUS_CANCELLED);
             frames << frame;
             if (p.last_frame || frames.size() >= 3 || !threePass)
                 break;
