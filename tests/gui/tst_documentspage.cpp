@@ -19,6 +19,8 @@
 #include "gui/pages/documents/DLG_FileRename.h"
 #include "gui/pages/documents/DLG_Ordner.h"
 #include "gui/pages/documents/Frame_Dateien.h"
+#include "gui/dialogs/scan/DLG_Scan.h"
+#include "SaneTestConfig.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -452,6 +454,32 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Dokumente"});
         QVERIFY(!QFileInfo::exists(root() + QStringLiteral("raus")));
         QCOMPARE(QDir(book()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Belege", "Verträge"}));
+    }
+
+    // The scan button opens the scanning dialog on the selected folder.
+    void scanButton_opensScanDialogOnSelectedFolder()
+    {
+        SaneTestConfig config;
+        config.UseTestDevice();
+        makeFixture();
+        TFrame_Dateien* page = openPage();
+        select(QStringLiteral("Belege"));
+        QString folder;
+        bool listed = false;
+        QTimer::singleShot(0, this, [&] {
+            TDLG_Scan* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TDLG_Scan*>(w); d && d->isVisible())
+                    dialog = d;
+            if (!dialog)
+                return;
+            folder = dialog->OrdnerName();
+            listed = QTest::qWaitFor([&] { return dialog->SourcesListed(); }, 30000);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button_Cancel")), Qt::LeftButton);
+        });
+        page->findChild<QToolButton*>(QStringLiteral("TB_Datei_Scan"))->click();
+        QVERIFY(listed);
+        QCOMPARE(QDir::cleanPath(folder), QDir::cleanPath(book() + QStringLiteral("Belege")));
     }
 
     void newFolder_typedCharactersAreFilteredAndNodeIsSelected()

@@ -13,7 +13,7 @@
 #include "gui/controls/VGradPanel.h"
 #include "gui/pages/documents/DLG_FileRename.h"
 #include "gui/pages/documents/DLG_Ordner.h"
-#include "gui/pages/documents/ScanLauncher.h"
+#include "gui/dialogs/scan/ScanDialog.h"
 
 #include <QAction>
 #include <QDir>

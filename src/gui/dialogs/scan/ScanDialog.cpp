@@ -1,0 +1,9 @@
+#include "gui/dialogs/scan/ScanDialog.h"
+#include "gui/dialogs/scan/DLG_Scan.h"
+
+bool ShowScanDialog(QWidget* parent, const QString& targetFolder)
+{
+    TDLG_Scan dialog(parent, targetFolder);
+    dialog.exec();
+    return dialog.ScanFileSaveChange;
+}
