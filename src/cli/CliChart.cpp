@@ -27,7 +27,7 @@ const char* const kChartAufruf =
     "Aufruf:\n"
     "  zahlbord-cli chart jahresauswertung --jahr JJJJ --buch NAME --png DATEI [--breite PX --hoehe PX]\n"
     "  zahlbord-cli chart jahresvergleich --buch NAME --png DATEI [--breite PX --hoehe PX]\n"
-    "      [--passwort-fd N]";
+    "      [--daten VERZEICHNIS] [--passwort-fd N]";
 
 void fehler(const QString& text)
 {
@@ -39,6 +39,7 @@ struct TChartOptionen {
     QString jahr;
     QString buch;
     QString png;
+    QString daten;   // another data directory than the settings name
     int breite = 800;
     int hoehe = 500;
     int passwortFd = -1;
@@ -73,6 +74,8 @@ QString parse(const QStringList& args, TChartOptionen& o)
             target = &o.buch;
         else if (name == QLatin1String("--png"))
             target = &o.png;
+        else if (name == QLatin1String("--daten"))
+            target = &o.daten;
         else if (name == QLatin1String("--breite"))
             target = &breite;
         else if (name == QLatin1String("--hoehe"))
@@ -149,13 +152,13 @@ int RunChartCli(const QStringList& args)
     optionen.ShowGewinn = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("Profit"), true);
 
     TChartModel model;
-    const int code = MitDatenbankLesen(QString(), o.passwortFd, [&]() -> int {
+    const int code = MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
         const QueryResult r = Store().Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"),
                                             {{QStringLiteral("Name"), o.buch}});
         if (r.RecordCount() != 1) {
             fehler(r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(o.buch)
                                : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(o.buch));
-            return kFehler;
+            return kAufruf;
         }
         const QString buchId = r.Field(0, QStringLiteral("Buch_ID"));
         const QString name = GetBuchBezeichnung(buchId);
@@ -181,7 +184,7 @@ int RunChartCli(const QStringList& args)
     QImageWriter writer(o.png, "png");
     if (!writer.write(image)) {
         fehler(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2).").arg(o.png, writer.errorString()));
-        return kFehler;
+        return kAufruf;
     }
     QTextStream(stdout) << QStringLiteral("Die Auswertung wurde als PNG-Datei gespeichert.") << Qt::endl;
     return kOk;

@@ -70,9 +70,25 @@ private slots:
     {
         const QString png = m_out.filePath(QStringLiteral("nichts.png"));
         const Run r = cli({"chart", "jahresvergleich", "--buch", "Werkstatt", "--png", png});
-        QCOMPARE(r.code, 2);
+        QCOMPARE(r.code, 1);
         QCOMPARE(r.err.trimmed(), QStringLiteral("Das Zahlbord \"Werkstatt\" wurde nicht gefunden."));
         QVERIFY(!QFile::exists(png));
+    }
+
+    // --daten reads another data directory than the settings name.
+    void readsGivenDataDirectory()
+    {
+        QTemporaryDir other;
+        QVERIFY(QFile::copy(DefaultDataDir() + QStringLiteral("Konvix.dbs"), other.filePath(QStringLiteral("Konvix.dbs"))));
+        const QString png = m_out.filePath(QStringLiteral("anderswo.png"));
+        Run r = cli({"chart", "jahresvergleich", "--buch", "Laden", "--png", png, "--daten", other.path()});
+        QCOMPARE(r.code, 0);
+        QVERIFY(QFile::exists(png));
+
+        QTemporaryDir empty;
+        r = cli({"chart", "jahresvergleich", "--buch", "Laden", "--png", png, "--daten", empty.path()});
+        QVERIFY(r.code != 0);
+        QVERIFY2(r.err.contains(QStringLiteral("Die Datenbank wurde nicht gefunden")), qPrintable(r.err));
     }
 };
 
