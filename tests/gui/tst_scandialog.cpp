@@ -33,7 +33,7 @@ const QStringList kSmallPage{QStringLiteral("resolution 254.0"), QStringLiteral(
 const QStringList kSlowReads{QStringLiteral("br_x 100.0"),           QStringLiteral("br_y 100.0"),
                              QStringLiteral("read-limit true"),      QStringLiteral("read-limit-size 10000"),
                              QStringLiteral("read-delay true"),      QStringLiteral("read-delay-duration 50000")};
-const QString kNoSource = QStringLiteral("Es wurde kein TWAIN kompatibles Quellgerät gefunden! Bitte überprüfen "
+const QString kNoSource = QStringLiteral("Es wurde kein SANE kompatibles Quellgerät gefunden! Bitte überprüfen "
                                          "Sie Ihren Scanner und rufen Sie diese Funktion erneut auf.");
 const QString kFilter = QStringLiteral("JPG - JPG Image|*.jpg|BMP - Windows Bitmap|*.bmp|PNG - Portable Network "
                                        "Graphics|*.png|PDF - Portable Document Format|*.pdf");
@@ -538,7 +538,7 @@ private slots:
 
         // A chooser that finds nothing says so and closes; the choice stays.
         FConfig.UseNoDevice();
-        messages.Expect(QStringLiteral("Es wurde kein TWAIN kompatibles Quellgerät gefunden!"));
+        messages.Expect(QStringLiteral("Es wurde kein SANE kompatibles Quellgerät gefunden!"));
         QTest::mouseClick(Button(dialog.get(), "Button_Select"), Qt::LeftButton);
         QTRY_VERIFY(messages.Messages().size() == 1);
         QTRY_VERIFY(dialog->findChildren<TDLG_Select_Source*>().isEmpty());

@@ -82,7 +82,7 @@ TDLG_Scan::~TDLG_Scan() = default;
 
 QString TDLG_Scan::NoSourceMessage()
 {
-    return QStringLiteral("Es wurde kein TWAIN kompatibles Quellgerät gefunden! Bitte überprüfen Sie Ihren "
+    return QStringLiteral("Es wurde kein SANE kompatibles Quellgerät gefunden! Bitte überprüfen Sie Ihren "
                           "Scanner und rufen Sie diese Funktion erneut auf.");
 }
 

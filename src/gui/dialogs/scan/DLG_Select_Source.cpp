@@ -53,7 +53,7 @@ TDLG_Select_Source::TDLG_Select_Source(QWidget* owner, TSaneScanner* scanner, in
 
 QString TDLG_Select_Source::NoSourceMessage()
 {
-    return QStringLiteral("Es wurde kein TWAIN kompatibles Quellgerät gefunden!");
+    return QStringLiteral("Es wurde kein SANE kompatibles Quellgerät gefunden!");
 }
 
 int TDLG_Select_Source::GetSelectIndex() const
