@@ -61,6 +61,13 @@ private slots:
         QTest::newRow("settings") << 1008 << "einstellungen.htm";
         QTest::newRow("appointments") << 1012 << "termine.htm";
         QTest::newRow("reminders") << 1014 << "erinnerung.htm";
+        QTest::newRow("database") << 1006 << "datenbank.htm";
+        QTest::newRow("backup") << 1007 << "sicherung.htm";
+        QTest::newRow("documents") << 1013 << "dateien.htm";
+        QTest::newRow("scanning") << 1015 << "scannen.htm";
+        QTest::newRow("tax calculator") << 1016 << "steuerrechner.htm";
+        QTest::newRow("attached documents") << 1017 << "dateien.htm";
+        QTest::newRow("data directory") << 1018 << "datenverzeichnis.htm";
     }
 
     void helpFileHoldsEveryTopicPage()
