@@ -4,11 +4,16 @@
 
 #include "TestMain.h"
 
+#include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -19,13 +24,14 @@ struct Run {
     QString err;
 };
 
-Run cli(const QStringList& args)
+Run cli(const QStringList& args, const QByteArray& input = QByteArray())
 {
     QProcess p;
     p.setChildProcessModifier([] { ::setsid(); });
     p.start(QStringLiteral(ZB_CLI_PATH), args);
     if (!p.waitForStarted())
         return {};
+    p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(120000);
     Run r;
@@ -44,6 +50,18 @@ QString pdfText(const QString& file, bool layout = false)
     p.start("pdftotext", args << file << "-");
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Working folders of the command line with a decrypted copy.
+QStringList scratchLeft()
+{
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden);
 }
 
 } // namespace
@@ -135,6 +153,62 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(pdf)),
                  qPrintable(r.err));
+    }
+
+    // A protected database stays encrypted, byte for byte, after a report,
+    // after a refused one and after an interrupt; no decrypted copy is left.
+    void protectedDatabaseStaysEncrypted()
+    {
+        QTemporaryDir daten;
+        const QString db = daten.filePath("Konvix.dbs");
+        QVERIFY(QFile::copy(m_daten.filePath("Konvix.dbs"), db));
+        // Ballast, so that the decryption takes long enough to be interrupted.
+        Store().Open(db);
+        Store().Exec("CREATE TABLE ballast (b BLOB)");
+        Store().Exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM s WHERE i<3000) "
+                     "INSERT INTO ballast SELECT randomblob(10000) FROM s");
+        Store().Close();
+        QVERIFY(DBEncrypt(db, "geheim"));
+        const QByteArray encrypted = readAll(db);
+        const QString pdf = m_out.filePath("geschuetzt.pdf");
+        const QStringList args = {"report", "vereinfacht", "--von", "01.01.2024", "--bis", "31.12.2024",
+                                  "--daten", daten.path(), "--passwort-fd", "0", "--pdf", pdf};
+
+        Run r = cli(QStringList(args) << "--buch" << "Laden", "geheim\n");
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(readAll(db), encrypted);
+        QCOMPARE(DBEncryptionState(db), QString::fromLatin1(kDBStateEncrypted));
+        QVERIFY2(scratchLeft().isEmpty(), qPrintable(scratchLeft().join(", ")));
+
+        r = cli(QStringList(args) << "--buch" << "Werkstatt", "geheim\n");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(readAll(db), encrypted);
+        QVERIFY2(scratchLeft().isEmpty(), qPrintable(scratchLeft().join(", ")));
+
+        QProcess p;
+        p.setChildProcessModifier([] { ::setsid(); });
+        p.start(QStringLiteral(ZB_CLI_PATH), QStringList(args) << "--buch" << "Laden");
+        QVERIFY(p.waitForStarted());
+        p.write("geheim\n");
+        p.closeWriteChannel();
+        bool signalled = false;
+        QElapsedTimer t;
+        t.start();
+        while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
+            QCoreApplication::processEvents();
+            if (!scratchLeft().isEmpty()) {
+                signalled = ::kill(pid_t(p.processId()), SIGINT) == 0;
+                break;
+            }
+            QThread::usleep(200);
+        }
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(readAll(db), encrypted);
+        QVERIFY2(scratchLeft().isEmpty(), qPrintable(scratchLeft().join(", ")));
+        if (!signalled)
+            QSKIP("the run ended before the interrupt could be sent");
+        QCOMPARE(p.exitCode(), 128 + SIGINT);
     }
 };
 
