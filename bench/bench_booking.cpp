@@ -32,6 +32,8 @@
 #include <memory>
 #include <vector>
 
+using namespace zb;
+
 namespace {
 class YesPresenter : public MessagePresenter {
 public:

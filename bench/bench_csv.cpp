@@ -20,6 +20,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace zb;
+
 namespace {
 void buildDatabase()
 {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using namespace zb;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

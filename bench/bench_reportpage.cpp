@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace zb;
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace zb;
+
 namespace {
 QProcessEnvironment homeEnvironment(const QString& home)
 {

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace zb;
+
 namespace {
 double medianMs(const std::function<void()>& fn, int runs)
 {

@@ -30,6 +30,8 @@
 #include <mutex>
 #include <unistd.h>
 
+using namespace zb;
+
 namespace zbcli {
 
 namespace {

@@ -19,6 +19,8 @@
 #include <QTextStream>
 #include <cstring>
 
+using namespace zb;
+
 namespace zbcli {
 
 namespace {

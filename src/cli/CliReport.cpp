@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <cstring>
 
+using namespace zb;
+
 namespace zbcli {
 
 namespace {

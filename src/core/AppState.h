@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace zb {
+
 struct AppState {
     // Folders always end with a slash.
     QString programFolder;
@@ -26,3 +28,5 @@ struct AppState {
 };
 
 AppState& App();
+
+} // namespace zb

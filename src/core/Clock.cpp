@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+
 namespace zb {
 
 namespace {

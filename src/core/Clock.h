@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 
+
 namespace zb {
 
 class Clock {

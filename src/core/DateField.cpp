@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/FormatSettings.h"
 
+
 namespace zb {
 
 QDate DateFromFieldText(const QString& text)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+
 namespace zb {
 
 // The date of a date field's text: day, month and year separated by dots,

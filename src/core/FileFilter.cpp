@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace zb {
+
 namespace {
 
 QString qtPatterns(const QString& patternField)
@@ -50,3 +52,5 @@ QString ToQtFileFilter(const QString& filter)
     }
     return entries.join(QStringLiteral(";;"));
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace zb {
+
 // Converts a filter of the program's form into Qt's form.
 // - Qt reads the patterns from the parentheses at the end of each entry, so a
 //   parenthesised pattern list at the end of the description is replaced by
@@ -15,3 +17,5 @@
 // - A pair with an empty description shows its patterns alone; a pair with
 //   no usable pattern and a trailing description without pattern are dropped.
 QString ToQtFileFilter(const QString& filter);
+
+} // namespace zb

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+namespace zb {
+
 namespace {
 const QString kFolderName = QStringLiteral("Zahlbord 3");
 }
@@ -44,3 +46,5 @@ QString DataDirFor(bool useDefault, const QString& other)
 {
     return useDefault ? DefaultDataDir() : WithSlash(other);
 }
+
+} // namespace zb

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace zb {
+
 QLocale ProgramLocale()
 {
     QLocale locale(QLocale::German, QLocale::Germany);
@@ -117,3 +119,5 @@ bool TryStrToFloat(const QString& text, double& value)
     value = v;
     return true;
 }
+
+} // namespace zb

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace zb {
+
 void SetupFormatSettings();
 
 // The locale every conversion in the program uses.
@@ -36,3 +38,5 @@ bool StrToDate(const QString& text, QDate& date, const QDate& today);
 // Reads a number after PointToComma with the decimal comma: an optional
 // sign, digits and at most one comma; no thousands separator, no exponent.
 bool TryStrToFloat(const QString& text, double& value);
+
+} // namespace zb

@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+namespace zb {
+
 namespace HolidayRules {
 
 namespace {
@@ -174,3 +176,5 @@ void SetTodayOverride(const QDate& date)
 }
 
 } // namespace HolidayRules
+
+} // namespace zb

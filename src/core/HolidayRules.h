@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+namespace zb {
+
 namespace HolidayRules {
 
 // Day 0 of the date scale (30 December 1899): the Easter Sunday taken when
@@ -56,3 +58,5 @@ QDate Today();
 void SetTodayOverride(const QDate& date);
 
 } // namespace HolidayRules
+
+} // namespace zb

@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace zb {
+
 namespace {
 
 bool ToCp1252(const QString& text, QByteArray& out)
@@ -171,3 +173,5 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const
     LoadIni(FFileName, ini);
     return Lookup(ini, section, key) != nullptr;
 }
+
+} // namespace zb

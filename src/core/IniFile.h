@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace zb {
+
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
@@ -35,3 +37,5 @@ public:
 private:
     QString FFileName;
 };
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <algorithm>
 
+namespace zb {
+
 WindowBounds DefaultMainWindowBounds(const QSize& screen)
 {
     return {false, screen.width() / 2 - 500, screen.height() / 2 - 355, 1000, 710};
@@ -83,3 +85,5 @@ void WriteProtectionWanted(TIniFile& ini, bool wanted)
 {
     ini.WriteBool(QStringLiteral("SECURITY"), QStringLiteral("Protected"), wanted);
 }
+
+} // namespace zb

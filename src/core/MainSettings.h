@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace zb {
+
 class TIniFile;
 struct AppState;
 
@@ -38,3 +40,5 @@ void WriteMainValues(TIniFile& ini, const AppState& state);
 // file was left unprotected by an abnormal end.
 bool ReadProtectionWanted(const TIniFile& ini);
 void WriteProtectionWanted(TIniFile& ini, bool wanted);
+
+} // namespace zb

@@ -2,6 +2,8 @@
 
 #include "core/store/StoreError.h"
 
+namespace zb {
+
 namespace {
 MessagePresenter* g_presenter = nullptr;
 SoundPlayer* g_player = nullptr;
@@ -129,7 +131,7 @@ bool ShowDeleteQuestion(const QString& text)
     return ShowQuestionBox(text, mbNo);
 }
 
-void ShowStoreError(const zb::EStoreError& error, const QString& headline)
+void ShowStoreError(const EStoreError& error, const QString& headline)
 {
     QString text = error.FullText();
     if (!headline.isEmpty()) {
@@ -176,3 +178,5 @@ QString ChooseFolder(const QString& title, const QString& startFolder)
 {
     return choose({FileDialogRequest::Kind::Folder, title, startFolder, QString(), QString()});
 }
+
+} // namespace zb

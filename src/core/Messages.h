@@ -7,8 +7,8 @@
 #include <QStringList>
 
 namespace zb {
+
 class EStoreError;
-}
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum class TMsgSound { msNone, msInformation, msQuestion, msWarning, msError };
@@ -109,3 +109,5 @@ QString ChooseFolder(const QString& title, const QString& startFolder);
 
 // Application title used by the plain message box.
 inline const char* const kApplicationTitle = "QVT Zahlbord";
+
+} // namespace zb

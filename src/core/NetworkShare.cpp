@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+namespace zb {
+
 namespace {
 ShareConnector g_connector;
 
@@ -104,3 +106,5 @@ bool ConnectShare(const SharePath& share)
         return false;
     return g_connector ? g_connector(share) : gioMount(share);
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+namespace zb {
+
 struct SharePath {
     QString server;
     QString share;
@@ -34,3 +36,5 @@ QString ShareLocalPath(const SharePath& share);
 using ShareConnector = std::function<bool(const SharePath&)>;
 void SetShareConnector(ShareConnector connector);
 bool ConnectShare(const SharePath& share);
+
+} // namespace zb

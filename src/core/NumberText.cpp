@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace zb {
+
 namespace {
 
 using Int128 = __int128;
@@ -448,3 +450,5 @@ QString FormatFloatText(const QString& text, const QString& pattern)
         return QLatin1Char('-') + body;
     return body;
 }
+
+} // namespace zb

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+namespace zb {
+
 // The text trimmed, every "," replaced by ".".
 QString CommaToPoint(const QString& text);
 // The text trimmed, every "." replaced by ",".
@@ -44,3 +46,5 @@ QString FormatBytes(qint64 size);
 // adds no empty field, an empty text gives no field. An empty delimiter
 // gives the whole text as one field.
 void SplitText(const QString& text, const QString& delimiter, QStringList& list);
+
+} // namespace zb

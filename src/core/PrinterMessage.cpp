@@ -2,6 +2,8 @@
 
 #include "core/Messages.h"
 
+namespace zb {
+
 QString NoPrinterMessageText()
 {
     return QStringLiteral("Es wurde kein Drucker gefunden! Ohne Drucker können Probleme während der "
@@ -17,3 +19,5 @@ void CheckPrinterMessage()
 {
     ShowInfoBox(NoPrinterMessageText());
 }
+
+} // namespace zb

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+
 namespace zb {
 
 QString NotARegularFileMessage(const QString& path)

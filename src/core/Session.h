@@ -13,9 +13,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace zb {
+
 struct AppState;
 
-namespace zb {
 
 struct PrinterList {
     QStringList names;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QLockFile>
 
+namespace zb {
+
 SingleInstanceLock::SingleInstanceLock(const QString& lockPath)
     : FLock(std::make_unique<QLockFile>(lockPath))
 {
@@ -49,3 +51,5 @@ bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock)
         ShowErrorBox(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
     return false;
 }
+
+} // namespace zb

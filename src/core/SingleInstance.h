@@ -7,6 +7,8 @@
 
 class QLockFile;
 
+namespace zb {
+
 class SingleInstanceLock {
 public:
     explicit SingleInstanceLock(const QString& lockPath);
@@ -31,3 +33,5 @@ bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock);
 
 // Path of the program's lock file (settings folder + "Zahlbord 3.lock").
 QString InstanceLockPath();
+
+} // namespace zb

@@ -5,7 +5,8 @@
 #include <QFile>
 
 // The resource is compiled into the static core library; register it
-// explicitly so it is linked in whatever uses the list.
+// explicitly so it is linked in whatever uses the list. The registration
+// macro must stand outside any namespace.
 static void InitCoreResources()
 {
     static const bool done = [] {
@@ -14,6 +15,8 @@ static void InitCoreResources()
     }();
     Q_UNUSED(done);
 }
+
+namespace zb {
 
 QStringList LoadStaedteList()
 {
@@ -31,3 +34,5 @@ QStringList LoadStaedteList()
     }
     return names;
 }
+
+} // namespace zb

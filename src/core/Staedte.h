@@ -3,6 +3,10 @@
 
 #include <QStringList>
 
+namespace zb {
+
 // The names in their stored (alphabetical) order; empty if the resource is
 // missing.
 QStringList LoadStaedteList();
+
+} // namespace zb

@@ -10,6 +10,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+using namespace zb;
+
 void ConfigureApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Zahlbord 3"));

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+using namespace zb;
+
 QWidget* DialogPresenter::DialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget())

@@ -9,13 +9,13 @@
 
 class QWidget;
 
-class DialogPresenter : public MessagePresenter {
+class DialogPresenter : public zb::MessagePresenter {
 public:
-    TModalResult Present(const MessageRequest& request) override;
-    QString ChooseFile(const FileDialogRequest& request) override;
+    zb::TModalResult Present(const zb::MessageRequest& request) override;
+    QString ChooseFile(const zb::FileDialogRequest& request) override;
 
     // The icon a request is shown with.
-    static QMessageBox::Icon IconFor(const MessageRequest& request);
+    static QMessageBox::Icon IconFor(const zb::MessageRequest& request);
 
 private:
     static QWidget* DialogParent();

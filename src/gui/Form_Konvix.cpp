@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 QString headerDate()
 {

@@ -64,8 +64,8 @@ private:
     void UseHelpFile(const QString& path) override;
     zb::ScreenInfo Screen() const override;
     zb::PrinterList Printers() const override;
-    void ApplyWindowBounds(const WindowBounds& bounds) override;
-    WindowBounds CurrentWindowBounds() const override;
+    void ApplyWindowBounds(const zb::WindowBounds& bounds) override;
+    zb::WindowBounds CurrentWindowBounds() const override;
     void ReleasePages() override;
 
     void BuildToolBar();

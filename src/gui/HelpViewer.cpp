@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 
 QString g_helpFile;

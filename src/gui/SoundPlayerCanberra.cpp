@@ -2,6 +2,8 @@
 
 #include <canberra.h>
 
+using namespace zb;
+
 CanberraSoundPlayer::CanberraSoundPlayer() = default;
 
 CanberraSoundPlayer::~CanberraSoundPlayer()

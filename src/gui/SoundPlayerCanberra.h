@@ -7,7 +7,7 @@
 
 struct ca_context;
 
-class CanberraSoundPlayer : public SoundPlayer {
+class CanberraSoundPlayer : public zb::SoundPlayer {
 public:
     CanberraSoundPlayer();
     ~CanberraSoundPlayer() override;
@@ -16,10 +16,10 @@ public:
 
     // Starts the sound and returns at once; does nothing for msNone or when
     // no sound system is available.
-    void Play(TMsgSound sound) override;
+    void Play(zb::TMsgSound sound) override;
 
     // The sound theme's event name of a sound, or nullptr for msNone.
-    static const char* EventId(TMsgSound sound);
+    static const char* EventId(zb::TMsgSound sound);
 
 private:
     bool EnsureContext();

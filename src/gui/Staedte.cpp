@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+using namespace zb;
+
 void LoadStaedte(QComboBox* comboBox)
 {
     if (!comboBox)

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace zb;
+
 namespace {
 constexpr double kMargin = 6;
 constexpr double kTitlePixels = 13;

@@ -2,6 +2,8 @@
 
 #include "core/NumberText.h"
 
+using namespace zb;
+
 QString FormatChartValue(qint64 cents, const QString& waehrung)
 {
     QString text = FormatFloatText(FormatCents(cents), QStringLiteral("#,##0.00"));

@@ -15,5 +15,5 @@ QString FormatChartValue(qint64 cents, const QString& waehrung);
 // Slices by the kind filter: all three ("Einnahmen", "Ausgaben", "Gewinn"),
 // or only the income or only the expense slice. With summen null (no
 // bookings table) the chart has its title and no slices.
-TChartModel MakeGewinnChart(const QString& title, const TGewinnSummen* summen, TBuchungsartFilter filter,
+TChartModel MakeGewinnChart(const QString& title, const zb::TGewinnSummen* summen, zb::TBuchungsartFilter filter,
                             const QString& waehrung);

@@ -2,6 +2,8 @@
 
 #include "render/GewinnChart.h"
 
+using namespace zb;
+
 QString MonatsChartUntertitel(const QString& jahr)
 {
     return QStringLiteral("Einnahmen und Ausgaben ") + jahr;

@@ -19,5 +19,5 @@ QString VergleichsChartUntertitel();
 // Three series "Einnahmen", "Ausgaben", "Gewinn" (the last one without
 // points when the profit is not shown) over the labels of the rows; the
 // value texts read like amounts ("1.234,56 €").
-TChartModel MakeJahresChart(const QString& title, const QString& subtitle, const TChartReihen& reihen,
+TChartModel MakeJahresChart(const QString& title, const QString& subtitle, const zb::TChartReihen& reihen,
                             const TJahresChartOptionen& optionen, const QString& waehrung);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+using namespace zb;
+
 using zb::TTermin;
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 const QString kBuch = QStringLiteral("RB00000001");
 const QString kOther = QStringLiteral("RB00000002");

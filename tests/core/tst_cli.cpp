@@ -18,6 +18,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace zb;
+
 namespace {
 
 struct Run {

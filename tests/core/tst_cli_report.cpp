@@ -16,6 +16,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace zb;
+
 namespace {
 
 struct Run {

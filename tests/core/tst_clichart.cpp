@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 struct Run {
     int code = -1;

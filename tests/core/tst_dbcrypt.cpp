@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace zb;
+
 namespace {
 
 const QString kUnencrypted = QStringLiteral("<unencrypted>");

@@ -19,6 +19,8 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace zb;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content)

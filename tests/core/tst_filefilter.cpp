@@ -4,6 +4,8 @@
 #include "TestMain.h"
 #include "core/FileFilter.h"
 
+using namespace zb;
+
 class TestFileFilter : public QObject {
     Q_OBJECT
 private slots:

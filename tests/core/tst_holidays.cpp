@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+using namespace zb;
+
 using namespace HolidayRules;
 
 namespace {

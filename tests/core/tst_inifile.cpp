@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 
 QByteArray ReadBytes(const QString& path)

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 const QString B = QStringLiteral("RB00000001");
 const QString X = QStringLiteral("RB00000002");

@@ -5,6 +5,8 @@
 #include "core/FormatSettings.h"
 #include "core/NumberText.h"
 
+using namespace zb;
+
 class TestNumberText : public QObject {
     Q_OBJECT
 private slots:

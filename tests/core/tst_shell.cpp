@@ -16,6 +16,8 @@
 
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 // Stands in for the main window; records what the session asked of it.
 class FakeUi : public zb::SessionUi {

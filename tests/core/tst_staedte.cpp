@@ -4,6 +4,8 @@
 
 #include "core/Staedte.h"
 
+using namespace zb;
+
 class TestStaedte : public QObject {
     Q_OBJECT
 private slots:

@@ -18,6 +18,8 @@
 #include <functional>
 #include <limits>
 
+using namespace zb;
+
 namespace {
 QByteArray fileHash(const QString& path)
 {

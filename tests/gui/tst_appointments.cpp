@@ -29,6 +29,8 @@
 #include <functional>
 #include <memory>
 
+using namespace zb;
+
 using zb::TTermin;
 
 namespace {

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 const QString B = QStringLiteral("RB00000001");
 const QString X = QStringLiteral("RB00000002");

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 const QString kBuch = QStringLiteral("RB00000001");
 

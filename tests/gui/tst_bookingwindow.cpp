@@ -24,6 +24,8 @@
 #include <QListWidget>
 #include <QToolButton>
 
+using namespace zb;
+
 namespace {
 const QString kQuestion = QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?");
 

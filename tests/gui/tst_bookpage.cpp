@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 const QString kIncomplete = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
 const QString kNoName = QStringLiteral("Es wurde keine Bezeichnung angegeben!");

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 const QString B = QStringLiteral("RB00000001");
 

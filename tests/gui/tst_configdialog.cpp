@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace zb;
+
 namespace {
 
 const QString kBlankMessage = QStringLiteral(

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 const QDate kToday(2024, 11, 22);
 

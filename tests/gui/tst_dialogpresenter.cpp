@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace zb;
+
 namespace {
 struct SeenBox {
     bool found = false;

@@ -33,6 +33,8 @@
 #include <functional>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 
 const QString kBuch = QStringLiteral("RB00000001");

@@ -14,6 +14,8 @@
 #include <QTextImageFormat>
 #include <QToolButton>
 
+using namespace zb;
+
 class TestHelp : public QObject {
     Q_OBJECT
 

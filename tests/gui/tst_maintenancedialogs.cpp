@@ -38,6 +38,8 @@
 #include <functional>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 using Lines = QList<QPair<QString, QString>>;
 

@@ -43,6 +43,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace zb;
+
 namespace {
 QByteArray fileHash(const QString& path)
 {

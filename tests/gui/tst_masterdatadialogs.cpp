@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace zb;
+
 using zb::TFirmaRecord;
 using zb::TFirmaTyp;
 

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 
 const QChar kBullet(0x2022);

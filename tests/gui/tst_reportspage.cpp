@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 const QString B = QStringLiteral("RB00000001");
 

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace zb;
+
 namespace {
 
 // 10 x 5 mm at 254 dpi: a page of 100 x 50 pixels.

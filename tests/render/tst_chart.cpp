@@ -17,6 +17,8 @@
 #include <QtMath>
 #include <cmath>
 
+using namespace zb;
+
 namespace {
 struct Booking {
     QString buch;

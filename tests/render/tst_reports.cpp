@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 
 const QString kBuch = QStringLiteral("RB00000001");

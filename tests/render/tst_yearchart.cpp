@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+using namespace zb;
+
 namespace {
 const QString B = QStringLiteral("RB00000001");
 const QString X = QStringLiteral("RB00000002");

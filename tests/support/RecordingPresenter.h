@@ -21,13 +21,13 @@
 #include <QStringList>
 #include <QtTest/QtTest>
 
-class RecordingPresenter : public MessagePresenter {
+class RecordingPresenter : public zb::MessagePresenter {
 public:
-    RecordingPresenter() { SetMessagePresenter(this); }
+    RecordingPresenter() { zb::SetMessagePresenter(this); }
     ~RecordingPresenter() override
     {
-        if (GetMessagePresenter() == this)
-            SetMessagePresenter(nullptr);
+        if (zb::GetMessagePresenter() == this)
+            zb::SetMessagePresenter(nullptr);
         // Only inside a test function; a fixture member dies after the run.
         if (QTest::currentTestFunction() && !QTest::currentTestFailed() && !Pending().isEmpty())
             QTest::qFail(qPrintable(QStringLiteral("expected but not shown: ") + Pending().join(QStringLiteral(" | "))),
@@ -37,13 +37,13 @@ public:
     RecordingPresenter& operator=(const RecordingPresenter&) = delete;
 
     // The next box reads exactly text; the user answers with answer.
-    void Expect(const QString& text, TModalResult answer = TModalResult::mrOK)
+    void Expect(const QString& text, zb::TModalResult answer = zb::TModalResult::mrOK)
     {
         FExpected.enqueue({text, false, answer});
     }
     // The next box contains part (a long text with a path or an engine
     // detail line); the user answers with answer.
-    void ExpectContaining(const QString& part, TModalResult answer = TModalResult::mrOK)
+    void ExpectContaining(const QString& part, zb::TModalResult answer = zb::TModalResult::mrOK)
     {
         FExpected.enqueue({part, true, answer});
     }
@@ -69,22 +69,22 @@ public:
     }
 
     // What was shown, in order.
-    const QList<MessageRequest>& Messages() const { return FMessages; }
+    const QList<zb::MessageRequest>& Messages() const { return FMessages; }
     QStringList Texts() const
     {
         QStringList out;
-        for (const MessageRequest& m : FMessages)
+        for (const zb::MessageRequest& m : FMessages)
             out << m.text;
         return out;
     }
     // The last box shown (an empty request when none was).
-    const MessageRequest& Last() const
+    const zb::MessageRequest& Last() const
     {
-        static const MessageRequest none;
+        static const zb::MessageRequest none;
         return FMessages.isEmpty() ? none : FMessages.last();
     }
     QString LastText() const { return Last().text; }
-    const QList<FileDialogRequest>& FileRequests() const { return FFileRequests; }
+    const QList<zb::FileDialogRequest>& FileRequests() const { return FFileRequests; }
     // Forgets what was shown (not what is expected).
     void ClearRecord()
     {
@@ -92,10 +92,10 @@ public:
         FFileRequests.clear();
     }
 
-    TModalResult Present(const MessageRequest& request) override
+    zb::TModalResult Present(const zb::MessageRequest& request) override
     {
-        const int buttons = request.buttons == 0 || request.kind == MessageRequest::Kind::PlainBox
-                                ? int(mbOK) : request.buttons;
+        const int buttons = request.buttons == 0 || request.kind == zb::MessageRequest::Kind::PlainBox
+                                ? int(zb::mbOK) : request.buttons;
         if (FAllowed.contains(request.text) && !(FExpected.size() && Matches(FExpected.head(), request.text)))
             return UsualAnswer(buttons);
         FMessages.append(request);
@@ -116,7 +116,7 @@ public:
         return next.answer;
     }
 
-    QString ChooseFile(const FileDialogRequest& request) override
+    QString ChooseFile(const zb::FileDialogRequest& request) override
     {
         FFileRequests.append(request);
         if (FFileAnswers.isEmpty()) {
@@ -130,31 +130,31 @@ private:
     struct Expectation {
         QString text;
         bool part = false;
-        TModalResult answer = TModalResult::mrOK;
+        zb::TModalResult answer = zb::TModalResult::mrOK;
     };
 
     static bool Matches(const Expectation& e, const QString& text)
     {
         return e.part ? text.contains(e.text) : text == e.text;
     }
-    static int ButtonOf(TModalResult answer)
+    static int ButtonOf(zb::TModalResult answer)
     {
         switch (answer) {
-        case TModalResult::mrOK: return mbOK;
-        case TModalResult::mrCancel: return mbCancel;
-        case TModalResult::mrYes: return mbYes;
-        case TModalResult::mrNo: return mbNo;
-        case TModalResult::mrNone: break;
+        case zb::TModalResult::mrOK: return zb::mbOK;
+        case zb::TModalResult::mrCancel: return zb::mbCancel;
+        case zb::TModalResult::mrYes: return zb::mbYes;
+        case zb::TModalResult::mrNo: return zb::mbNo;
+        case zb::TModalResult::mrNone: break;
         }
         return 0;
     }
-    static TModalResult UsualAnswer(int buttons)
+    static zb::TModalResult UsualAnswer(int buttons)
     {
-        if (buttons & mbOK)
-            return TModalResult::mrOK;
-        if (buttons & mbNo)
-            return TModalResult::mrNo;
-        return TModalResult::mrCancel;
+        if (buttons & zb::mbOK)
+            return zb::TModalResult::mrOK;
+        if (buttons & zb::mbNo)
+            return zb::TModalResult::mrNo;
+        return zb::TModalResult::mrCancel;
     }
     static void Fail(const QString& why)
     {
@@ -176,6 +176,6 @@ private:
     QQueue<Expectation> FExpected;
     QQueue<QString> FFileAnswers;
     QStringList FAllowed;
-    QList<MessageRequest> FMessages;
-    QList<FileDialogRequest> FFileRequests;
+    QList<zb::MessageRequest> FMessages;
+    QList<zb::FileDialogRequest> FFileRequests;
 };

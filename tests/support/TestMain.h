@@ -60,10 +60,10 @@ private:
 inline void ResetProgramGlobals()
 {
     zb::Clock::Reset();
-    App() = AppState{};
-    SetMessagePresenter(nullptr);
-    SetSoundPlayer(nullptr);
-    SetShareConnector([](const SharePath&) { return false; });
+    zb::App() = zb::AppState{};
+    zb::SetMessagePresenter(nullptr);
+    zb::SetSoundPlayer(nullptr);
+    zb::SetShareConnector([](const zb::SharePath&) { return false; });
 #ifdef QT_WIDGETS_LIB
     SetHelpFile(QString());
     if (HelpWindow* help = HelpWindow::Instance())

@@ -7,6 +7,8 @@
 #include "core/store/StoreOps.h"
 #include "core/store/StoreValues.h"
 
+namespace zb {
+
 namespace {
 const QString kTable = QStringLiteral("tab_termine");
 
@@ -29,7 +31,7 @@ QString selectColumns()
     });
 }
 
-zb::TTermin readRow(const QueryResult& r, int row)
+TTermin readRow(const QueryResult& r, int row)
 {
     zb::TTermin t;
     t.Termin_ID = r.Field(row, QStringLiteral("Termin_ID"));
@@ -43,7 +45,7 @@ zb::TTermin readRow(const QueryResult& r, int row)
     return t;
 }
 
-QList<zb::TTermin> readRows(const QueryResult& r)
+QList<TTermin> readRows(const QueryResult& r)
 {
     QList<zb::TTermin> rows;
     rows.reserve(r.RecordCount());
@@ -52,7 +54,7 @@ QList<zb::TTermin> readRows(const QueryResult& r)
     return rows;
 }
 
-void requireLength(const zb::TTermin& termin)
+void requireLength(const TTermin& termin)
 {
     if (termin.Beschreibung.size() > zb::kTerminBeschreibungMax)
         throw zb::EStoreError(zb::TStoreFault::Other,
@@ -62,7 +64,7 @@ void requireLength(const zb::TTermin& termin)
 
 // The values every write binds. The done date is kept only while the
 // appointment is marked done.
-SqlParams valueParams(const zb::TTermin& termin)
+SqlParams valueParams(const TTermin& termin)
 {
     const QDate endDatum = termin.Erledigt ? termin.EndDatum : QDate();
     return {
@@ -76,7 +78,6 @@ SqlParams valueParams(const zb::TTermin& termin)
 }
 } // namespace
 
-namespace zb {
 
 TTerminCounter TerminCounter(int length)
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+
 class SqliteDb;
 
 // What a list line or grid row of an appointment carries.
@@ -16,9 +18,7 @@ struct TTerminData {
     QString Termin_ID;
     QString Buch_ID;
 };
-Q_DECLARE_METATYPE(TTerminData)
 
-namespace zb {
 
 // The description holds at most this many characters.
 inline constexpr int kTerminBeschreibungMax = 255;
@@ -84,3 +84,5 @@ QList<TTermin> LoadDueTermine(SqliteDb& db, const QString& buchId, const QDate& 
 QDate LocalToday();
 
 } // namespace zb
+
+Q_DECLARE_METATYPE(zb::TTerminData)

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+
 namespace zb {
 
 namespace {

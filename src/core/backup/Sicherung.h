@@ -22,6 +22,7 @@
 
 class QTemporaryDir;
 
+
 namespace zb {
 
 // Name of the database file in the backup folder and of the documents

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace zb {
+
 namespace {
 // Upper/lower pairs of the non-ASCII letters of Windows-1252 (the ASCII
 // letters are already folded by SQLite's LIKE).
@@ -172,3 +174,5 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
     }
     return rows;
 }
+
+} // namespace zb

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+namespace zb {
+
 enum class TSuchSpalte { Nummer = 0, Datum, Buchungstext, Kategorie, Beleg };
 
 struct TBuchungFilter {
@@ -29,3 +31,5 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter);
 // Folds the Windows-1252 letters of a text to lower case the way the search
 // does (ASCII and accented letters alike).
 QString FoldSearchText(const QString& text);
+
+} // namespace zb

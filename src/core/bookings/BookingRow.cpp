@@ -2,6 +2,8 @@
 
 #include "core/NumberText.h"
 
+namespace zb {
+
 qint64 EnthalteneSteuer(qint64 grossCents, qint64 rateHundredths)
 {
     const qint64 den = 10000 + rateHundredths;
@@ -52,3 +54,5 @@ bool LeseGespeichertenBetrag(const QString& stored, qint64& hundredths)
 {
     return ParseAmount(PointToComma(stored), hundredths);
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zb {
+
 struct TBuchungRow {
     QString Buchung_ID;
     QString Buch_ID;
@@ -41,3 +43,5 @@ QString NummerSpeicherform(const QString& shown);
 QString BetragSpeicherform(qint64 cents);
 // Reads a stored amount or rate ("119.00", " 19,5 ") into hundredths.
 bool LeseGespeichertenBetrag(const QString& stored, qint64& hundredths);
+
+} // namespace zb

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+namespace zb {
+
 namespace {
 const QString kTable = QStringLiteral("tab_buchungen");
 constexpr int kMaxText = 100;
@@ -213,3 +215,5 @@ TBuchungRow ZeileAusWerten(const QString& buchId, const QString& buchungId, cons
     row.Buchungsart = werte.buchungsart;
     return row;
 }
+
+} // namespace zb

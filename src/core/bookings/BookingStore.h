@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+
 // The most bookings one book may hold in one year.
 constexpr int kMaxBuchungenProJahr = 10000;
 
@@ -66,3 +68,5 @@ bool BuchungLoeschen(const QString& buchId, const QString& buchungId, QString* f
 // The row the list shows for stored values.
 TBuchungRow ZeileAusWerten(const QString& buchId, const QString& buchungId, const QString& nummer,
                            const TBuchungWerte& werte);
+
+} // namespace zb

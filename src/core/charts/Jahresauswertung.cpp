@@ -8,6 +8,8 @@
 #include <QHash>
 #include <algorithm>
 
+namespace zb {
+
 namespace {
 
 struct TSummen {
@@ -157,3 +159,5 @@ bool LadeJahresvergleich(const QString& buchId, int diesesJahr, TChartReihen& re
     }
     return true;
 }
+
+} // namespace zb

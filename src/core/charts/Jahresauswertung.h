@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+namespace zb {
+
 // One chart's rows: a label per point and the gross sums at that point.
 struct TChartReihen {
     QStringList Labels;
@@ -45,3 +47,5 @@ void VergleichsJahre(const QString& buchId, int diesesJahr, int& von, int& bis);
 // income and expenses of that year; bookings outside those years are left
 // out. Returns false (zero points) when the bookings table does not exist.
 bool LadeJahresvergleich(const QString& buchId, int diesesJahr, TChartReihen& reihen);
+
+} // namespace zb

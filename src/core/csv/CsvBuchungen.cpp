@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+
 namespace zb {
 
 namespace {

@@ -10,9 +10,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace zb {
+
 class SqliteDb;
 
-namespace zb {
 
 // The eight fields of a booking as the export writes them: number without
 // dash, date dd.mm.yyyy, text, category, receipt, income or expense amount

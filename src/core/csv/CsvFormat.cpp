@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+
 namespace zb {
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+
 namespace zb {
 
 // The header line, without its line end.

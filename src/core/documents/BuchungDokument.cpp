@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+
 namespace zb {
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+
 namespace zb {
 
 // The book folder: documents root + the book's name + "/". Empty when the

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+
 namespace zb {
 
 namespace {

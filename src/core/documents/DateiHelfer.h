@@ -5,6 +5,7 @@
 
 #include <QString>
 
+
 namespace zb {
 
 // Deletes the folder with all its files and subfolders (a trailing slash is

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+namespace zb {
+
 namespace {
 const QString kTable = QStringLiteral("tab_listen");
 
@@ -247,3 +249,5 @@ int ListeEintragEntfernen(QStringList& entries, int index)
         return -1;
     return std::min(index, int(entries.size()) - 1);
 }
+
+} // namespace zb

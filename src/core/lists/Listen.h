@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+
 enum TListenArt : int {
     laTexteEinnahmen = 1,
     laTexteAusgaben = 2,
@@ -55,3 +57,5 @@ int ListeEintragVerschieben(QStringList& entries, int index, int delta);
 // Removes the entry; the selection moves to the entry now at its place (or
 // the new last entry); -1 when the list became empty or index was invalid.
 int ListeEintragEntfernen(QStringList& entries, int index);
+
+} // namespace zb

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+
 namespace zb {
 
 QList<TTabellenZaehlung> TabellenZaehlen(SqliteDb& db)

@@ -7,9 +7,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zb {
+
 class SqliteDb;
 
-namespace zb {
 
 struct TTabellenZaehlung {
     QString beschriftung;   // "Zahlborde: "

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+
 namespace zb {
 
 bool DatenverzeichnisVorhanden(const QString& path)

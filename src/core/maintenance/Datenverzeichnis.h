@@ -7,9 +7,10 @@
 
 #include <QString>
 
+namespace zb {
+
 struct AppState;
 
-namespace zb {
 
 // True when the folder exists; a share path is looked up where it is
 // mounted.

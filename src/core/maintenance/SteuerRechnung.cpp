@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 
+
 namespace zb {
 
 namespace {

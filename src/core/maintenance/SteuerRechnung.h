@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+
 namespace zb {
 
 struct TSteuerBetraege {

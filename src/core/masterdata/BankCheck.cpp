@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+
 namespace zb {
 
 QString CompactBankCode(const QString& text)

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+
 namespace zb {
 
 // The identifier without blanks and in capitals, the form the checks read

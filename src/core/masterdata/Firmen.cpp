@@ -5,6 +5,7 @@
 
 #include <functional>
 
+
 namespace zb {
 
 namespace {

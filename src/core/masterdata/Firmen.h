@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+
 namespace zb {
 
 // The kinds in their stored order; Typ is the position plus one.

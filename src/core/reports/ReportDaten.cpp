@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace zb {
+
 namespace {
 
 const QString kBuchungen = QStringLiteral("tab_buchungen");
@@ -179,3 +181,5 @@ std::vector<TReportBuchung> LadeReportBuchungen(SqliteDb& db, const QString& buc
     }
     return rows;
 }
+
+} // namespace zb

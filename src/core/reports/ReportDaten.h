@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+namespace zb {
+
 // Kinds of booking.
 enum : int { kArtEinnahme = 1, kArtAusgabe = 2 };
 
@@ -56,3 +58,5 @@ struct TReportBuchung {
 // month and within it by category (date and number breaking ties).
 std::vector<TReportBuchung> LadeReportBuchungen(SqliteDb& db, const QString& buchId, const QDate& von,
                                                 const QDate& bis, int art, bool sortKategorie);
+
+} // namespace zb

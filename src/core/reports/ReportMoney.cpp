@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace zb {
+
 namespace {
 
 using Int128 = __int128;
@@ -117,3 +119,5 @@ QString ReportBetragText(qint64 cents, const QString& waehrung)
 {
     return FormatFloatText(FormatCents(cents), QStringLiteral("#,##0.00")) + QLatin1Char(' ') + waehrung;
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zb {
+
 // A tax rate in hundredths of a percent from its stored text ("19", "7.00",
 // "5,5"); an empty or unreadable text is 0 %.
 qint64 RateHundredths(const QString& rateText);
@@ -35,3 +37,5 @@ private:
 // The amount text of the statements: "#,##0.00" with German separators,
 // one blank and the currency symbol ("1.234,56 €", "-0,50 €").
 QString ReportBetragText(qint64 cents, const QString& waehrung);
+
+} // namespace zb

@@ -1,5 +1,7 @@
 #include "core/reports/ReportRequest.h"
 
+namespace zb {
+
 QString ReportCaption(TReportMode mode)
 {
     switch (mode) {
@@ -37,3 +39,5 @@ bool ReportIsLandscape(TReportMode mode)
 {
     return mode == rmDetail;
 }
+
+} // namespace zb

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+
 // The three statements and the two charts of the report selection.
 enum TReportMode { rmSimple, rmDetail, rmKategorie, rmChart1, rmChart2 };
 
@@ -34,3 +36,5 @@ QString ReportTitle(TReportMode mode);
 bool ReportHasFooter(TReportMode mode);
 // Whether the statement is laid out on landscape paper.
 bool ReportIsLandscape(TReportMode mode);
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+namespace zb {
+
 namespace {
 // The description is kept with CR LF line breaks in the file, as every
 // other multi-line text of the program; the editor works with LF.
@@ -119,12 +121,12 @@ void InsertBuch(const QString& buchId, const TBuchRecord& record)
     RunInTransaction([&](SqliteDb& db) { insertBuch(db, buchId, record); });
 }
 
-bool zb::BuchLimitReached(SqliteDb& db)
+bool BuchLimitReached(SqliteDb& db)
 {
     return countBuecher(db) >= kMaxBuecher;
 }
 
-QString zb::CreateBuch(SqliteDb& db, const TBuchRecord& record)
+QString CreateBuch(SqliteDb& db, const TBuchRecord& record)
 {
     QString buchId;
     RunInTransaction(db, [&](SqliteDb& tx) {
@@ -138,3 +140,5 @@ QString zb::CreateBuch(SqliteDb& db, const TBuchRecord& record)
     });
     return buchId;
 }
+
+} // namespace zb

@@ -6,12 +6,13 @@
 #include <QPair>
 #include <QString>
 
+namespace zb {
+
 // Data carried by each line of the book list.
 struct TBuchDaten {
     QString Buch_ID;
     QString Startjahr;
 };
-Q_DECLARE_METATYPE(TBuchDaten)
 
 // One row of tab_buecher as the edit panel shows it.
 struct TBuchRecord {
@@ -34,7 +35,6 @@ void InsertBuch(const QString& buchId, const TBuchRecord& record);
 
 class SqliteDb;
 
-namespace zb {
 // At most this many books can exist.
 inline constexpr int kMaxBuecher = 10;
 // True when no further book may be created.
@@ -45,4 +45,7 @@ bool BuchLimitReached(SqliteDb& db);
 // Zahlborde anlegen!", a notice), NoKey ("Fehler beim Erstellen der
 // \"Buch_ID\"!"), or the store's error; nothing is written then.
 QString CreateBuch(SqliteDb& db, const TBuchRecord& record);
+
 } // namespace zb
+
+Q_DECLARE_METATYPE(zb::TBuchDaten)

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace zb {
+
 namespace {
 // Code points of the bytes 0x80..0x9F. The five bytes Windows-1252 leaves
 // undefined map to the C1 control of the same value, as Windows does, so
@@ -57,3 +59,5 @@ QString DecodeCp1252(const QByteArray& bytes)
 {
     return DecodeCp1252(bytes.constData(), int(bytes.size()));
 }
+
+} // namespace zb

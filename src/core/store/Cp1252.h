@@ -5,8 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zb {
+
 // Encodes text as Windows-1252. Returns false (and leaves out empty) when a
 // character cannot be held in that code page; nothing is ever replaced.
 bool EncodeCp1252(const QString& text, QByteArray& out);
 QString DecodeCp1252(const QByteArray& bytes);
 QString DecodeCp1252(const char* data, int size);
+
+} // namespace zb

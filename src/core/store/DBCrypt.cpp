@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace zb {
+
 namespace {
 
 // File layout: header (authenticated as AAD) | ciphertext | 16-byte GCM tag.
@@ -533,3 +535,5 @@ void SetDBCryptStageHook(std::function<void(const char* stage)> hook)
 {
     StageHook() = std::move(hook);
 }
+
+} // namespace zb

@@ -20,6 +20,8 @@
 #include <QString>
 #include <functional>
 
+namespace zb {
+
 // State text of a plain file (SQLite, empty or any file without our header).
 inline constexpr const char* kDBStateUnencrypted = "<unencrypted>";
 // State text of a file carrying our encryption header.
@@ -64,3 +66,5 @@ bool DBEncryptCopy(const QString& source, const QString& target, const QString& 
 // rename) and with "renamed" after the rename and folder sync. Pass an empty
 // function to remove it.
 void SetDBCryptStageHook(std::function<void(const char* stage)> hook);
+
+} // namespace zb

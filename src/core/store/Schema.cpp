@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+namespace zb {
+
 namespace {
 struct TableDef {
     const char* name;
@@ -146,3 +148,5 @@ void CreateIndexes()
                         .arg(QLatin1String(k.table),
                              zb::KeyNumberSql(QLatin1String(k.prefix), QLatin1String(k.keyColumn))));
 }
+
+} // namespace zb

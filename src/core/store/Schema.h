@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace zb {
+
 // Creates every missing table; false (after an error box listing the failed
 // tables) when one could not be created.
 bool CreateTables();
@@ -14,3 +16,5 @@ void UpgradeColumns();
 void CreateIndexes();
 // The CREATE TABLE statement of one of the six tables (empty for others).
 QString CreateTableStatement(const QString& table);
+
+} // namespace zb

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+namespace zb {
+
 // ---------------------------------------------------------------- results
 
 int QueryResult::ColumnIndex(const QString& column) const
@@ -527,3 +529,5 @@ QString SqlLines(const QStringList& lines)
 {
     return lines.join(QStringLiteral("\r\n"));
 }
+
+} // namespace zb

@@ -20,6 +20,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace zb {
+
 // Named parameters: the name matches ":Name" in the statement text and is
 // the field named in messages (e.g. when a text cannot be stored).
 using SqlParams = QList<QPair<QString, QVariant>>;
@@ -136,7 +138,6 @@ SqliteDb& Store();
 // Joins statement lines with CR LF, the form every statement is built in.
 QString SqlLines(const QStringList& lines);
 
-namespace zb {
 // One level of a transaction for the life of the object: committed by
 // Commit(), rolled back (to its savepoint when nested) when the object goes
 // without a commit.
@@ -161,7 +162,6 @@ private:
     int FLevel;
     bool FDone = false;
 };
-} // namespace zb
 
 // Runs fn(db) inside one transaction level on db: commits, or rolls back
 // and rethrows when fn throws. Inside another RunInTransaction it becomes a
@@ -181,3 +181,5 @@ void RunInTransaction(Fn&& fn)
 {
     RunInTransaction(Store(), std::forward<Fn>(fn));
 }
+
+} // namespace zb

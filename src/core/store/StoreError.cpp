@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+
 namespace zb {
 
 namespace {

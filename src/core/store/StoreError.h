@@ -6,6 +6,7 @@
 #include <QString>
 #include <stdexcept>
 
+
 namespace zb {
 
 // What went wrong, as far as the program needs to tell cases apart.
@@ -66,7 +67,8 @@ TStoreFault StoreFaultOfCode(int code);
 // The German sentence shown for an engine fault; empty for Other.
 QString StoreFaultText(TStoreFault fault);
 
-} // namespace zb
 
 // The name the store used before the error type moved into the namespace.
 using EDatabaseError = zb::EStoreError;
+
+} // namespace zb

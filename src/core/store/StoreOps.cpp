@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <limits>
 
-using zb::EStoreError;
-using zb::TStoreFault;
+namespace zb {
+
 
 namespace {
 const QString kBuchId = QStringLiteral("Buch_ID");
@@ -41,7 +41,7 @@ bool deleteByKey(const QString& key, const QString& table, const QString& keyCol
 }
 } // namespace
 
-QString zb::KeyNumberSql(const QString& prefix, const QString& keyColumn)
+QString KeyNumberSql(const QString& prefix, const QString& keyColumn)
 {
     static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{0,8}$"));
     if (!letters.match(prefix).hasMatch())
@@ -50,7 +50,7 @@ QString zb::KeyNumberSql(const QString& prefix, const QString& keyColumn)
     return QStringLiteral("CAST(LTRIM(%1,'%2') AS INTEGER)").arg(keyColumn, prefix);
 }
 
-const QList<zb::KeyIndexDef>& zb::KeyIndexes()
+const QList<KeyIndexDef>& KeyIndexes()
 {
     // The tables that grow with use; the others hold a handful of rows.
     static const QList<KeyIndexDef> defs = {
@@ -61,7 +61,7 @@ const QList<zb::KeyIndexDef>& zb::KeyIndexes()
     return defs;
 }
 
-QString zb::NewID(SqliteDb& db, const QString& prefix, const QString& table, const QString& keyColumn)
+QString NewID(SqliteDb& db, const QString& prefix, const QString& table, const QString& keyColumn)
 {
     requireName(table);
     requireName(keyColumn);
@@ -157,7 +157,7 @@ int CountBuchungen(const QString& buchId, const QString& year)
         .toInt();
 }
 
-void zb::RemoveBuch(SqliteDb& db, const QString& buchId)
+void RemoveBuch(SqliteDb& db, const QString& buchId)
 {
     if (buchId.trimmed().isEmpty())
         throw EStoreError(TStoreFault::EmptyKey, QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
@@ -281,3 +281,5 @@ bool SQLDateToStr(const QString& text, QString& display)
     display = d.toString(QStringLiteral("dd.MM.yyyy"));
     return true;
 }
+
+} // namespace zb

@@ -5,9 +5,10 @@
 #include <QList>
 #include <QStringList>
 
+namespace zb {
+
 class SqliteDb;
 
-namespace zb {
 // The next free key of a table: prefix + (highest number + 1), padded with
 // "0" to at least eight digits, counted in 64-bit integers. Empty text when
 // the table does not exist. Throws EStoreError (NoKey) when the highest
@@ -33,7 +34,6 @@ const QList<KeyIndexDef>& KeyIndexes();
 // Throws EStoreError: EmptyKey for a blank key, or the store's error after
 // the rollback.
 void RemoveBuch(SqliteDb& db, const QString& buchId);
-} // namespace zb
 
 // Same as zb::NewID on the store, but empty text also when no key can be
 // made; the callers then show "Fehler beim Erstellen der ...".
@@ -54,3 +54,5 @@ int GetStartjahr(const QString& buchId);
 // The own-company lines of the book (name, field, "Inhaber: " + owner).
 void FillUnternehmenLines(const QString& buchId, QStringList& lines);
 bool SQLDateToStr(const QString& text, QString& display);
+
+} // namespace zb

@@ -1,5 +1,6 @@
 #include "core/store/StoreValues.h"
 
+
 namespace zb {
 
 QString CentsToStoreText(qint64 cents)

@@ -7,9 +7,11 @@
 #include <QVariant>
 
 namespace zb {
+
 // An amount in cents as the file keeps it: text with a decimal point and two
 // decimals ("119.00", "-0.50").
 QString CentsToStoreText(qint64 cents);
 // A date as "yyyy-mm-dd" text, or NULL for an invalid date.
 QVariant DateToStoreValue(const QDate& date);
+
 } // namespace zb

@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 #include "core/store/SqliteDb.h"
 
+namespace zb {
+
 void GewinnZeitraum(int year, int month, QDate& von, QDate& bis)
 {
     if (month >= 1 && month <= 12) {
@@ -76,3 +78,5 @@ bool LadeGewinnSummen(const QString& buchId, int year, int month, TGewinnSummen&
     }
     return true;
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace zb {
+
 // Which kinds of bookings the summary shows (the list's kind filter).
 enum class TBuchungsartFilter { Alle = 0, Einnahmen = 1, Ausgaben = 2 };
 
@@ -30,3 +32,5 @@ QString MonatsName(int month);
 // Returns false (sums zero) when the bookings table does not exist.
 // Database errors are thrown as EDatabaseError.
 bool LadeGewinnSummen(const QString& buchId, int year, int month, TGewinnSummen& summen);
+
+} // namespace zb

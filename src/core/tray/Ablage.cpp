@@ -5,6 +5,8 @@
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 
+namespace zb {
+
 namespace {
 const QString kTable = QStringLiteral("tab_ablage");
 
@@ -137,3 +139,5 @@ TAblageBuchungData AblageAlsBuchungData(const TAblageEintrag& eintrag)
     d.Buchungsart = eintrag.Buchungsart;
     return d;
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace zb {
+
 // Data handed between the booking editor and the tray. From the editor,
 // Buchungsart is the editor's kind index (0 income, 1 expense) and the texts
 // are the fields as shown; from the tray, Buchungsart is the stored kind
@@ -51,3 +53,5 @@ bool LadeAblageEintrag(const QString& ablageId, TAblageEintrag& eintrag);
 QString AblageHinzufuegen(const QString& buchId, const TAblageBuchungData& data, TAblageEintrag* stored = nullptr);
 // The template as data for the editor (stored kind, formatted numbers).
 TAblageBuchungData AblageAlsBuchungData(const TAblageEintrag& eintrag);
+
+} // namespace zb

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+using namespace zb;
+
 namespace {
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 // The button strip of the edit: the rightmost 16 pixels of its client area.

@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+using namespace zb;
+
 namespace {
 
 const int kTypeNameMax = 80;

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+using namespace zb;
+
 namespace {
 
 // Fonts are given in points at 96 dpi and

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 TDLG_Config::TDLG_Config(const QString& waehrung, QWidget* parent)
     : QDialog(parent)
 {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace zb;
+
 TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       FMaskStyle(new TPasswordMaskStyle)

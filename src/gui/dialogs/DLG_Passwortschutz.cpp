@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace zb;
+
 TDLG_Passwortschutz::TDLG_Passwortschutz(const QString& current, QWidget* parent)
     : QDialog(parent), FMaskStyle(new TPasswordMaskStyle)
 {

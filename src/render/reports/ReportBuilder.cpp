@@ -3,6 +3,8 @@
 #include "core/reports/ReportDaten.h"
 #include "render/reports/ReportStatements.h"
 
+using namespace zb;
+
 TReportDocument BuildReport(SqliteDb& db, const QString& buchId, const TReportRequest& request)
 {
     TReportDocument doc;

@@ -5,10 +5,10 @@
 #include "core/reports/ReportRequest.h"
 #include "render/reports/ReportPage.h"
 
-class SqliteDb;
+namespace zb { class SqliteDb; }
 
 // The statement of request.mode (rmSimple, rmDetail or rmKategorie) for the
 // book over the period; the document's caption is the report page caption.
 // Needs a QGuiApplication (fonts are measured). Database errors propagate
 // as EDatabaseError. A chart mode gives an empty document.
-TReportDocument BuildReport(SqliteDb& db, const QString& buchId, const TReportRequest& request);
+TReportDocument BuildReport(zb::SqliteDb& db, const QString& buchId, const zb::TReportRequest& request);

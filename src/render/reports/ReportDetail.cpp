@@ -11,6 +11,8 @@
 
 #include <vector>
 
+using namespace zb;
+
 namespace {
 
 const QColor kLinie(0x45, 0x45, 0x45);

@@ -2,6 +2,8 @@
 #include "core/summary/Gewinnermittlung.h"
 #include "render/reports/ReportStatements.h"
 
+using namespace zb;
+
 QString ReportLangesDatum(const QDate& date)
 {
     if (!date.isValid())

@@ -6,6 +6,8 @@
 #include "core/reports/ReportMoney.h"
 #include "render/reports/ReportStatements.h"
 
+using namespace zb;
+
 namespace {
 
 const QColor kLinie(0x45, 0x45, 0x45);

@@ -5,6 +5,8 @@
 #include "core/reports/ReportMoney.h"
 #include "render/reports/ReportStatements.h"
 
+using namespace zb;
+
 namespace {
 
 struct TSimpleLayout {

@@ -4,13 +4,13 @@
 #include "core/reports/ReportRequest.h"
 #include "render/reports/ReportCanvas.h"
 
-class SqliteDb;
+namespace zb { class SqliteDb; }
 
 struct TReportKontext {
-    SqliteDb& db;
+    zb::SqliteDb& db;
     QString buchId;
     QString buchName;
-    const TReportRequest& request;
+    const zb::TReportRequest& request;
 };
 
 // The header: title, today's date, company lines, book and period. Returns

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+using namespace zb;
+
 namespace {
 const QString kFilter = QStringLiteral("CSV-Datei (*.csv)|*.csv");
 

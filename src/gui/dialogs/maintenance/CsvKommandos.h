@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class SqliteDb;
+namespace zb { class SqliteDb; }
 class TFrame;
 
 // Exports the bookings listed on the page (nothing when the page is not the
@@ -13,4 +13,4 @@ class TFrame;
 bool ExportiereBuchungen(TFrame* page);
 
 // Asks for a file and imports it into the book on db. True on success.
-bool ImportiereBuchungen(SqliteDb& db, const QString& buchId);
+bool ImportiereBuchungen(zb::SqliteDb& db, const QString& buchId);

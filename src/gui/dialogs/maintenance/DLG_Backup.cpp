@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 const QString kWiederherstellenFehler = QStringLiteral(
     "Fehler beim Wiederherstellen der Daten!\n\nMögliche Ursachen:\n- Kein Datenträger vorhanden\n"

@@ -16,7 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-struct AppState;
+namespace zb { struct AppState; }
 
 class TDLG_Backup : public QDialog {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     // written in memory). closeStore: lets go of the live database (and of
     // everything that uses it); called on the GUI thread during a restore,
     // false when that failed.
-    TDLG_Backup(AppState& state, std::function<bool()> closeStore, QWidget* parent = nullptr);
+    TDLG_Backup(zb::AppState& state, std::function<bool()> closeStore, QWidget* parent = nullptr);
     ~TDLG_Backup() override;
 
     static constexpr int HelpTopic = 1007;
@@ -74,7 +74,7 @@ private:
     zb::TSicherungsErgebnis RunWorker(const std::function<zb::TSicherungsErgebnis()>& fn);
     static void ShowResult(const zb::TSicherungsErgebnis& r);
 
-    AppState& FState;
+    zb::AppState& FState;
     std::function<bool()> FCloseStore;
     QTimer* Timer1 = nullptr;
     bool FBusy = false;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 const QString kGroesse = QStringLiteral("Größe: ");
 } // namespace

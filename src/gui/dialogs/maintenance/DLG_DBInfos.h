@@ -7,13 +7,13 @@
 
 class QLabel;
 class QPushButton;
-class SqliteDb;
+namespace zb { class SqliteDb; }
 
 class TDLG_DBInfos : public QDialog {
     Q_OBJECT
 public:
     // Counts on db; the size is that of the file dbFile.
-    TDLG_DBInfos(SqliteDb& db, const QString& dbFile, QWidget* parent = nullptr);
+    TDLG_DBInfos(zb::SqliteDb& db, const QString& dbFile, QWidget* parent = nullptr);
 
     static constexpr int HelpTopic = 1006;
 
@@ -34,7 +34,7 @@ protected:
 private:
     void KomprimierenClick();
 
-    SqliteDb& FDb;
+    zb::SqliteDb& FDb;
     QString FDbFile;
     QList<QLabel*> FLabels;
 };

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 TDLG_DBPath::TDLG_DBPath(AppState& state, QWidget* parent)
     : QDialog(parent), FState(state)
 {

@@ -10,13 +10,13 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
-struct AppState;
+namespace zb { struct AppState; }
 
 class TDLG_DBPath : public QDialog {
     Q_OBJECT
 public:
     // Shows the choice held in state and writes the accepted one back there.
-    TDLG_DBPath(AppState& state, QWidget* parent = nullptr);
+    TDLG_DBPath(zb::AppState& state, QWidget* parent = nullptr);
 
     static constexpr int HelpTopic = 1018;
 
@@ -38,7 +38,7 @@ private:
     void ChangeClick();
     void OkClick();
 
-    AppState& FState;
+    zb::AppState& FState;
     QTimer* Timer1 = nullptr;
     bool FProgrammBeenden = false;
 };

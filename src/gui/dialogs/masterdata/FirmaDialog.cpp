@@ -19,6 +19,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+using namespace zb;
+
 namespace {
 
 const QStringList kRegions = {

@@ -4,6 +4,8 @@
 #include "gui/dialogs/masterdata/DLG_Firmen.h"
 #include "gui/dialogs/masterdata/DLG_Unternehmen.h"
 
+using namespace zb;
+
 int ShowStammdaten(QWidget* parent, zb::TFirmaTyp typ, const QString& buchId)
 {
     if (buchId.trimmed().isEmpty()) {

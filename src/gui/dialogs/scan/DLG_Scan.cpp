@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 
 const QSize kPreviewSize(300, 400);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 TDLG_Select_Source::TDLG_Select_Source(QWidget* owner, TSaneScanner* scanner, int selectIndex)
     : QDialog(owner)
     , FSelectIndex(selectIndex)

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 const QColor kTitleColor(0x16, 0x63, 0xA7);
 

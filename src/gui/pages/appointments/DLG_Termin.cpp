@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+using namespace zb;
+
 namespace {
 const QColor kCounterGrey(128, 128, 128);
 const QColor kCounterRed(Qt::red);

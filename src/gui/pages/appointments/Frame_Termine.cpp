@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+using namespace zb;
+
 namespace {
 const int kWidthDatum = 70;
 const int kWidthErledigt = 50;

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace zb;
+
 namespace {
 const QString kHasDocument = QStringLiteral("Dokument zur Buchung");
 const QString kNoDocument = QStringLiteral("Kein Dokument zugewiesen");

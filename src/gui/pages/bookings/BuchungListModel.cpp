@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+using namespace zb;
+
 namespace {
 const char* const kCaptions[TBuchungListModel::kColumnCount] = {
     "Nr", "Buchungs-|Nummer", "Buchungs-|Datum", "Buchungstext", "Kategorie", "Rechnungsbeleg",

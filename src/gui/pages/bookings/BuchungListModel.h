@@ -29,23 +29,23 @@ public:
     // Text of a cell as the list shows it ("" for the new-booking row).
     QString CellText(int row, int column) const;
 
-    void SetRows(std::vector<TBuchungRow> rows);
+    void SetRows(std::vector<zb::TBuchungRow> rows);
     void Clear();
     int BookingCount() const { return int(FRows.size()); }
     int NewRow() const { return int(FRows.size()); }
     bool IsNewRow(int row) const { return row == NewRow(); }
     // The booking of a row; nullptr for the new-booking row or out of range.
-    const TBuchungRow* Row(int row) const;
+    const zb::TBuchungRow* Row(int row) const;
     int FindRow(const QString& buchungId) const;
 
-    void UpdateRow(int row, const TBuchungRow& data);
+    void UpdateRow(int row, const zb::TBuchungRow& data);
     // Records whether the booking of row now has a document attached.
     void SetDokumentState(int row, bool state);
     // Appends in front of the new-booking row; its running number is the
     // list's row number.
-    void AppendRow(TBuchungRow data);
+    void AppendRow(zb::TBuchungRow data);
     void RemoveBooking(int row);
 
 private:
-    std::vector<TBuchungRow> FRows;
+    std::vector<zb::TBuchungRow> FRows;
 };

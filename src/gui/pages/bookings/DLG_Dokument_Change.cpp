@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 const QString kWindow = QStringLiteral("WINDOCCH");
 const QString kSplit = QStringLiteral("DLGDOCCH");

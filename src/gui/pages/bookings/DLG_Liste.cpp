@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 TDLG_Liste::TDLG_Liste(QWidget* owner, const QString& ACaption, int AListenArt, const QString& buchId)
     : QDialog(owner)
     , FListenArt(AListenArt)

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 constexpr int kColNr = 0;
 constexpr int kColEinnahme = 4;

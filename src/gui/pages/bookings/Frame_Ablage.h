@@ -41,7 +41,7 @@ public:
     // Reads the selected template from the store: stored kind (1 or 2),
     // amount and rate formatted "%7.2f". Null when no template is selected or
     // it no longer exists. The data belongs to the tray.
-    const TAblageBuchungData* GetAblageBuchungData();
+    const zb::TAblageBuchungData* GetAblageBuchungData();
 
     QTableWidget* Grid() const { return StringGrid_Ablage; }
 
@@ -49,7 +49,7 @@ signals:
     // Raised by "Übernehmen " (or Enter) with the selected template as
     // GetAblageBuchungData() gives it, just before OnCloseFrame(fcmOK); not
     // raised when the template no longer exists.
-    void AblageUebernehmen(const TAblageBuchungData& data);
+    void AblageUebernehmen(const zb::TAblageBuchungData& data);
     // fcmOK from "Übernehmen " (or Enter in the list), fcmCancel from
     // "Schließen " (or Escape).
     void OnCloseFrame(TFrameCloseMode mode);
@@ -69,13 +69,13 @@ protected:
 private:
     void LoadAblage();
     void ClearGrid();
-    void FillRow(int row, const TAblageEintrag& eintrag);
+    void FillRow(int row, const zb::TAblageEintrag& eintrag);
     void ReadColumnWidths();
     void WriteColumnWidths();
 
     QString FBuchID;
     QString FAblageID;
-    TAblageBuchungData FAblageBuchungData;
+    zb::TAblageBuchungData FAblageBuchungData;
 
     TVGradPanel* VGradPanel_Ablage = nullptr;
     QTableWidget* StringGrid_Ablage = nullptr;

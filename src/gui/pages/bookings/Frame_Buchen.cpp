@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 const QString kSection = QStringLiteral("BUCHEN");
 

@@ -34,7 +34,7 @@ class TYearChart;
 // own clipboard (not the system clipboard) and what the tray receives and
 // hands back. One holder for both, so copy, paste, tray add and take over
 // read and fill the editor in one place each.
-using TBuchungClipData = TAblageBuchungData;
+using TBuchungClipData = zb::TAblageBuchungData;
 
 class TFrame_Buchen : public TFrame {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     // ---- page state
     QString BuchungsJahr() const { return FBuchungsJahr; }
     void WaehleJahr(const QString& year);
-    TBuchungFilter AktuellerFilter() const;
+    zb::TBuchungFilter AktuellerFilter() const;
     bool ChangeDaten() const { return FChangeDaten; }
     // Key of the selected booking; empty for the new-booking row.
     QString GetBuchungID() const;
@@ -136,8 +136,8 @@ private:
     void LadeListen();
     void ListeButtonClick(bool kategorie);
     void UpdateNetto();
-    TBuchungEingabe Eingabe() const;
-    bool PruefeEingaben(TBuchungWerte& werte);
+    zb::TBuchungEingabe Eingabe() const;
+    bool PruefeEingaben(zb::TBuchungWerte& werte);
     bool PruefeBuchungsLimit(bool asNew);
     bool SpeichereBuchung(bool asNew);
     void ButtonSaveClick();
@@ -175,7 +175,7 @@ private:
     QString FNeueNummerJahr;
     bool FKeepNeueNummer = false;
     // View options the list was last built with.
-    TBuchungFilter FShownFilter;
+    zb::TBuchungFilter FShownFilter;
 
     TBuchungListModel* FModel = nullptr;
     TBuchungDokumentUi* FDokument = nullptr;

@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+using namespace zb;
+
 namespace {
 QLineEdit* readOnlyField(QWidget* parent)
 {

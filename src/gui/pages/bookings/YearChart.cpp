@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+using namespace zb;
+
 TYearChart::TYearChart(QWidget* parent)
     : QWidget(parent)
 {

@@ -22,10 +22,10 @@ public:
     // of book buchId in year (month 0) or in month 1..12 of it, filtered by
     // kind. A missing bookings table leaves the chart empty with its title.
     // Database errors are passed on (EDatabaseError); the chart is then empty.
-    void LadeGewinnermittlung(const QString& buchId, int year, int month, TBuchungsartFilter filter);
+    void LadeGewinnermittlung(const QString& buchId, int year, int month, zb::TBuchungsartFilter filter);
 
     // Shows figures computed elsewhere.
-    void SetData(int year, int month, const TGewinnSummen& summen, TBuchungsartFilter filter);
+    void SetData(int year, int month, const zb::TGewinnSummen& summen, zb::TBuchungsartFilter filter);
     // Empty chart with a title only ("Gewinnermittlung" before the first load).
     void Clear(const QString& title);
 

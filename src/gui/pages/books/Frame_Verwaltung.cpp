@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace zb;
+
 namespace {
 const QString kNoBezeichnung = QStringLiteral("Es wurde keine Bezeichnung angegeben!");
 const QString kBadStartjahr = QStringLiteral("Das erste Buchungsjahr ist ungültig!");

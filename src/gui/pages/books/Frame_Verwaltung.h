@@ -53,7 +53,7 @@ public:
     // Key of the book the edit panel shows; empty while entering a new book.
     QString BuchID() const { return FBuchID; }
     // Data of a list line; empty when row is out of range.
-    TBuchDaten BuchDaten(int row) const;
+    zb::TBuchDaten BuchDaten(int row) const;
 
     // Called with the selected book's key before the page reports that a
     // book is being opened; shows due reminders. Empty by default.

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace zb;
+
 namespace {
 const QString kSection = QStringLiteral("CHART");
 constexpr int kJahrPanelWidth = 80;

@@ -35,7 +35,7 @@ public:
     bool ShowMarks() const { return FShowMarks; }
     bool ShowGewinn() const { return FShowGewinn; }
     // The rows the chart was last drawn from.
-    const TChartReihen& Reihen() const { return FReihen; }
+    const zb::TChartReihen& Reihen() const { return FReihen; }
 
     TVGradPanel* VGradPanel_Charts = nullptr;
     QToolButton* TB_Print = nullptr;
@@ -79,5 +79,5 @@ private:
     bool FShowMarks = true;
     bool FShowGewinn = true;
     bool FClosing = false;
-    TChartReihen FReihen;
+    zb::TChartReihen FReihen;
 };

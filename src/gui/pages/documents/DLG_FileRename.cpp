@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace zb;
+
 namespace {
 const int kHelpTopic = 1013;
 }

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace zb;
+
 namespace {
 const int kHelpTopic = 1013;
 }

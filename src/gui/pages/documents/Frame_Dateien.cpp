@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 
 const QString kSection = QStringLiteral("SPLITTER");

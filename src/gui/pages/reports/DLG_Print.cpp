@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 TDLG_Print::TDLG_Print(QWidget* parent)
     : QDialog(parent)
 {

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace zb;
+
 namespace {
 constexpr int kBoxWidth = 400;
 constexpr int kBoxHeight = 350;

@@ -36,7 +36,7 @@ public:
 
     // The report or chart page shown over the selection, or none.
     TFrame* ActiveFrame() const { return FActiveFrame.data(); }
-    TReportMode ZeitraumMode() const { return FZeitraumMode; }
+    zb::TReportMode ZeitraumMode() const { return FZeitraumMode; }
 
     // The default period for today: the twelve whole months before the
     // current month, as the two date texts "dd.mm.yyyy".
@@ -64,8 +64,8 @@ public:
 public slots:
     void Button_OKClick();
     void Button_CancelClick();
-    void ShowZeitraum(TReportMode mode);
-    void ShowChart(TReportMode mode);
+    void ShowZeitraum(zb::TReportMode mode);
+    void ShowChart(zb::TReportMode mode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +78,7 @@ private:
     void SubFrameClosed(TFrame* page);
 
     QString FBuchID;
-    TReportMode FZeitraumMode = rmSimple;
+    zb::TReportMode FZeitraumMode = zb::rmSimple;
     QPointer<TFrame> FActiveFrame;
 };
 

@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace zb;
+
 namespace {
 constexpr int kThumbPanelWidth = 150;
 constexpr int kThumbWidth = 110;

@@ -22,7 +22,7 @@ class TFrame_Reports : public TFrame {
 public:
     // Builds the statement of the request for the book; database errors
     // propagate (no page is made then).
-    TFrame_Reports(QWidget* parent, const TReportRequest& request, const QString& buchId);
+    TFrame_Reports(QWidget* parent, const zb::TReportRequest& request, const QString& buchId);
     ~TFrame_Reports() override;
 
     // fkSave, fkPrint, fkView (100 %) and fkEscape, each while its button
@@ -31,7 +31,7 @@ public:
     int HelpTopic() const override { return 1004; }
 
     const TReportDocument& Document() const { return FDocument; }
-    const TReportRequest& Request() const { return FRequest; }
+    const zb::TReportRequest& Request() const { return FRequest; }
     // Fit and zoom by number: 1 width, 2 height, 3 whole page, 4 100 %,
     // 5 zoom out by one step, 6 zoom in by one step.
     void ZoomMode(int mode);
@@ -73,7 +73,7 @@ private:
     void AddNextThumbnail();
     bool CanPrint() const;
 
-    TReportRequest FRequest;
+    zb::TReportRequest FRequest;
     QString FBuchID;
     TReportDocument FDocument;
     QTimer* FThumbTimer = nullptr;

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+using namespace zb;
+
 namespace {
 std::function<QStringList()>& namesSource()
 {
