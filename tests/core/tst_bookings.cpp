@@ -260,6 +260,70 @@ private slots:
         }
     }
 
+    // The sums the list brings along are the summary's sums, odd stored
+    // kinds and amounts included; a narrowed list brings none.
+    void listSums_sameAsSummary_data()
+    {
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<qint64>("einnahmen");
+        QTest::addColumn<qint64>("ausgaben");
+        QTest::newRow("whole year") << 0 << QString() << 0 << true << qint64(11900 + 1950 + 50 + 700 + 300) << qint64(-505 + 1000);
+        QTest::newRow("one month") << 3 << QString() << 0 << true << qint64(700) << qint64(0);
+        QTest::newRow("empty month") << 7 << QString() << 0 << true << qint64(0) << qint64(0);
+        QTest::newRow("search narrows") << 0 << QStringLiteral("a") << 0 << false << qint64(0) << qint64(0);
+        QTest::newRow("kind narrows") << 0 << QString() << 1 << false << qint64(0) << qint64(0);
+    }
+    void listSums_sameAsSummary()
+    {
+        QFETCH(int, monat);
+        QFETCH(QString, suche);
+        QFETCH(int, art);
+        QFETCH(bool, known);
+        QFETCH(qint64, einnahmen);
+        QFETCH(qint64, ausgaben);
+        const struct {
+            const char* id;
+            const char* datum;
+            QVariant art;
+            QVariant betrag;
+        } rows[] = {
+            {"S01", "2010-01-05", "1", "119.00"},
+            {"S02", "2010-01-06", " 1 ", " 19,5 "},
+            {"S03", "2010-02-01", 1, ".50"},
+            {"S04", "2010-03-01", "1", 7},
+            {"S05", "2010-04-01", "2", "-5.05"},
+            {"S06", "2010-04-02", "2", "10"},
+            {"S07", "2010-04-03", "2", "abc"},
+            {"S08", "2010-05-01", "01", "3.00"},     // the column stores the number 1
+            {"S09", "2010-05-02", "x", "4.00"},      // listed as income, summed nowhere
+            {"S10", "2010-05-03", QVariant(), "5.00"},
+            {"S11", "2011-01-01", "1", "6.00"},      // other year
+        };
+        for (const auto& r : rows) {
+            insertBuchung(r.id, kBuch, "20100001", r.datum, "a");
+            Store().Exec("UPDATE tab_buchungen SET Buchungsart=:A, Betrag=:B WHERE Buchung_ID=:Id",
+                         {{"A", r.art}, {"B", r.betrag}, {"Id", QString::fromLatin1(r.id)}});
+        }
+        insertBuchung("S12", kOther, "20100001", "2010-01-05", "a", "", "", 1, "8.00");
+        insertBuchung("S13", kBuch, "20100001", QVariant(), "a", "", "", 1, "9.00");
+
+        TBuchungFilter f{kBuch, 2010, monat, suche, TSuchSpalte::Buchungstext, art};
+        std::optional<TGewinnSummen> summen = TGewinnSummen{1, 1};
+        LadeBuchungsliste(f, &summen);
+        QCOMPARE(summen.has_value(), known);
+        if (!known)
+            return;
+        QCOMPARE(summen->Einnahmen, einnahmen);
+        QCOMPARE(summen->Ausgaben, ausgaben);
+        TGewinnSummen reference;
+        QVERIFY(LadeGewinnSummen(kBuch, 2010, monat, reference));
+        QCOMPARE(summen->Einnahmen, reference.Einnahmen);
+        QCOMPARE(summen->Ausgaben, reference.Ausgaben);
+    }
+
     void monthAndKind_data()
     {
         QTest::addColumn<int>("jahr");

@@ -188,8 +188,11 @@ private slots:
         QVERIFY(rows.IsNull(0));
         QCOMPARE(rows.Int64(0), 0);
         QVERIFY(rows.Text(1).isNull());
+        QVERIFY(rows.Bytes(1).isNull());
         QVERIFY(!rows.IsNull(2));
         QVERIFY(rows.Text(2).isEmpty());
+        QVERIFY(!rows.Text(2).isNull());
+        QVERIFY(!rows.Bytes(2).isNull());
         QVERIFY(!rows.Next());
         QVERIFY(!rows.Next());
         QVERIFY(rows.IsNull(0));

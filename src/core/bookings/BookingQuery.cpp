@@ -61,7 +61,7 @@ bool plainAmount(QByteArrayView text, qint64& hundredths)
 // A stored amount or rate as the list reads it: 0 and false when unreadable.
 bool storedAmount(const zb::TRowReader& rows, int column, qint64& hundredths)
 {
-    if (!rows.IsNull(column) && plainAmount(rows.Bytes(column), hundredths))
+    if (plainAmount(rows.Bytes(column), hundredths))
         return true;
     if (LeseGespeichertenBetrag(rows.Text(column), hundredths))
         return true;
@@ -69,14 +69,20 @@ bool storedAmount(const zb::TRowReader& rows, int column, qint64& hundredths)
     return false;
 }
 
-// The kind 1 or 2 as stored; anything unreadable counts as income.
-int storedKind(const zb::TRowReader& rows, int column)
+// The kind as the list shows it (a number; anything unreadable counts as
+// income), and in summed the kind the period's sums count the booking
+// under: 1 or 2 only for a stored "1" or "2" (blanks aside), else 0.
+int storedKind(const zb::TRowReader& rows, int column, int& summed)
 {
     const QByteArrayView bytes = rows.Bytes(column);
-    if (bytes.size() == 1 && (bytes[0] == '1' || bytes[0] == '2'))
-        return bytes[0] - '0';
+    if (bytes.size() == 1 && (bytes[0] == '1' || bytes[0] == '2')) {
+        summed = bytes[0] - '0';
+        return summed;
+    }
+    const QString text = rows.Text(column).trimmed();
+    summed = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
     bool ok = false;
-    const int art = rows.Text(column).trimmed().toInt(&ok);
+    const int art = text.toInt(&ok);
     return ok ? art : 1;
 }
 
@@ -121,8 +127,10 @@ bool FilterAktiv(const TBuchungFilter& filter)
         || (filter.monat >= 1 && filter.monat <= 12);
 }
 
-std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
+std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter, std::optional<TGewinnSummen>* summen)
 {
+    if (summen)
+        summen->reset();
     std::vector<TBuchungRow> rows;
     SqliteDb& db = Store();
     if (!db.TableExists(QStringLiteral("tab_buchungen")))
@@ -193,6 +201,12 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
     // Categories repeat from row to row: equal ones share one text.
     QByteArray lastKategorie;
     QString kategorie;
+    // The whole period of both kinds: the list holds every booking the
+    // period's sums add up.
+    const bool sumsWanted = summen && filter.suche.isEmpty() && filter.buchungsart != 1 && filter.buchungsart != 2;
+    TGewinnSummen sums;
+    // A year holds a few thousand bookings: fewer moves while the list grows.
+    rows.reserve(1024);
     while (r.Next()) {
         TBuchungRow& row = rows.emplace_back();
         row.LaufNr = int(rows.size());
@@ -201,10 +215,10 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
         row.Nummer = r.Text(cNummer);
         row.Datum = storedDate(r.Bytes(cDatum));
         row.Buchungstext = r.Text(cText);
-        if (r.IsNull(cKategorie)) {
+        const QByteArrayView k = r.Bytes(cKategorie);
+        if (k.isNull()) {
             row.Kategorie = QString();
         } else {
-            const QByteArrayView k = r.Bytes(cKategorie);
             if (kategorie.isNull() || k != QByteArrayView(lastKategorie)) {
                 lastKategorie = k.toByteArray();
                 kategorie = r.Text(cKategorie);
@@ -214,8 +228,17 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
         row.Beleg = r.Text(cBeleg);
         row.BetragOk = storedAmount(r, cBetrag, row.Betrag);
         row.SteuerOk = storedAmount(r, cSteuer, row.Steuer);
-        row.Buchungsart = storedKind(r, cArt);
-        row.DokumentState = !r.IsNull(cDokument) && r.Int64(cDokument) == 1;
+        int summed = 0;
+        row.Buchungsart = storedKind(r, cArt, summed);
+        // An unreadable amount counts as 0 here as there.
+        if (summed == 1)
+            sums.Einnahmen += row.Betrag;
+        else if (summed == 2)
+            sums.Ausgaben += row.Betrag;
+        // NULL reads as 0.
+        row.DokumentState = r.Int64(cDokument) == 1;
     }
+    if (sumsWanted)
+        *summen = sums;
     return rows;
 }

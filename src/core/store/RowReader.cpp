@@ -83,9 +83,10 @@ QByteArrayView TRowReader::Bytes(int column) const
 
 QString TRowReader::Text(int column) const
 {
-    if (IsNull(column))
-        return QString();
+    // The engine gives no text for NULL: one call less than asking first.
     const QByteArrayView bytes = Bytes(column);
+    if (bytes.isNull())
+        return QString();
     return DecodeCp1252(bytes.data(), int(bytes.size()));
 }
 

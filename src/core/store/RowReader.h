@@ -43,8 +43,8 @@ public:
     // The value as text, decoded from Windows-1252: a null QString for NULL,
     // integers as their digits, real numbers with a decimal point.
     QString Text(int column) const;
-    // The stored text as raw Windows-1252 bytes (empty for NULL); valid
-    // until the next call to Next().
+    // The stored text as raw Windows-1252 bytes: a null view for NULL, an
+    // empty one for empty text; valid until the next call to Next().
     QByteArrayView Bytes(int column) const;
 
 private:

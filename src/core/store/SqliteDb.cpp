@@ -243,9 +243,13 @@ void SqliteDb::Open(const QString& path)
 {
     Close();
     const bool existed = QFileInfo::exists(path);
+    // The connection belongs to the thread that works with the store (the
+    // GUI thread; background work opens connections of its own), so the
+    // engine's lock around every call on it is left out: reading a list
+    // makes a few calls per cell.
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
         sqlite3_close(db);

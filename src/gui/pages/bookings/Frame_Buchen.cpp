@@ -245,7 +245,7 @@ void TFrame_Buchen::WaehleJahr(const QString& year)
     if (FChangeLocked)
         return;
     LadeBuchungen();
-    LadeGewinnermittlung();
+    ZeigeGewinnermittlung();
 }
 
 void TFrame_Buchen::BuildViewOptions(QWidget* panel)
@@ -306,7 +306,8 @@ void TFrame_Buchen::OnViewOptionChanged(bool rebuildSummary)
     LadeBuchungen();
     FKeepNeueNummer = false;
     if (rebuildSummary)
-        LadeGewinnermittlung();
+        ZeigeGewinnermittlung();
+    FListenSummen.reset();
 }
 
 TBuchungFilter TFrame_Buchen::AktuellerFilter() const
@@ -335,9 +336,11 @@ void TFrame_Buchen::LadeBuchungen()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FSelecting = true;
     FCurrentRow = -1;
+    FListenSummen.reset();
     try {
-        FModel->SetRows(LadeBuchungsliste(filter));
+        FModel->SetRows(LadeBuchungsliste(filter, &FListenSummen));
     } catch (const EDatabaseError& e) {
+        FListenSummen.reset();
         FModel->Clear();
         QApplication::restoreOverrideCursor();
         FSelecting = false;
@@ -349,6 +352,20 @@ void TFrame_Buchen::LadeBuchungen()
     FSelecting = false;
     SelectRow(FModel->NewRow());
     VGradPanel_FilterInfo->setVisible(FilterAktiv(filter));
+}
+
+void TFrame_Buchen::ZeigeGewinnermittlung()
+{
+    const std::optional<TGewinnSummen> summen = FListenSummen;
+    FListenSummen.reset();
+    // Only figures of exactly the period the chart shows.
+    if (!summen || FShownFilter.buchId != FBuchID() || FShownFilter.jahr != FBuchungsJahr.toInt()
+        || FShownFilter.monat != ComboBox_Ansicht->currentIndex()) {
+        LadeGewinnermittlung();
+        return;
+    }
+    const auto filter = TBuchungsartFilter(qBound(0, ComboBox_Filter_Buchungsart->currentIndex(), 2));
+    Chart1->SetData(FShownFilter.jahr, FShownFilter.monat, *summen, filter);
 }
 
 void TFrame_Buchen::LadeGewinnermittlung()
