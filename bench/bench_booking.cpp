@@ -12,7 +12,9 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/bookings/BookingQuery.h"
+#include "core/store/RowReader.h"
 #include "core/store/Schema.h"
+#include "core/summary/Gewinnermittlung.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "gui/pages/bookings/BuchungListModel.h"
@@ -197,6 +199,29 @@ int main(int argc, char** argv)
                           {{"B", f.buchId}, {"V", QStringLiteral("2020-01-01")}, {"Bis", QStringLiteral("2021-01-01")}});
         }));
     std::printf("  of it the store's result read: %7.2f ms\n", median(query));
+    query.clear();
+    for (int r = 0; r < runs; ++r)
+        query.push_back(ms([&] {
+            zb::TRowReader rows(Store(),
+                                QStringLiteral("SELECT Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Kategorie,Beleg,"
+                                               "Betrag,Steuer,Buchungsart,Dokument FROM tab_buchungen WHERE "
+                                               "Buch_ID=:B AND Datum>=:V AND Datum<:Bis ORDER BY Datum"),
+                                {{"B", f.buchId}, {"V", QStringLiteral("2020-01-01")}, {"Bis", QStringLiteral("2021-01-01")}});
+            qsizetype bytes = 0;
+            while (rows.Next())
+                for (int c = 0; c < rows.ColumnCount(); ++c)
+                    bytes += rows.Bytes(c).size();
+            if (bytes == 0)
+                std::printf("no rows read\n");
+        }));
+    std::printf("  the same rows stepped through: %7.2f ms\n", median(query));
+    query.clear();
+    for (int r = 0; r < runs; ++r)
+        query.push_back(ms([&] {
+            TGewinnSummen summen;
+            LadeGewinnSummen(f.buchId, 2020, 0, summen);
+        }));
+    std::printf("year summary sums alone:         %7.2f ms\n", median(query));
     std::vector<double> ids;
     for (int r = 0; r < runs; ++r)
         ids.push_back(ms([&] { GetNewID(QStringLiteral("BU"), QStringLiteral("tab_buchungen"), QStringLiteral("Buchung_ID")); }));

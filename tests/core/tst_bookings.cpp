@@ -144,6 +144,188 @@ private slots:
         QVERIFY(!FilterAktiv(f));
     }
 
+    // Every stored form of amount, rate and kind reads as the general
+    // amount reader and the kind rule say, fast forms and odd ones alike.
+    void listValues_storedForms_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("hundredths");
+        QTest::addColumn<int>("art");
+        QTest::newRow("plain") << QVariant("119.00") << true << qint64(11900) << 1;
+        QTest::newRow("one decimal") << QVariant("1234.5") << true << qint64(123450) << 1;
+        QTest::newRow("negative") << QVariant("-5.05") << true << qint64(-505) << 1;
+        QTest::newRow("leading zeros") << QVariant("007.50") << true << qint64(750) << 1;
+        QTest::newRow("whole number") << QVariant("12") << true << qint64(1200) << 1;
+        QTest::newRow("blanks and comma") << QVariant(" 19,5 ") << true << qint64(1950) << 1;
+        QTest::newRow("three decimals round") << QVariant("1.005") << true << qint64(101) << 1;
+        QTest::newRow("point at the end") << QVariant("5.") << true << qint64(500) << 1;
+        QTest::newRow("plus sign") << QVariant("+5.00") << true << qint64(500) << 1;
+        QTest::newRow("fifteen digits") << QVariant("999999999999999.99") << true << qint64(99999999999999999) << 1;
+        QTest::newRow("too large") << QVariant("123456789012345678") << false << qint64(0) << 1;
+        QTest::newRow("two points") << QVariant("1.2.3") << false << qint64(0) << 1;
+        QTest::newRow("minus alone") << QVariant("-") << false << qint64(0) << 1;
+        QTest::newRow("empty") << QVariant("") << false << qint64(0) << 1;
+        QTest::newRow("letters") << QVariant("abc") << false << qint64(0) << 1;
+        QTest::newRow("NULL") << QVariant() << false << qint64(0) << 1;
+        QTest::newRow("integer value") << QVariant(qint64(7)) << true << qint64(700) << 1;
+        QTest::newRow("real value") << QVariant(2.5) << true << qint64(250) << 1;
+    }
+    void listValues_storedForms()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, ok);
+        QFETCH(qint64, hundredths);
+        insertBuchung("BU01", kBuch, "20100001", "2010-01-05");
+        Store().Exec("UPDATE tab_buchungen SET Betrag=:V, Steuer=:V", {{"V", stored}});
+        TBuchungFilter f{kBuch, 2010, 0, QString(), TSuchSpalte::Nummer, 0};
+        const auto rows = LadeBuchungsliste(f);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].BetragOk, ok);
+        QCOMPARE(rows[0].Betrag, hundredths);
+        QCOMPARE(rows[0].SteuerOk, ok);
+        QCOMPARE(rows[0].Steuer, hundredths);
+    }
+
+    void listValues_kind_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("art");
+        QTest::newRow("income") << QVariant("1") << 1;
+        QTest::newRow("expense") << QVariant(2) << 2;
+        QTest::newRow("blanks") << QVariant(" 2 ") << 2;
+        QTest::newRow("other number kept") << QVariant("3") << 3;
+        QTest::newRow("letters") << QVariant("x") << 1;
+        QTest::newRow("NULL") << QVariant() << 1;
+    }
+    void listValues_kind()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, art);
+        insertBuchung("BU01", kBuch, "20100001", "2010-01-05", "T", "K", "B");
+        Store().Exec("UPDATE tab_buchungen SET Buchungsart=:V", {{"V", stored}});
+        TBuchungFilter f{kBuch, 2010, 0, QString(), TSuchSpalte::Nummer, 0};
+        const auto rows = LadeBuchungsliste(f);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].Buchungsart, art);
+        QCOMPARE(rows[0].Kategorie, QStringLiteral("K"));
+    }
+
+    // Categories shared between rows must not leak into rows with another
+    // or no category.
+    void listValues_categoriesPerRow()
+    {
+        insertBuchung("BU01", kBuch, "20100001", "2010-01-01", "", "Büro");
+        insertBuchung("BU02", kBuch, "20100002", "2010-01-02", "", "Büro");
+        insertBuchung("BU03", kBuch, "20100003", "2010-01-03", "", "");
+        insertBuchung("BU04", kBuch, "20100004", "2010-01-04", "", "Miete");
+        insertBuchung("BU05", kBuch, "20100005", "2010-01-05", "", "Büro");
+        Store().Exec("UPDATE tab_buchungen SET Kategorie=NULL WHERE Buchung_ID='BU03'");
+        TBuchungFilter f{kBuch, 2010, 0, QString(), TSuchSpalte::Nummer, 0};
+        QStringList got;
+        for (const auto& r : LadeBuchungsliste(f))
+            got << (r.Kategorie.isNull() ? QStringLiteral("<null>") : r.Kategorie);
+        QCOMPARE(got, (QStringList{"Büro", "Büro", "<null>", "Miete", "Büro"}));
+    }
+
+    // Each accented capital of the code page is found by its small letter
+    // and the other way round; other letters are not folded into it.
+    void search_foldsEveryAccentedLetter_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<bool>("found");
+        // The euro sign after the letter: its byte would otherwise run
+        // together with an unfolded capital when LIKE reads the bytes.
+        const QString capitals = QStringLiteral("ŠŒŽŸÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ");
+        for (const QChar up : capitals) {
+            const QChar low = up.toLower();
+            QTest::newRow(qPrintable(QString(up) + QStringLiteral(" by ") + low))
+                << (QStringLiteral("a") + up + QStringLiteral("€z")) << (QString(low) + QStringLiteral("€Z")) << true;
+            QTest::newRow(qPrintable(QString(low) + QStringLiteral(" by ") + up))
+                << (QStringLiteral("a") + low + QStringLiteral("€z")) << (QString(up) + QStringLiteral("€")) << true;
+        }
+        QTest::newRow("sharp s stays") << QStringLiteral("Straße") << QStringLiteral("SS") << false;
+        QTest::newRow("plain a is no umlaut") << QStringLiteral("Ärger") << QStringLiteral("arger") << false;
+        QTest::newRow("capital beside a small one") << QStringLiteral("xŸŠy") << QStringLiteral("š") << true;
+        QTest::newRow("wildcard and umlaut") << QStringLiteral("GRÜN") << QStringLiteral("g_ün") << true;
+    }
+    void search_foldsEveryAccentedLetter()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, suche);
+        QFETCH(bool, found);
+        insertBuchung("BU01", kBuch, "20100001", "2010-01-05", stored, stored, stored);
+        for (const TSuchSpalte spalte : {TSuchSpalte::Buchungstext, TSuchSpalte::Kategorie, TSuchSpalte::Beleg}) {
+            TBuchungFilter f{kBuch, 2010, 0, suche, spalte, 0};
+            QCOMPARE(LadeBuchungsliste(f).size(), size_t(found ? 1 : 0));
+        }
+    }
+
+    // The sums the list brings along are the summary's sums, odd stored
+    // kinds and amounts included; a narrowed list brings none.
+    void listSums_sameAsSummary_data()
+    {
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<qint64>("einnahmen");
+        QTest::addColumn<qint64>("ausgaben");
+        QTest::newRow("whole year") << 0 << QString() << 0 << true << qint64(11900 + 1950 + 50 + 700 + 300) << qint64(-505 + 1000);
+        QTest::newRow("one month") << 3 << QString() << 0 << true << qint64(700) << qint64(0);
+        QTest::newRow("empty month") << 7 << QString() << 0 << true << qint64(0) << qint64(0);
+        QTest::newRow("search narrows") << 0 << QStringLiteral("a") << 0 << false << qint64(0) << qint64(0);
+        QTest::newRow("kind narrows") << 0 << QString() << 1 << false << qint64(0) << qint64(0);
+    }
+    void listSums_sameAsSummary()
+    {
+        QFETCH(int, monat);
+        QFETCH(QString, suche);
+        QFETCH(int, art);
+        QFETCH(bool, known);
+        QFETCH(qint64, einnahmen);
+        QFETCH(qint64, ausgaben);
+        const struct {
+            const char* id;
+            const char* datum;
+            QVariant art;
+            QVariant betrag;
+        } rows[] = {
+            {"S01", "2010-01-05", "1", "119.00"},
+            {"S02", "2010-01-06", " 1 ", " 19,5 "},
+            {"S03", "2010-02-01", 1, ".50"},
+            {"S04", "2010-03-01", "1", 7},
+            {"S05", "2010-04-01", "2", "-5.05"},
+            {"S06", "2010-04-02", "2", "10"},
+            {"S07", "2010-04-03", "2", "abc"},
+            {"S08", "2010-05-01", "01", "3.00"},     // the column stores the number 1
+            {"S09", "2010-05-02", "x", "4.00"},      // listed as income, summed nowhere
+            {"S10", "2010-05-03", QVariant(), "5.00"},
+            {"S11", "2011-01-01", "1", "6.00"},      // other year
+        };
+        for (const auto& r : rows) {
+            insertBuchung(r.id, kBuch, "20100001", r.datum, "a");
+            Store().Exec("UPDATE tab_buchungen SET Buchungsart=:A, Betrag=:B WHERE Buchung_ID=:Id",
+                         {{"A", r.art}, {"B", r.betrag}, {"Id", QString::fromLatin1(r.id)}});
+        }
+        insertBuchung("S12", kOther, "20100001", "2010-01-05", "a", "", "", 1, "8.00");
+        insertBuchung("S13", kBuch, "20100001", QVariant(), "a", "", "", 1, "9.00");
+
+        TBuchungFilter f{kBuch, 2010, monat, suche, TSuchSpalte::Buchungstext, art};
+        std::optional<TGewinnSummen> summen = TGewinnSummen{1, 1};
+        LadeBuchungsliste(f, &summen);
+        QCOMPARE(summen.has_value(), known);
+        if (!known)
+            return;
+        QCOMPARE(summen->Einnahmen, einnahmen);
+        QCOMPARE(summen->Ausgaben, ausgaben);
+        TGewinnSummen reference;
+        QVERIFY(LadeGewinnSummen(kBuch, 2010, monat, reference));
+        QCOMPARE(summen->Einnahmen, reference.Einnahmen);
+        QCOMPARE(summen->Ausgaben, reference.Ausgaben);
+    }
+
     void monthAndKind_data()
     {
         QTest::addColumn<int>("jahr");

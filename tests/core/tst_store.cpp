@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/store/Buecher.h"
 #include "core/store/Cp1252.h"
+#include "core/store/RowReader.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
@@ -157,6 +158,112 @@ private slots:
         QCOMPARE(r.FieldByName("c"), QStringLiteral("x"));
         r.Next();
         QVERIFY(r.Eof());
+    }
+
+    void rowReader_readsValuesByPosition()
+    {
+        Store().Exec(QStringLiteral("CREATE TABLE t (a INTEGER, b REAL, c VARCHAR(10), d TINYINT)"));
+        Store().Exec(QStringLiteral("INSERT INTO t VALUES (42, 1.5, :C, '7')"), {{"C", QStringLiteral("Größe €")}});
+        Store().Exec(QStringLiteral("INSERT INTO t VALUES (NULL, NULL, '', NULL)"));
+        const QString sql = QStringLiteral("SELECT a, b, c, d FROM t WHERE a IS NULL OR a>:Min ORDER BY rowid");
+        zb::TRowReader rows(Store(), sql, {{"Min", 0}});
+        QCOMPARE(rows.ColumnCount(), 4);
+        QCOMPARE(rows.ColumnIndex(QStringLiteral("C")), 2);
+        QCOMPARE(rows.ColumnIndex(QStringLiteral("none")), -1);
+        // Before the first Next() there is no current row.
+        QVERIFY(rows.IsNull(0));
+
+        QVERIFY(rows.Next());
+        QVERIFY(!rows.IsNull(0));
+        QCOMPARE(rows.Int64(0), 42);
+        QCOMPARE(rows.Text(1), QStringLiteral("1.5"));
+        QCOMPARE(rows.Text(2), QStringLiteral("Größe €"));
+        QCOMPARE(rows.Bytes(2), QByteArrayView("Gr\xF6\xDF" "e \x80"));
+        QCOMPARE(rows.Int64(3), 7);
+        QCOMPARE(rows.Text(3), QStringLiteral("7"));
+        // Positions outside the result read as NULL.
+        QVERIFY(rows.IsNull(4));
+        QVERIFY(rows.IsNull(-1));
+        QCOMPARE(rows.Text(9), QString());
+
+        QVERIFY(rows.Next());
+        QVERIFY(rows.IsNull(0));
+        QCOMPARE(rows.Int64(0), 0);
+        QVERIFY(rows.Text(1).isNull());
+        QVERIFY(rows.Bytes(1).isNull());
+        QVERIFY(!rows.IsNull(2));
+        QVERIFY(rows.Text(2).isEmpty());
+        QVERIFY(!rows.Text(2).isNull());
+        QVERIFY(!rows.Bytes(2).isNull());
+        QVERIFY(!rows.Next());
+        QVERIFY(!rows.Next());
+        QVERIFY(rows.IsNull(0));
+    }
+
+    // Other work on the connection while a reader is open, with the same
+    // statement text and enough other texts to push it out of the cache,
+    // must neither restart nor free the reader's statement.
+    void rowReader_survivesOtherWorkOnTheConnection()
+    {
+        Store().Exec(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        Store().Exec(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM s WHERE n<5) "
+                                    "INSERT INTO t SELECT n FROM s"));
+        const QString sql = QStringLiteral("SELECT n FROM t WHERE n>=:Von ORDER BY n");
+        QList<qint64> seen;
+        {
+            zb::TRowReader rows(Store(), sql, {{"Von", 1}});
+            while (rows.Next()) {
+                seen << rows.Int64(0);
+                QCOMPARE(Store().Query(sql, {{"Von", 4}}).RecordCount(), 2);
+                zb::TRowReader inner(Store(), sql, {{"Von", 5}});
+                QVERIFY(inner.Next());
+                QCOMPARE(inner.Int64(0), 5);
+                for (int k = 0; k < SqliteDb::kStatementCacheSize + 1; ++k)
+                    Store().Query(QStringLiteral("SELECT %1").arg(rows.Int64(0) * 1000 + k));
+            }
+        }
+        QCOMPARE(seen, (QList<qint64> {1, 2, 3, 4, 5}));
+        // The text works again afterwards, from a fresh start.
+        zb::TRowReader again(Store(), sql, {{"Von", 3}});
+        QVERIFY(again.Next());
+        QCOMPARE(again.Int64(0), 3);
+    }
+
+    void rowReader_errorsAreThrown_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("rowsBefore");
+        QTest::newRow("unknown parameter") << QStringLiteral("SELECT n FROM t WHERE n=:Other") << -1;
+        QTest::newRow("no such table") << QStringLiteral("SELECT n FROM missing WHERE n=:N") << -1;
+        // abs() of the lowest integer overflows on the second row.
+        QTest::newRow("fails midway") << QStringLiteral("SELECT abs(n) FROM t WHERE n<>:N ORDER BY rowid") << 1;
+    }
+    void rowReader_errorsAreThrown()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, rowsBefore);
+        Store().Exec(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        Store().Exec(QStringLiteral("INSERT INTO t VALUES (-3), (-9223372036854775808)"));
+        int read = -1;
+        try {
+            zb::TRowReader rows(Store(), sql, {{"N", 0}});
+            read = 0;
+            while (rows.Next())
+                ++read;
+            QFAIL("no error");
+        } catch (const EDatabaseError& e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(read, rowsBefore);
+        // The connection and its statements stay usable.
+        QCOMPARE(Store().Query(QStringLiteral("SELECT n FROM t")).RecordCount(), 2);
+        if (rowsBefore >= 0) {
+            Store().Exec(QStringLiteral("DELETE FROM t WHERE n<-5"));
+            zb::TRowReader rows(Store(), sql, {{"N", 0}});
+            QVERIFY(rows.Next());
+            QCOMPARE(rows.Int64(0), 3);
+            QVERIFY(!rows.Next());
+        }
     }
 
     void failingStatement_rollsBackWholeTransaction()

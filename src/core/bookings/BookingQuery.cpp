@@ -1,52 +1,91 @@
 #include "core/bookings/BookingQuery.h"
 
 #include "core/store/Cp1252.h"
+#include "core/store/RowReader.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/TextFold.h"
 
-#include <QHash>
+#include <QByteArrayView>
 
 namespace zb {
 
 namespace {
-// Upper/lower pairs of the non-ASCII letters of Windows-1252 (the ASCII
-// letters are already folded by SQLite's LIKE).
-const QHash<QChar, QChar>& lowerToUpper()
-{
-    static const QHash<QChar, QChar> map = [] {
-        QHash<QChar, QChar> m;
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            const QString s = DecodeCp1252(QByteArray(1, char(b)));
-            if (s.size() != 1)
-                continue;
-            const QChar c = s.at(0);
-            const QChar up = c.toUpper();
-            if (up == c || !c.isLower())
-                continue;
-            QByteArray probe;
-            if (EncodeCp1252(QString(up), probe))
-                m.insert(c, up);
-        }
-        return m;
-    }();
-    return map;
-}
-
 // "yyyy-mm-dd" (anything after the tenth character ignored); invalid otherwise.
 // Written out by hand: the format parser costs more than the whole row.
-QDate storedDate(const QString& text)
+QDate storedDate(QByteArrayView text)
 {
-    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
         return QDate();
     int v[3] = {0, 0, 0};
     const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
     for (int p = 0; p < 3; ++p)
         for (int i = from[p]; i < from[p] + len[p]; ++i) {
-            const QChar c = text[i];
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            const char c = text[i];
+            if (c < '0' || c > '9')
                 return QDate();
-            v[p] = v[p] * 10 + (c.unicode() - '0');
+            v[p] = v[p] * 10 + (c - '0');
         }
     return QDate(v[0], v[1], v[2]);
+}
+
+// The plain stored amount form "digits" or "digits.d(d)", optionally with a
+// minus, read without a detour through text; false for any other form,
+// which then goes the general way.
+bool plainAmount(QByteArrayView text, qint64& hundredths)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == '-';
+    if (negative)
+        ++i;
+    qint64 whole = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        whole = whole * 10 + (text[i] - '0');
+    if (digits == 0 || digits > 15)
+        return false;
+    qint64 fraction = 0;
+    if (i < text.size()) {
+        if (text[i] != '.' || text.size() - i < 2 || text.size() - i > 3)
+            return false;
+        for (qsizetype k = i + 1; k < text.size(); ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                return false;
+            fraction = fraction * 10 + (text[k] - '0');
+        }
+        if (text.size() - i == 2)
+            fraction *= 10;
+    }
+    const qint64 value = whole * 100 + fraction;
+    hundredths = negative ? -value : value;
+    return true;
+}
+
+// A stored amount or rate as the list reads it: 0 and false when unreadable.
+bool storedAmount(const zb::TRowReader& rows, int column, qint64& hundredths)
+{
+    if (plainAmount(rows.Bytes(column), hundredths))
+        return true;
+    if (LeseGespeichertenBetrag(rows.Text(column), hundredths))
+        return true;
+    hundredths = 0;
+    return false;
+}
+
+// The kind as the list shows it (a number; anything unreadable counts as
+// income), and in summed the kind the period's sums count the booking
+// under: 1 or 2 only for a stored "1" or "2" (blanks aside), else 0.
+int storedKind(const zb::TRowReader& rows, int column, int& summed)
+{
+    const QByteArrayView bytes = rows.Bytes(column);
+    if (bytes.size() == 1 && (bytes[0] == '1' || bytes[0] == '2')) {
+        summed = bytes[0] - '0';
+        return summed;
+    }
+    const QString text = rows.Text(column).trimmed();
+    summed = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
+    bool ok = false;
+    const int art = text.toInt(&ok);
+    return ok ? art : 1;
 }
 
 QString dateText(const QDate& d)
@@ -55,34 +94,33 @@ QString dateText(const QDate& d)
 }
 
 // "col LIKE :Muster" with the accented capitals of the searched letters
-// folded on the column side; the pattern itself is folded beforehand.
+// folded on the column side (one pass through zb_fold); the pattern itself
+// is folded beforehand. The ASCII letters are left to LIKE.
 QString foldedLike(const QString& column, const QString& foldedPattern, SqlParams& params)
 {
-    QString expr = column;
-    QList<QChar> done;
+    const auto& table = zb::Cp1252FoldTable();
+    bool target[256] = {};
+    for (int b = 0x80; b < 256; ++b)
+        if (table[size_t(b)] != b)
+            target[table[size_t(b)]] = true;
+    QString letters;
     for (const QChar c : foldedPattern) {
-        const auto it = lowerToUpper().constFind(c);
-        if (it == lowerToUpper().constEnd() || done.contains(c))
+        QByteArray byte;
+        if (c.unicode() < 0x80 || letters.contains(c) || !EncodeCp1252(QString(c), byte))
             continue;
-        done << c;
-        const QString n = QString::number(done.size());
-        expr = QStringLiteral("replace(%1,:Gross%2,:Klein%2)").arg(expr, n);
-        params.append({QStringLiteral("Gross") + n, QString(it.value())});
-        params.append({QStringLiteral("Klein") + n, QString(c)});
+        if (target[static_cast<unsigned char>(byte.at(0))])
+            letters += c;
     }
-    return QStringLiteral("AND (%1 LIKE :Muster)").arg(expr);
+    if (letters.isEmpty())
+        return QStringLiteral("AND (%1 LIKE :Muster)").arg(column);
+    params.append({QStringLiteral("Buchstaben"), letters});
+    return QStringLiteral("AND (zb_fold(%1,:Buchstaben) LIKE :Muster)").arg(column);
 }
 } // namespace
 
 QString FoldSearchText(const QString& text)
 {
-    QString out = text;
-    for (QChar& c : out) {
-        const QChar low = c.toLower();
-        if (low != c && (c.unicode() < 0x80 || lowerToUpper().value(low) == c))
-            c = low;
-    }
-    return out;
+    return zb::FoldCp1252Text(text);
 }
 
 bool FilterAktiv(const TBuchungFilter& filter)
@@ -91,8 +129,10 @@ bool FilterAktiv(const TBuchungFilter& filter)
         || (filter.monat >= 1 && filter.monat <= 12);
 }
 
-std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
+std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter, std::optional<TGewinnSummen>* summen)
 {
+    if (summen)
+        summen->reset();
     std::vector<TBuchungRow> rows;
     SqliteDb& db = Store();
     if (!db.TableExists(QStringLiteral("tab_buchungen")))
@@ -149,29 +189,59 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter)
     }
     lines << QStringLiteral("ORDER BY Datum");
 
-    const QueryResult r = db.Query(SqlLines(lines), params);
-    rows.resize(size_t(r.RecordCount()));
-    for (int i = 0; i < r.RecordCount(); ++i) {
-        TBuchungRow& row = rows[size_t(i)];
-        row.LaufNr = i + 1;
-        row.Buchung_ID = r.Field(i, QStringLiteral("Buchung_ID"));
+    zb::TRowReader r(db, SqlLines(lines), params);
+    const int cId = r.ColumnIndex(QStringLiteral("Buchung_ID"));
+    const int cNummer = r.ColumnIndex(QStringLiteral("Nummer"));
+    const int cDatum = r.ColumnIndex(QStringLiteral("Datum"));
+    const int cText = r.ColumnIndex(QStringLiteral("Buchungstext"));
+    const int cKategorie = r.ColumnIndex(QStringLiteral("Kategorie"));
+    const int cBeleg = r.ColumnIndex(QStringLiteral("Beleg"));
+    const int cBetrag = r.ColumnIndex(QStringLiteral("Betrag"));
+    const int cSteuer = r.ColumnIndex(QStringLiteral("Steuer"));
+    const int cArt = r.ColumnIndex(QStringLiteral("Buchungsart"));
+    const int cDokument = r.ColumnIndex(QStringLiteral("HatDokument"));
+    // Categories repeat from row to row: equal ones share one text.
+    QByteArray lastKategorie;
+    QString kategorie;
+    // The whole period of both kinds: the list holds every booking the
+    // period's sums add up.
+    const bool sumsWanted = summen && filter.suche.isEmpty() && filter.buchungsart != 1 && filter.buchungsart != 2;
+    TGewinnSummen sums;
+    // A year holds a few thousand bookings: fewer moves while the list grows.
+    rows.reserve(1024);
+    while (r.Next()) {
+        TBuchungRow& row = rows.emplace_back();
+        row.LaufNr = int(rows.size());
+        row.Buchung_ID = r.Text(cId);
         row.Buch_ID = filter.buchId;
-        row.Nummer = r.Field(i, QStringLiteral("Nummer"));
-        row.Datum = storedDate(r.Field(i, QStringLiteral("Datum")));
-        row.Buchungstext = r.Field(i, QStringLiteral("Buchungstext"));
-        row.Kategorie = r.Field(i, QStringLiteral("Kategorie"));
-        row.Beleg = r.Field(i, QStringLiteral("Beleg"));
-        row.BetragOk = LeseGespeichertenBetrag(r.Field(i, QStringLiteral("Betrag")), row.Betrag);
-        if (!row.BetragOk)
-            row.Betrag = 0;
-        row.SteuerOk = LeseGespeichertenBetrag(r.Field(i, QStringLiteral("Steuer")), row.Steuer);
-        if (!row.SteuerOk)
-            row.Steuer = 0;
-        bool ok = false;
-        const int art = r.Field(i, QStringLiteral("Buchungsart")).trimmed().toInt(&ok);
-        row.Buchungsart = ok ? art : 1;
-        row.DokumentState = r.Field(i, QStringLiteral("HatDokument")) == QLatin1String("1");
+        row.Nummer = r.Text(cNummer);
+        row.Datum = storedDate(r.Bytes(cDatum));
+        row.Buchungstext = r.Text(cText);
+        const QByteArrayView k = r.Bytes(cKategorie);
+        if (k.isNull()) {
+            row.Kategorie = QString();
+        } else {
+            if (kategorie.isNull() || k != QByteArrayView(lastKategorie)) {
+                lastKategorie = k.toByteArray();
+                kategorie = r.Text(cKategorie);
+            }
+            row.Kategorie = kategorie;
+        }
+        row.Beleg = r.Text(cBeleg);
+        row.BetragOk = storedAmount(r, cBetrag, row.Betrag);
+        row.SteuerOk = storedAmount(r, cSteuer, row.Steuer);
+        int summed = 0;
+        row.Buchungsart = storedKind(r, cArt, summed);
+        // An unreadable amount counts as 0 here as there.
+        if (summed == 1)
+            sums.Einnahmen += row.Betrag;
+        else if (summed == 2)
+            sums.Ausgaben += row.Betrag;
+        // NULL reads as 0.
+        row.DokumentState = r.Int64(cDokument) == 1;
     }
+    if (sumsWanted)
+        *summen = sums;
     return rows;
 }
 

@@ -3,8 +3,10 @@
 // (month, kind, search in one column).
 
 #include "core/bookings/BookingRow.h"
+#include "core/summary/Gewinnermittlung.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zb {
@@ -26,7 +28,12 @@ bool FilterAktiv(const TBuchungFilter& filter);
 // The bookings matching the filter, ordered by date (same-date bookings in
 // the order the database returns them). Empty when tab_buchungen is missing.
 // Rows get LaufNr 1, 2, 3 ... Throws EDatabaseError on a failing statement.
-std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter);
+// When summen is given and the filter narrows nothing but the period (no
+// search, all kinds), *summen also receives the income and expense sums of
+// the period exactly as LadeGewinnSummen computes them; otherwise (or when
+// tab_buchungen is missing) it is left empty.
+std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter,
+                                           std::optional<TGewinnSummen>* summen = nullptr);
 
 // Folds the Windows-1252 letters of a text to lower case the way the search
 // does (ASCII and accented letters alike).

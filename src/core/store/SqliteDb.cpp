@@ -2,10 +2,12 @@
 
 #include "core/NumberText.h"
 #include "core/store/Cp1252.h"
+#include "core/store/TextFold.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zb {
@@ -185,13 +187,14 @@ struct SqliteDb::Stmt {
 sqlite3_stmt* SqliteDb::PreparedStatement(const QString& sql, bool& cached)
 {
     cached = false;
-    if (sqlite3_stmt* st = FStatements.value(sql, nullptr)) {
+    sqlite3_stmt* const known = FStatements.value(sql, nullptr);
+    if (known && !HeldByReader(known)) {
         // A statement left running (its caller died between steps) starts
         // again from the top.
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
+        sqlite3_reset(known);
+        sqlite3_clear_bindings(known);
         cached = true;
-        return st;
+        return known;
     }
     QByteArray text;
     if (!EncodeCp1252(sql, text))
@@ -206,12 +209,17 @@ sqlite3_stmt* SqliteDb::PreparedStatement(const QString& sql, bool& cached)
     }
     // Only a single complete statement is kept: an empty text has no handle,
     // and text after the first statement would be lost on reuse.
+    // The cached one of the same text being read, this one is used once.
     const bool single = st && (!tail || QByteArray(tail).trimmed().isEmpty());
-    if (!single)
+    if (!single || known)
         return st;
     if (FStatementOrder.size() >= kStatementCacheSize) {
         const QString oldest = FStatementOrder.takeFirst();
-        sqlite3_finalize(FStatements.take(oldest));
+        // A statement a reader still steps through is finalized by the
+        // reader when it is done.
+        sqlite3_stmt* const gone = FStatements.take(oldest);
+        if (!HeldByReader(gone))
+            sqlite3_finalize(gone);
     }
     FStatements.insert(sql, st);
     FStatementOrder.append(sql);
@@ -222,7 +230,8 @@ sqlite3_stmt* SqliteDb::PreparedStatement(const QString& sql, bool& cached)
 void SqliteDb::FinalizeStatements()
 {
     for (sqlite3_stmt* st : std::as_const(FStatements))
-        sqlite3_finalize(st);
+        if (!HeldByReader(st))
+            sqlite3_finalize(st);
     FStatements.clear();
     FStatementOrder.clear();
 }
@@ -236,9 +245,13 @@ void SqliteDb::Open(const QString& path)
 {
     Close();
     const bool existed = QFileInfo::exists(path);
+    // The connection belongs to the thread that works with the store (the
+    // GUI thread; background work opens connections of its own), so the
+    // engine's lock around every call on it is left out: reading a list
+    // makes a few calls per cell.
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? sqliteMessage(db) : QStringLiteral("out of memory");
         sqlite3_close(db);
@@ -248,6 +261,12 @@ void SqliteDb::Open(const QString& path)
     FPath = path;
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, 2000);
+    // The search folding of stored text (see TextFold.h).
+    if (const int frc = zb::RegisterTextFold(FDb); frc != SQLITE_OK) {
+        const QString msg = sqliteMessage(FDb);
+        Close();
+        throw EDatabaseError(msg, frc);
+    }
     // 64 MB page cache: a year of bookings stays in memory between keystrokes.
     sqlite3_exec(FDb, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     try {
@@ -432,6 +451,57 @@ QueryResult SqliteDb::Query(const QString& sql, const SqlParams& params)
     if (rc != SQLITE_DONE)
         throw EDatabaseError(sqliteMessage(FDb), rc, sql);
     return result;
+}
+
+bool SqliteDb::HeldByReader(sqlite3_stmt* st) const
+{
+    return std::find(FReading.begin(), FReading.end(), st) != FReading.end();
+}
+
+void SqliteDb::ThrowLastError(int rc, const QString& sql) const
+{
+    throw EDatabaseError(FDb ? sqliteMessage(FDb) : QStringLiteral("Keine Verbindung zur Datenbank."), rc, sql);
+}
+
+sqlite3_stmt* SqliteDb::ReaderStatement(const QString& sql, const SqlParams& params, bool& cached)
+{
+    if (!FDb)
+        throw EDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank."), SQLITE_MISUSE, sql);
+    sqlite3_stmt* st = PreparedStatement(sql, cached);
+    if (!st)
+        return nullptr;
+    if (cached)
+        FReading.push_back(st);
+    try {
+        bindParams(FDb, st, params, sql);
+    } catch (...) {
+        ReleaseReaderStatement(st, cached);
+        throw;
+    }
+    return st;
+}
+
+void SqliteDb::ReleaseReaderStatement(sqlite3_stmt* st, bool cached) noexcept
+{
+    if (!st)
+        return;
+    if (cached)
+        FReading.erase(std::remove(FReading.begin(), FReading.end(), st), FReading.end());
+    // Still in the cache: kept for the next use. Left the cache (pushed out
+    // or the connection closed) or never in it: finalized.
+    bool inCache = false;
+    if (cached)
+        for (sqlite3_stmt* known : std::as_const(FStatements))
+            if (known == st) {
+                inCache = true;
+                break;
+            }
+    if (inCache) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    } else {
+        sqlite3_finalize(st);
+    }
 }
 
 int SqliteDb::Exec(const QString& sql, const SqlParams& params)

@@ -21,6 +21,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zb {
+class TRowReader;
 
 // Named parameters: the name matches ":Name" in the statement text and is
 // the field named in messages (e.g. when a text cannot be stored).
@@ -119,15 +120,24 @@ public:
     static constexpr int kStatementCacheSize = 64;
 
 private:
+    friend class zb::TRowReader;
     struct Stmt;
     struct CachedStmt;
     sqlite3_stmt* PreparedStatement(const QString& sql, bool& cached);
     void FinalizeStatements();
+    // A statement for a row reader, its values bound; it stays the reader's
+    // until ReleaseReaderStatement, and no other call resets it meanwhile.
+    sqlite3_stmt* ReaderStatement(const QString& sql, const SqlParams& params, bool& cached);
+    void ReleaseReaderStatement(sqlite3_stmt* st, bool cached) noexcept;
+    bool HeldByReader(sqlite3_stmt* st) const;
+    [[noreturn]] void ThrowLastError(int rc, const QString& sql) const;
 
     sqlite3* FDb = nullptr;
     // Statement text -> prepared statement, and the texts oldest first.
     QHash<QString, sqlite3_stmt*> FStatements;
     QStringList FStatementOrder;
+    // Cached statements a row reader is stepping through right now.
+    std::vector<sqlite3_stmt*> FReading;
     QString FPath;
     int FDepth = 0;
 };

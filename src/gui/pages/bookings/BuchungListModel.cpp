@@ -88,9 +88,11 @@ QVariant TBuchungListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::BackgroundRole: {
+        // Coloured where the amount cell shows a value: the gross amount in
+        // the column of the row's kind, the tax amount always.
         const TBuchungRow* r = Row(index.row());
-        if (r && (col == colEinnahme || col == colAusgabe || col == colMwSt)
-            && !CellText(index.row(), col).isEmpty()) {
+        if (r && ((col == colEinnahme && r->Buchungsart == 1) || (col == colAusgabe && r->Buchungsart == 2)
+                  || col == colMwSt)) {
             const QColor c = KindColor(r->Buchungsart, false);
             if (c.isValid())
                 return c;

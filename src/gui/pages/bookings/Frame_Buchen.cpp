@@ -247,7 +247,7 @@ void TFrame_Buchen::WaehleJahr(const QString& year)
     if (FChangeLocked)
         return;
     LadeBuchungen();
-    LadeGewinnermittlung();
+    ZeigeGewinnermittlung();
 }
 
 void TFrame_Buchen::BuildViewOptions(QWidget* panel)
@@ -308,7 +308,8 @@ void TFrame_Buchen::OnViewOptionChanged(bool rebuildSummary)
     LadeBuchungen();
     FKeepNeueNummer = false;
     if (rebuildSummary)
-        LadeGewinnermittlung();
+        ZeigeGewinnermittlung();
+    FListenSummen.reset();
 }
 
 TBuchungFilter TFrame_Buchen::AktuellerFilter() const
@@ -337,9 +338,11 @@ void TFrame_Buchen::LadeBuchungen()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FSelecting = true;
     FCurrentRow = -1;
+    FListenSummen.reset();
     try {
-        FModel->SetRows(LadeBuchungsliste(filter));
+        FModel->SetRows(LadeBuchungsliste(filter, &FListenSummen));
     } catch (const EDatabaseError& e) {
+        FListenSummen.reset();
         FModel->Clear();
         QApplication::restoreOverrideCursor();
         FSelecting = false;
@@ -351,6 +354,20 @@ void TFrame_Buchen::LadeBuchungen()
     FSelecting = false;
     SelectRow(FModel->NewRow());
     VGradPanel_FilterInfo->setVisible(FilterAktiv(filter));
+}
+
+void TFrame_Buchen::ZeigeGewinnermittlung()
+{
+    const std::optional<TGewinnSummen> summen = FListenSummen;
+    FListenSummen.reset();
+    // Only figures of exactly the period the chart shows.
+    if (!summen || FShownFilter.buchId != FBuchID() || FShownFilter.jahr != FBuchungsJahr.toInt()
+        || FShownFilter.monat != ComboBox_Ansicht->currentIndex()) {
+        LadeGewinnermittlung();
+        return;
+    }
+    const auto filter = TBuchungsartFilter(qBound(0, ComboBox_Filter_Buchungsart->currentIndex(), 2));
+    Chart1->SetData(FShownFilter.jahr, FShownFilter.monat, *summen, filter);
 }
 
 void TFrame_Buchen::LadeGewinnermittlung()

@@ -10,6 +10,7 @@
 #include "core/tray/Ablage.h"
 
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QItemSelection;
@@ -125,6 +126,9 @@ private:
     void ReadSettings();
     void WriteSettings();
     void OnViewOptionChanged(bool rebuildSummary);
+    // The year summary right after LadeBuchungen: from the sums the list
+    // brought along when it held the whole period, else from the store.
+    void ZeigeGewinnermittlung();
     void OnSelectionChanging(const QModelIndex& current, const QModelIndex& previous);
     void SelectRow(int row);
 
@@ -176,6 +180,9 @@ private:
     bool FKeepNeueNummer = false;
     // View options the list was last built with.
     zb::TBuchungFilter FShownFilter;
+    // Sums of the period from the last LadeBuchungen, when its list held
+    // every booking of the period; used once by ZeigeGewinnermittlung.
+    std::optional<zb::TGewinnSummen> FListenSummen;
 
     TBuchungListModel* FModel = nullptr;
     TBuchungDokumentUi* FDokument = nullptr;
