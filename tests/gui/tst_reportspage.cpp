@@ -381,6 +381,29 @@ private slots:
         QVERIFY(messages.Messages().isEmpty());
     }
 
+    // The store failing while pages are still coming: one message, the
+    // pages drawn so far stay, the statement ends and the page stays usable.
+    void storeFailsDuringBuild()
+    {
+        insertBuch("");
+        insertBuchungen(600);
+        RecordingPresenter messages;
+        auto r = report(rmDetail);
+        QVERIFY(r->Building());
+        QSignalSpy finished(r.get(), &TFrame_Reports::BuildFinished);
+        Store().Close();   // the expense bookings can no longer be read
+        messages.ExpectContaining(QStringLiteral("Keine Verbindung zur Datenbank."));
+        QVERIFY(finished.count() == 1 || finished.wait(60000));
+        QVERIFY(messages.VerifyDone());
+        QVERIFY(!r->Building());
+        QVERIFY(r->ReadyPages() > 1);
+        QCOMPARE(r->ReadyPages(), int(r->Document().pages.size()));
+        QCOMPARE(r->PrintPreview->PageCount(), r->ReadyPages());
+        QCOMPARE(r->VGradPanel_Status_Info->Caption(), QString());
+        QVERIFY(r->tb_Close->isEnabled());
+        QTRY_COMPARE(r->ThumbnailCount(), r->ReadyPages());
+    }
+
     // Saving while pages are still coming writes the whole statement.
     void saveDuringBuild()
     {

@@ -251,13 +251,17 @@ void TFrame_Reports::BuildControls()
 
 bool TFrame_Reports::BuildStep()
 {
+    if (!FBuild)
+        return false;
     try {
         const bool more = FBuild->Step();
         FReadyPages = FBuild->ReadyPages();
         return more;
     } catch (const zb::EStoreError& e) {
-        // The pages drawn so far stay; the statement ends here.
+        // The pages drawn so far stay; the statement ends here (and no
+        // turn of the message box's event loop draws on).
         FBuild.reset();
+        FBuildTimer->stop();
         FReadyPages = int(FDocument.pages.size());
         ShowStoreError(e);
         return false;
