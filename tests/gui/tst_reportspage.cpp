@@ -20,6 +20,7 @@
 #include "gui/pages/reports/Frame_Reports.h"
 #include "gui/pages/reports/PrinterChoice.h"
 #include "gui/pages/reports/ReportPreview.h"
+#include "render/reports/ReportBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,9 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -51,6 +54,18 @@ void insertFirma(const QString& id, const QString& name, const QString& bereich,
     Store().Exec(QStringLiteral("INSERT INTO tab_firmen (Firma_ID, Typ, Name, Bereich, Inhaber) "
                                 "VALUES (:Id, 1, :Name, :Bereich, :Inhaber)"),
                  {{"Id", id}, {"Name", name}, {"Bereich", bereich}, {"Inhaber", inhaber}});
+}
+
+// Bookings enough for a detailed statement of several pages.
+void insertBuchungen(int count)
+{
+    Store().Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < :Count) "
+                                "INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Nummer, Datum, Buchungstext, Kategorie, "
+                                "Beleg, Betrag, Steuer, Buchungsart, Storno) SELECT printf('BU%08d', i), :Buch, "
+                                "printf('2025%04d', i), date('2025-01-01', '+' || (i * 365 / :Count) || ' days'), "
+                                "'Posten ' || i, 'K' || (i % 4), 'R-' || i, printf('%d.%02d', 1 + i, i % 100), '19', "
+                                "1 + i % 2, 0 FROM n"),
+                 {{"Count", count}, {"Buch", B}});
 }
 
 QList<bool> pressed(const TFrame_Reports* r)
@@ -304,6 +319,116 @@ private slots:
         r->OnKeyClicked(fkPrint);
         QVERIFY(messages.Messages().isEmpty());
         QTRY_COMPARE(r->ThumbnailCount(), int(r->Document().pages.size()));
+    }
+
+    // A long statement: the page opens on its first page while the rest is
+    // still being drawn; the page count and the thumbnails grow as pages
+    // come, keys work meanwhile, and in the end the document is the one
+    // built at once, with the status line cleared.
+    void longStatementComesPageByPage()
+    {
+        insertBuch("");
+        insertBuchungen(600);
+        RecordingPresenter messages;
+        auto r = report(rmDetail);
+        QSignalSpy ready(r.get(), &TFrame_Reports::PagesReady);
+        QSignalSpy finished(r.get(), &TFrame_Reports::BuildFinished);
+        QVERIFY(r->Building());
+        QCOMPARE(r->ReadyPages(), 1);
+        QCOMPARE(r->PrintPreview->PageCount(), 1);
+        QCOMPARE(r->PrintPreview->CurrentPage(), 0);
+        QVERIFY(r->Document().pages.size() >= 2);   // the second one is being drawn
+        QCOMPARE(r->VGradPanel_Status_Info->Caption(), QStringLiteral("Seite"));
+        QVERIFY(r->tb_Save->isEnabled());
+        QVERIFY(r->tb_Close->isEnabled());
+        // Page 1 is painted: the paper in the middle of the desk is not
+        // all white.
+        const QImage shot = r->PrintPreview->viewport()->grab().toImage();
+        const QPoint centre(shot.width() / 2, shot.height() / 2);
+        QCOMPARE(shot.pixelColor(2, 2), QColor(0x80, 0x80, 0x80));
+        bool ink = false;
+        for (int y = 0; y < shot.height() && !ink; ++y)
+            for (int x = centre.x() - 100; x < centre.x() + 100 && !ink; ++x)
+                ink = qGray(shot.pixel(x, y)) < 0x70;
+        QVERIFY(ink);
+        // Page down goes no further than the pages there are.
+        Keys::Send(r->PrintPreview, Qt::Key_PageDown);
+        QVERIFY(r->PrintPreview->CurrentPage() <= r->PrintPreview->PageCount() - 1);
+
+        QVERIFY(finished.count() == 1 || finished.wait(60000));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!r->Building());
+        const int total = int(r->Document().pages.size());
+        QVERIFY(total > 5);
+        QCOMPARE(r->ReadyPages(), total);
+        QCOMPARE(r->PrintPreview->PageCount(), total);
+        QVERIFY(ready.count() >= 1);
+        int last = 1;
+        for (const QList<QVariant>& args : ready) {
+            QVERIFY(args.at(0).toInt() >= last);
+            last = args.at(0).toInt();
+        }
+        QCOMPARE(last, total);
+        QCOMPARE(r->VGradPanel_Status_Info->Caption(), QString());
+        QTRY_COMPARE(r->ThumbnailCount(), total);
+        // Ctrl+End reaches the last page now.
+        Keys::Send(r->PrintPreview, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(r->PrintPreview->CurrentPage(), total - 1);
+
+        TReportRequest request = r->Request();
+        const TReportDocument whole = BuildReport(Store(), B, request);
+        QCOMPARE(r->Document().pages.size(), whole.pages.size());
+        for (size_t p = 0; p < whole.pages.size(); ++p)
+            QCOMPARE(r->Document().pages[p].ops.size(), whole.pages[p].ops.size());
+        QVERIFY(messages.Messages().isEmpty());
+    }
+
+    // The store failing while pages are still coming: one message, the
+    // pages drawn so far stay, the statement ends and the page stays usable.
+    void storeFailsDuringBuild()
+    {
+        insertBuch("");
+        insertBuchungen(600);
+        RecordingPresenter messages;
+        auto r = report(rmDetail);
+        QVERIFY(r->Building());
+        QSignalSpy finished(r.get(), &TFrame_Reports::BuildFinished);
+        Store().Close();   // the expense bookings can no longer be read
+        messages.ExpectContaining(QStringLiteral("Keine Verbindung zur Datenbank."));
+        QVERIFY(finished.count() == 1 || finished.wait(60000));
+        QVERIFY(messages.VerifyDone());
+        QVERIFY(!r->Building());
+        QVERIFY(r->ReadyPages() > 1);
+        QCOMPARE(r->ReadyPages(), int(r->Document().pages.size()));
+        QCOMPARE(r->PrintPreview->PageCount(), r->ReadyPages());
+        QCOMPARE(r->VGradPanel_Status_Info->Caption(), QString());
+        QVERIFY(r->tb_Close->isEnabled());
+        QTRY_COMPARE(r->ThumbnailCount(), r->ReadyPages());
+    }
+
+    // Saving while pages are still coming writes the whole statement.
+    void saveDuringBuild()
+    {
+        insertBuch("");
+        insertBuchungen(600);
+        RecordingPresenter messages;
+        auto r = report(rmDetail);
+        QVERIFY(r->Building());
+        const QString file = m_dir.filePath(QStringLiteral("early.pdf"));
+        messages.ExpectFile(file);
+        r->tb_Save->click();
+        QVERIFY(messages.VerifyDone());
+        QVERIFY(!r->Building());
+        QCOMPARE(r->ReadyPages(), int(r->Document().pages.size()));
+        QVERIFY(readAll(file).startsWith("%PDF"));
+        QProcess info;
+        info.start("pdfinfo", {file});
+        QVERIFY(info.waitForFinished(30000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        static const QRegularExpression pagesRe(QStringLiteral("Pages:\\s+(\\d+)"));
+        const QRegularExpressionMatch m = pagesRe.match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(out));
+        QCOMPARE(m.captured(1).toInt(), int(r->Document().pages.size()));
     }
 
     void zoomModes_data()

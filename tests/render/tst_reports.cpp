@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
+#include "core/reports/ReportDaten.h"
 #include "core/reports/ReportMoney.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -164,6 +165,28 @@ int textWidth(double pt, bool bold, const QString& text)
     TReportCanvas c(scratch, QSize(21000, 29700), false, false);
     c.SetFont(pt, bold);
     return c.TextWidth(text);
+}
+
+// Every operation of a page with all its properties, one line each.
+QStringList dump(const TReportPage& page)
+{
+    QStringList out{QStringLiteral("page %1x%2 %3").arg(page.size.width()).arg(page.size.height()).arg(page.landscape)};
+    for (const TReportOp& op : page.ops)
+        out << QStringLiteral("%1 %2,%3 %4,%5 [%6] %7 %8%9 %10 %11 w%12 o%13 f%14")
+                   .arg(int(op.kind))
+                   .arg(op.x)
+                   .arg(op.y)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.text, op.font.family)
+                   .arg(op.font.pointSize)
+                   .arg(op.font.bold ? QStringLiteral("b") : QString())
+                   .arg(int(op.align))
+                   .arg(op.color.name(QColor::HexArgb))
+                   .arg(op.penWidth)
+                   .arg(op.outline)
+                   .arg(op.fill.isValid() ? op.fill.name(QColor::HexArgb) : QStringLiteral("-"));
+    return out;
 }
 
 QString euro(const char* amount)
@@ -730,6 +753,153 @@ private slots:
         QVERIFY(ParseAmount(QString(sum).remove(QStringLiteral(" €")).remove('.'), total));
         QCOMPARE(simple.at(simple.indexOf("Summe Betriebseinnahmen") + 1),
                  ReportBetragText(total + 200, QStringLiteral("€")));
+    }
+
+    // Built a page at a time, a statement comes out exactly as built at
+    // once. Each step completes at least one more page, and a page once
+    // complete does not change any more.
+    void stepwise_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("steuer");
+        QTest::addColumn<bool>("sortieren");
+        QTest::addColumn<bool>("manyPages");
+        QTest::newRow("simple") << int(rmSimple) << true << false << false;
+        QTest::newRow("category") << int(rmKategorie) << true << false << false;
+        QTest::newRow("detail") << int(rmDetail) << false << false << true;
+        QTest::newRow("detail with tax, by category") << int(rmDetail) << true << true << true;
+    }
+    void stepwise()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, steuer);
+        QFETCH(bool, sortieren);
+        QFETCH(bool, manyPages);
+        Bus rows;
+        for (int i = 0; i < 150; ++i)
+            rows.append({QStringLiteral("2024-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 27, 2, 10,
+                                                                                                   QLatin1Char('0')),
+                         QStringLiteral("Posten %1").arg(i), QStringLiteral("K%1").arg(i % 5),
+                         QStringLiteral("%1.%2").arg(10 + i).arg(i % 100, 2, 10, QLatin1Char('0')),
+                         i % 3 ? "19" : "7", 1 + i % 2});
+        insert(rows);
+        TReportRequest r;
+        r.mode = TReportMode(mode);
+        r.von = QDate(2024, 1, 1);
+        r.bis = QDate(2024, 12, 31);
+        r.steuer = steuer;
+        r.sortieren = sortieren;
+        const TReportDocument whole = BuildReport(Store(), kBuch, r);
+
+        TReportDocument doc;
+        TReportBuild build(Store(), kBuch, r, doc);
+        QCOMPARE(doc.caption, whole.caption);
+        QCOMPARE(build.ReadyPages(), 0);
+        QVERIFY(!build.Finished());
+        QList<QStringList> asReady;   // each page as it was when it became ready
+        int steps = 0;
+        bool more = true;
+        while (more) {
+            const int before = build.ReadyPages();
+            more = build.Step();
+            ++steps;
+            QCOMPARE(more, !build.Finished());
+            QVERIFY(build.ReadyPages() > before || !more);
+            QCOMPARE(build.ReadyPages(), int(doc.pages.size()) - (more ? 1 : 0));
+            for (int p = int(asReady.size()); p < build.ReadyPages(); ++p)
+                asReady << dump(doc.pages[size_t(p)]);
+            QVERIFY(steps <= int(whole.pages.size()) + 1);
+        }
+        QVERIFY(!build.Step());
+        QCOMPARE(doc.pages.size(), whole.pages.size());
+        QCOMPARE(asReady.size(), qsizetype(whole.pages.size()));
+        for (size_t p = 0; p < whole.pages.size(); ++p) {
+            QCOMPARE(dump(doc.pages[p]), dump(whole.pages[p]));
+            QCOMPARE(asReady[qsizetype(p)], dump(whole.pages[p]));
+        }
+        QCOMPARE(whole.pages.size() > 2, manyPages);
+        // Long statements come a page per step, short ones at once.
+        QCOMPARE(steps, manyPages ? int(whole.pages.size()) : 1);
+    }
+
+    // Chart modes have no pages; the build is finished from the start.
+    void stepwiseChart()
+    {
+        TReportRequest r;
+        r.mode = rmChart1;
+        TReportDocument doc;
+        TReportBuild build(Store(), kBuch, r, doc);
+        QVERIFY(build.Finished());
+        QVERIFY(!build.Step());
+        QCOMPARE(build.ReadyPages(), 0);
+        QVERIFY(doc.pages.empty());
+    }
+
+    // The sums read straight from the store: every stored amount form, kinds
+    // other than income and expense left out, NULL and empty categories
+    // together, categories in the order of their stored text, and texts
+    // holding the character the fast read joins values with.
+    void summen_data()
+    {
+        QTest::addColumn<QStringList>("kategorien");   // "~" stands for NULL
+        QTest::addColumn<QStringList>("betraege");
+        QTest::addColumn<QStringList>("arten");        // stored kind
+        QTest::addColumn<QStringList>("expected");     // "category=cents" of the income rows, then "total=cents"
+        QTest::newRow("plain and other forms")
+            << QStringList{"A", "A", "A", "A", "A", "A"}
+            << QStringList{"007.50", "1.005", "12345678901234.00", "", "-0.50", "1,5"}
+            << QStringList{"1", "1", "1", "1", "1", "1"}
+            << QStringList{"A=1234567890124351", "total=1234567890124351"};
+        QTest::newRow("kinds") << QStringList{"A", "A", "A", "A"} << QStringList{"1.00", "2.00", "4.00", "8.00"}
+                               << QStringList{"1", "2", "3", "x"} << QStringList{"A=100", "total=100"};
+        QTest::newRow("null and empty category, byte order")
+            << QStringList{"~", "b", "", "B", "\u00e4"} << QStringList{"1.00", "2.00", "3.00", "4.00", "5.00"}
+            << QStringList{"1", "1", "1", "1", "1"}
+            << QStringList{"=400", "B=400", "b=200", "\u00e4=500", "total=1500"};
+        QTest::newRow("separator in a category")
+            << QStringList{"a\u001fb", "a", "b"} << QStringList{"1.00", "2.00", "3.00"} << QStringList{"1", "1", "1"}
+            << QStringList{"a=200", "a\u001fb=100", "b=300", "total=600"};
+        QTest::newRow("separator in an amount")
+            << QStringList{"a", "a"} << QStringList{"1.\u001f00", "2.00"} << QStringList{"1", "1"}
+            << QStringList{"a=200", "total=200"};
+    }
+    void summen()
+    {
+        QFETCH(QStringList, kategorien);
+        QFETCH(QStringList, betraege);
+        QFETCH(QStringList, arten);
+        QFETCH(QStringList, expected);
+        auto unescape = [](QString t) {
+            static const QRegularExpression u(QStringLiteral("\\\\u([0-9a-f]{4})"));
+            QRegularExpressionMatch m;
+            while ((m = u.match(t)).hasMatch())
+                t.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toUShort(nullptr, 16)));
+            return t;
+        };
+        for (qsizetype i = 0; i < kategorien.size(); ++i)
+            Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Datum, Kategorie, Betrag, "
+                                        "Steuer, Buchungsart) VALUES (:Id, :Buch, '2024-06-01', :Kat, :Betrag, '19', :Art)"),
+                         {{"Id", QStringLiteral("BU%1").arg(i)},
+                          {"Buch", kBuch},
+                          {"Kat", kategorien[i] == "~" ? QVariant() : QVariant(unescape(kategorien[i]))},
+                          {"Betrag", unescape(betraege[i])},
+                          {"Art", arten[i]}});
+        const TReportSummen s = LadeReportSummen(Store(), kBuch, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        QStringList got;
+        for (const TKategorieSumme& k : s.einnahmen)
+            got << k.kategorie + QStringLiteral("=%1").arg(k.summe);
+        got << QStringLiteral("total=%1").arg(s.einnahmenGesamt.summe);
+        QStringList want;
+        for (const QString& e : expected)
+            want << unescape(e);
+        QCOMPARE(got, want);
+        // Net and tax come from the same cents: 19 % of each category.
+        for (const TKategorieSumme& k : s.einnahmen) {
+            TExactSum net;
+            net.AddNetto(k.summe, 1900);
+            QCOMPARE(k.netto, net.RoundedCents());
+            QCOMPARE(k.mwst, k.summe - k.netto);
+        }
     }
 
     // A period without bookings: headings, zero sums and the result.

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/reports/ReportMoney.h"
+#include "core/reports/ReportSummenAkku.h"
 #include "core/store/Cp1252.h"
 
 #include <algorithm>
@@ -69,72 +70,25 @@ TReportSummen LadeReportSummen(SqliteDb& db, const QString& buchId, const QDate&
     TReportSummen result;
     if (!ReportHatBuchungen(db))
         return result;
-    // Amounts in the plain stored form "digits.dd" become whole cents by
-    // dropping the point, so the database adds integers only. Rows of any
-    // other stored text (rare) are read once more, one by one, and taken
-    // like every amount text.
-    const QString plain = QStringLiteral(
-        "(Betrag GLOB '*[0-9].[0-9][0-9]' AND Betrag NOT GLOB '*[^0-9.]*'"
-        " AND instr(Betrag, '.') = length(Betrag) - 2 AND length(Betrag) <= 15)");
-    const QString filter = QStringLiteral("WHERE (Buch_ID=:Buch_ID) AND (Datum BETWEEN :Von AND :Bis)");
-    const SqlParams params = FilterParams(buchId, von, bis);
-    const QueryResult r = db.Query(
-        // NULL and empty categories come out next to each other and are
-        // merged below (both read as empty text).
-        SqlLines({QStringLiteral("SELECT Buchungsart, Kategorie AS Kat, Steuer, ") + plain + QStringLiteral(" AS Plain,"),
-                  QStringLiteral("  SUM(CAST(REPLACE(Betrag, '.', '') AS INTEGER)) AS Cents"),
-                  QStringLiteral("FROM tab_buchungen"), filter,
-                  QStringLiteral("GROUP BY 1, 2, 3, 4"),
-                  QStringLiteral("ORDER BY 1, 2, 3, 4")}),
-        params);
-    struct TGruppe {
-        qint64 art;
-        QString kat;
-        QString steuer;
-        qint64 cents;
-    };
-    std::vector<TGruppe> gruppen;
-    gruppen.reserve(size_t(r.RecordCount()));
-    bool odd = false;
-    for (int i = 0; i < r.RecordCount(); ++i) {
-        if (r.Int64(i, QStringLiteral("Plain")) != 1) {
-            odd = true;
-            continue;
-        }
-        gruppen.push_back({r.Int64(i, QStringLiteral("Buchungsart")), r.Field(i, QStringLiteral("Kat")),
-                           r.Field(i, QStringLiteral("Steuer")), r.Int64(i, QStringLiteral("Cents"))});
-    }
-    if (odd) {
-        const QueryResult o = db.Query(
-            SqlLines({QStringLiteral("SELECT Buchungsart, COALESCE(Kategorie, '') AS Kat, Steuer, Betrag"),
-                      QStringLiteral("FROM tab_buchungen"), filter,
-                      QStringLiteral("AND NOT COALESCE(") + plain + QStringLiteral(", 0)")}),
-            params);
-        for (int i = 0; i < o.RecordCount(); ++i) {
-            qint64 cents = 0;
-            if (!ParseAmount(o.Field(i, QStringLiteral("Betrag")), cents))
-                cents = 0;   // not a number (or NULL): counts as 0
-            gruppen.push_back({o.Int64(i, QStringLiteral("Buchungsart")), o.Field(i, QStringLiteral("Kat")),
-                               o.Field(i, QStringLiteral("Steuer")), cents});
-        }
-        // Back into the order of the categories' stored text.
-        std::stable_sort(gruppen.begin(), gruppen.end(), [](const TGruppe& a, const TGruppe& b) {
-            if (a.art != b.art)
-                return a.art < b.art;
-            return Cp1252Less(a.kat, b.kat);
-        });
-    }
+    zb::TSummenAkku akku;
+    if (!zb::LadeSummenAkku(db, buchId, von, bis, akku))
+        zb::LadeSummenAkkuZeilen(db, buchId, von, bis, akku);
+    std::vector<zb::TSummenGruppe> gruppen = akku.Gruppen();
+    // In the order of the categories' stored text.
+    std::stable_sort(gruppen.begin(), gruppen.end(), [](const zb::TSummenGruppe& a, const zb::TSummenGruppe& b) {
+        if (a.art != b.art)
+            return a.art < b.art;
+        return Cp1252Less(a.kategorie, b.kategorie);
+    });
 
     std::vector<TKategorieAkku> kats[2];
     qint64 gesamtSumme[2] = {0, 0};
     TExactSum gesamtNetto[2];
-    for (const TGruppe& g : gruppen) {
-        if (g.art != kArtEinnahme && g.art != kArtAusgabe)
-            continue;
-        const int k = int(g.art) - 1;
+    for (const zb::TSummenGruppe& g : gruppen) {
+        const int k = g.art - 1;
         const qint64 rate = RateHundredths(g.steuer);
-        if (kats[k].empty() || kats[k].back().kategorie != g.kat)
-            kats[k].push_back(TKategorieAkku{g.kat, 0, {}});
+        if (kats[k].empty() || kats[k].back().kategorie != g.kategorie)
+            kats[k].push_back(TKategorieAkku{g.kategorie, 0, {}});
         kats[k].back().summe += g.cents;
         kats[k].back().netto.AddNetto(g.cents, rate);
         gesamtSumme[k] += g.cents;

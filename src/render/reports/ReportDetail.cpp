@@ -52,11 +52,11 @@ struct TDetailLayout {
         }
     }
 
-    void DrawMonthHeader(const QString& month)
+    void DrawMonthHeader(const QString& title)
     {
         c.SetFont(8, true);
         c.FrameRect(c.L(), y, c.R(), y + 2 * c.TH(8) + 80);
-        c.Text(c.L() + 100, y + 20, month);
+        c.Text(c.L() + 100, y + 20, title);
         y += RH;
         c.FillRect(c.L(), y, c.R(), y + RH, kFuellung);
         for (int i = 0; i < int(borders.size()); ++i) {
@@ -127,9 +127,29 @@ struct TDetailLayout {
         c.Line(c.L(), y, c.R() - 20, y);
     }
 
-    // One section (income or expenses); returns its gross and net totals.
-    void Section(const QString& heading, int art, const QString& monthLabel, const QString& summeLabel, bool second,
-                 qint64& grossTotal, qint64& netTotal)
+    // The state of the section being drawn (income or expenses).
+    QString monthLabel;
+    QString summeLabel;
+    qint64* grossTotal = nullptr;
+    qint64* netTotal = nullptr;
+    std::vector<TReportBuchung> rows;
+    size_t next = 0;
+    qint64 monthGross = 0;
+    qint64 monthNet = 0;
+    QString month;
+    bool monthOpen = false;
+
+    void CloseMonth()
+    {
+        DrawMonthTotal(monthLabel + month, monthGross, monthNet);
+        *grossTotal += monthGross;
+        *netTotal += monthNet;
+    }
+
+    // The heading of a section and its bookings; the totals are added to
+    // gross and net as the months close.
+    void BeginSection(const QString& heading, int art, const QString& monthText, const QString& summeText,
+                      bool second, qint64& gross, qint64& net)
     {
         c.SetFont(12, true);
         if (y + 3 * c.TH(12) >= c.B()) {
@@ -141,54 +161,64 @@ struct TDetailLayout {
         c.Text(c.L(), y, heading);
         y += 2 * c.TH(12);
 
-        qint64 monthGross = 0;
-        qint64 monthNet = 0;
-        QString month;
-        bool monthOpen = false;
+        monthLabel = monthText;
+        summeLabel = summeText;
+        grossTotal = &gross;
+        netTotal = &net;
+        monthGross = 0;
+        monthNet = 0;
+        month.clear();
+        monthOpen = false;
         newPageFlag = false;
-        auto closeMonth = [&] {
-            DrawMonthTotal(monthLabel + month, monthGross, monthNet);
-            grossTotal += monthGross;
-            netTotal += monthNet;
-        };
+        rows = LadeReportBuchungen(ctx.db, ctx.buchId, ctx.request.von, ctx.request.bis, art, ctx.request.sortieren);
+        next = 0;
+    }
 
-        const std::vector<TReportBuchung> rows =
-            LadeReportBuchungen(ctx.db, ctx.buchId, ctx.request.von, ctx.request.bis, art, ctx.request.sortieren);
-        for (const TReportBuchung& b : rows) {
-            if (y + RH >= c.B()) {
-                NewPage();
-                newPageFlag = true;
-            }
-            QString display;
-            const QDate date = SQLDateToStr(b.datum, display)
-                                   ? QDate::fromString(display, QStringLiteral("dd.MM.yyyy"))
-                                   : QDate();
-            if (date.isValid()) {
-                const QString text = MonatsName(date.month()) + QLatin1Char(' ') + QString::number(date.year());
-                if (text != month) {
-                    if (monthOpen)
-                        closeMonth();
-                    y += RH;
-                    if (y + 2 * RH >= c.B()) {
-                        NewPage();
-                        newPageFlag = true;
-                    }
-                    monthGross = 0;
-                    monthNet = 0;
-                    month = text;
-                    DrawMonthHeader(month);
-                    monthOpen = true;
-                }
-            }
-            qint64 gross = 0;
-            const bool grossOk = ParseAmount(b.betrag, gross);
-            if (!grossOk)
-                gross = 0;   // not a number: shown empty, counts as 0
-            monthNet += DrawBookingRow(b, gross, grossOk);
-            monthGross += gross;
+    // Draws the next booking of the section; false when none is left.
+    bool NextRow()
+    {
+        if (next >= rows.size())
+            return false;
+        const TReportBuchung& b = rows[next++];
+        if (y + RH >= c.B()) {
+            NewPage();
+            newPageFlag = true;
         }
+        QString display;
+        const QDate date =
+            SQLDateToStr(b.datum, display) ? QDate::fromString(display, QStringLiteral("dd.MM.yyyy")) : QDate();
+        if (date.isValid()) {
+            const QString text = MonatsName(date.month()) + QLatin1Char(' ') + QString::number(date.year());
+            if (text != month) {
+                if (monthOpen)
+                    CloseMonth();
+                y += RH;
+                if (y + 2 * RH >= c.B()) {
+                    NewPage();
+                    newPageFlag = true;
+                }
+                monthGross = 0;
+                monthNet = 0;
+                month = text;
+                DrawMonthHeader(month);
+                monthOpen = true;
+            }
+        }
+        qint64 gross = 0;
+        const bool grossOk = ParseAmount(b.betrag, gross);
+        if (!grossOk)
+            gross = 0;   // not a number: shown empty, counts as 0
+        monthNet += DrawBookingRow(b, gross, grossOk);
+        monthGross += gross;
+        return true;
+    }
+
+    // The last month's total and the section's total.
+    void EndSection()
+    {
         if (monthOpen)
-            closeMonth();
+            CloseMonth();
+        rows.clear();
 
         y += RH;
         c.SetFont(10, true);
@@ -198,12 +228,12 @@ struct TDetailLayout {
         }
         if (tax) {
             c.TextRight(22300 - 100, y, summeLabel + QStringLiteral("   Brutto:"));
-            c.TextRight(24300 - 100, y, Betrag(grossTotal));
+            c.TextRight(24300 - 100, y, Betrag(*grossTotal));
             c.TextRight(25800 - 100, y, QStringLiteral("Netto:"));
-            c.TextRight(c.R() - 100, y, Betrag(netTotal));
+            c.TextRight(c.R() - 100, y, Betrag(*netTotal));
         } else {
             c.TextRight(25500 - 100, y, summeLabel);
-            c.TextRight(c.R() - 100, y, Betrag(grossTotal));
+            c.TextRight(c.R() - 100, y, Betrag(*grossTotal));
         }
     }
 
@@ -252,31 +282,77 @@ struct TDetailLayout {
     }
 };
 
+// The statement in steps: the header, each section's heading, each booking
+// and each section's end are one step, the result the last.
+class TDetailSchritte : public TReportSchritte {
+public:
+    TDetailSchritte(TReportCanvas& canvas, const TReportKontext& ctx) : FLayout(canvas, ctx) {}
+
+    bool Step() override
+    {
+        TDetailLayout& d = FLayout;
+        switch (FPhase) {
+        case kKopf:
+            Kopf();
+            break;
+        case kEinnahmenKopf:
+            d.BeginSection(QStringLiteral("I. Betriebseinnahmen"), kArtEinnahme, QStringLiteral("Einnahmen "),
+                           QStringLiteral("Summe Betriebseinnahmen"), false, FEinGross, FEinNet);
+            break;
+        case kEinnahmen:
+        case kAusgaben:
+            if (d.NextRow())
+                return true;
+            d.EndSection();
+            break;
+        case kAusgabenKopf:
+            d.BeginSection(QStringLiteral("II. Betriebsausgaben"), kArtAusgabe, QStringLiteral("Ausgaben "),
+                           QStringLiteral("Summe Betriebsausgaben"), true, FAusGross, FAusNet);
+            break;
+        case kErgebnis:
+            d.Result(FEinGross, FEinNet, FAusGross, FAusNet);
+            break;
+        case kFertig:
+            return false;
+        }
+        FPhase = TPhase(FPhase + 1);
+        return FPhase != kFertig;
+    }
+
+private:
+    enum TPhase { kKopf, kEinnahmenKopf, kEinnahmen, kAusgabenKopf, kAusgaben, kErgebnis, kFertig };
+
+    void Kopf()
+    {
+        TDetailLayout& d = FLayout;
+        TReportCanvas& canvas = d.c;
+        d.tax = d.ctx.request.steuer;
+        if (d.tax) {
+            d.borders = {2000, 3800, 5600, 14000, 19500, 22300, 24300, 25800};
+            d.captions = {QStringLiteral("Buch-Nr"),   QStringLiteral("Datum"),
+                          QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"),
+                          QStringLiteral("Rechnungsbeleg"), QStringLiteral("Brutto"),
+                          QStringLiteral("Steuer"),    QStringLiteral("Netto")};
+        } else {
+            d.borders = {2000, 3800, 5600, 15400, 22000, 25500};
+            d.captions = {QStringLiteral("Buch-Nr"),   QStringLiteral("Datum"),
+                          QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"),
+                          QStringLiteral("Rechnungsbeleg"), QStringLiteral("Betrag")};
+        }
+        canvas.SetFont(8, false);
+        d.RH = canvas.TH(8) + 40;
+        canvas.SetPen(kLinie, 1);
+        d.y = DrawReportHeader(canvas, d.ctx, ReportTitle(rmDetail));
+    }
+
+    TDetailLayout FLayout;
+    TPhase FPhase = kKopf;
+    qint64 FEinGross = 0, FEinNet = 0, FAusGross = 0, FAusNet = 0;
+};
+
 } // namespace
 
-void BuildReportDetail(TReportCanvas& canvas, const TReportKontext& ctx)
+std::unique_ptr<TReportSchritte> StartReportDetail(TReportCanvas& canvas, const TReportKontext& ctx)
 {
-    TDetailLayout d{canvas, ctx};
-    d.tax = ctx.request.steuer;
-    if (d.tax) {
-        d.borders = {2000, 3800, 5600, 14000, 19500, 22300, 24300, 25800};
-        d.captions = {QStringLiteral("Buch-Nr"),   QStringLiteral("Datum"),          QStringLiteral("Buchungstext"),
-                      QStringLiteral("Kategorie"), QStringLiteral("Rechnungsbeleg"), QStringLiteral("Brutto"),
-                      QStringLiteral("Steuer"),    QStringLiteral("Netto")};
-    } else {
-        d.borders = {2000, 3800, 5600, 15400, 22000, 25500};
-        d.captions = {QStringLiteral("Buch-Nr"),   QStringLiteral("Datum"),          QStringLiteral("Buchungstext"),
-                      QStringLiteral("Kategorie"), QStringLiteral("Rechnungsbeleg"), QStringLiteral("Betrag")};
-    }
-    canvas.SetFont(8, false);
-    d.RH = canvas.TH(8) + 40;
-    canvas.SetPen(kLinie, 1);
-    d.y = DrawReportHeader(canvas, ctx, ReportTitle(rmDetail));
-
-    qint64 einGross = 0, einNet = 0, ausGross = 0, ausNet = 0;
-    d.Section(QStringLiteral("I. Betriebseinnahmen"), kArtEinnahme, QStringLiteral("Einnahmen "),
-              QStringLiteral("Summe Betriebseinnahmen"), false, einGross, einNet);
-    d.Section(QStringLiteral("II. Betriebsausgaben"), kArtAusgabe, QStringLiteral("Ausgaben "),
-              QStringLiteral("Summe Betriebsausgaben"), true, ausGross, ausNet);
-    d.Result(einGross, einNet, ausGross, ausNet);
+    return std::make_unique<TDetailSchritte>(canvas, ctx);
 }

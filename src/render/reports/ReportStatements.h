@@ -4,6 +4,8 @@
 #include "core/reports/ReportRequest.h"
 #include "render/reports/ReportCanvas.h"
 
+#include <memory>
+
 namespace zb { class SqliteDb; }
 
 struct TReportKontext {
@@ -20,6 +22,16 @@ int DrawReportHeader(TReportCanvas& canvas, const TReportKontext& ctx, const QSt
 // "dd. MMMM yyyy" with German month names.
 QString ReportLangesDatum(const QDate& date);
 
+// A statement drawn a little at a time: each Step() draws on and returns
+// false once the statement is complete.
+class TReportSchritte {
+public:
+    virtual ~TReportSchritte() = default;
+    virtual bool Step() = 0;
+};
+
 void BuildReportSimple(TReportCanvas& canvas, const TReportKontext& ctx);
-void BuildReportDetail(TReportCanvas& canvas, const TReportKontext& ctx);
 void BuildReportKategorie(TReportCanvas& canvas, const TReportKontext& ctx);
+// The detailed statement one booking at a time (it is the one that runs to
+// hundreds of pages). canvas and ctx must outlive the steps.
+std::unique_ptr<TReportSchritte> StartReportDetail(TReportCanvas& canvas, const TReportKontext& ctx);

@@ -4,6 +4,7 @@
 #include "core/Folders.h"
 #include "core/Messages.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
 #include "gui/controls/SnapLine.h"
 #include "gui/controls/VGradPanel.h"
 #include "gui/pages/reports/DLG_Print.h"
@@ -12,6 +13,7 @@
 #include "render/reports/ReportBuilder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -105,13 +107,15 @@ TFrame_Reports::TFrame_Reports(QWidget* parent, const TReportRequest& request, c
     FRequest.paper = printerPaper();
     {
         WaitCursor wait;
-        FDocument = BuildReport(Store(), FBuchID, FRequest);
+        FBuild = std::make_unique<TReportBuild>(Store(), FBuchID, FRequest, FDocument);
+        // The first page at once (a short statement is complete with it).
+        FBuild->Step();
     }
+    FBuilding = !FBuild->Finished();
+    FReadyPages = FBuild->ReadyPages();
     VGradPanel_Reports->SetCaption(FDocument.caption);
-    PrintPreview->SetDocument(&FDocument);
+    PrintPreview->SetDocument(&FDocument, FReadyPages);
     ZoomMode(3);
-    // Document ends.
-    VGradPanel_Status_Info->SetCaption(QString());
     UpdateButtons();
 
     // Thumbnails come one per turn of the event loop, so a long report is
@@ -119,8 +123,16 @@ TFrame_Reports::TFrame_Reports(QWidget* parent, const TReportRequest& request, c
     FThumbTimer = new QTimer(this);
     FThumbTimer->setInterval(0);
     connect(FThumbTimer, &QTimer::timeout, this, &TFrame_Reports::AddNextThumbnail);
-    if (!FDocument.pages.empty())
+    if (FReadyPages > 0)
         FThumbTimer->start();
+    // So do the remaining pages, a few per turn.
+    FBuildTimer = new QTimer(this);
+    FBuildTimer->setInterval(0);
+    connect(FBuildTimer, &QTimer::timeout, this, &TFrame_Reports::BuildMore);
+    if (FBuilding)
+        FBuildTimer->start();
+    else
+        BuildEnded();
 }
 
 TFrame_Reports::~TFrame_Reports() = default;
@@ -239,10 +251,83 @@ void TFrame_Reports::BuildControls()
     layout->addWidget(status);
 }
 
+bool TFrame_Reports::BuildStep()
+{
+    if (!FBuild)
+        return false;
+    try {
+        const bool more = FBuild->Step();
+        FReadyPages = FBuild->ReadyPages();
+        return more;
+    } catch (const zb::EStoreError& e) {
+        // The pages drawn so far stay; the statement ends here (and no
+        // turn of the message box's event loop draws on).
+        FBuild.reset();
+        FBuildTimer->stop();
+        FReadyPages = int(FDocument.pages.size());
+        ShowStoreError(e);
+        return false;
+    }
+}
+
+void TFrame_Reports::BuildMore()
+{
+    if (!FBuilding)
+        return;
+    // Pages for about a frame's time, then back to the event loop.
+    QElapsedTimer slice;
+    slice.start();
+    const int before = FReadyPages;
+    bool more = true;
+    do
+        more = BuildStep();
+    while (more && slice.elapsed() < 15);
+    if (!more)
+        BuildEnded();
+    else if (FReadyPages > before) {
+        PrintPreview->SetReadyPages(FReadyPages);
+        if (!FThumbTimer->isActive())
+            FThumbTimer->start();
+        emit PagesReady(FReadyPages);
+    }
+}
+
+void TFrame_Reports::FinishBuild()
+{
+    if (!FBuilding)
+        return;
+    while (BuildStep()) {
+    }
+    BuildEnded();
+}
+
+void TFrame_Reports::BuildEnded()
+{
+    const bool wasBuilding = FBuilding;
+    FBuilding = false;
+    FBuildTimer->stop();
+    PrintPreview->SetReadyPages(FReadyPages);
+    if (FReadyPages > ThumbnailCount() && !FThumbTimer->isActive())
+        FThumbTimer->start();
+    // Document ends.
+    VGradPanel_Status_Info->SetCaption(QString());
+    UpdateButtons();
+    if (wasBuilding) {
+        emit PagesReady(FReadyPages);
+        emit BuildFinished();
+    }
+}
+
+int TFrame_Reports::ReadyPages() const
+{
+    return FReadyPages;
+}
+
 void TFrame_Reports::AddNextThumbnail()
 {
     const int next = ThumbnailPreview->count();
-    if (next >= int(FDocument.pages.size())) {
+    if (next >= FReadyPages) {
+        // Started again when more pages are ready.
         FThumbTimer->stop();
         return;
     }
@@ -309,6 +394,8 @@ void TFrame_Reports::tb_SaveClick()
         return;
     QString error;
     WaitCursor wait;
+    // The file gets the whole statement.
+    FinishBuild();
     if (!WriteReportPdf(FDocument, fileName, &error, QStringLiteral("Report")))
         ShowErrorBox(error);
 }
@@ -355,6 +442,7 @@ void TFrame_Reports::tb_CloseClick()
     if (FClosing || !tb_Close->isEnabled())
         return;
     FClosing = true;
+    FBuildTimer->stop();
     FThumbTimer->stop();
     emit OnCloseFrame(fcmCancel);
 }

@@ -52,17 +52,30 @@ TReportPreview::TReportPreview(QWidget* parent)
     UpdateZoom();
 }
 
-void TReportPreview::SetDocument(const TReportDocument* document)
+void TReportPreview::SetDocument(const TReportDocument* document, int readyPages)
 {
     FDocument = document;
+    FReadyPages = readyPages;
     FCurrent = 0;
     UpdateZoom();
     emit CurrentPageChanged(FCurrent);
 }
 
+void TReportPreview::SetReadyPages(int readyPages)
+{
+    const bool hadPage = Page() != nullptr;
+    FReadyPages = readyPages;
+    // The first page to come changes the paper size the zoom fits.
+    if (!hadPage && Page())
+        UpdateZoom();
+}
+
 int TReportPreview::PageCount() const
 {
-    return FDocument ? int(FDocument->pages.size()) : 0;
+    if (!FDocument)
+        return 0;
+    const int pages = int(FDocument->pages.size());
+    return FReadyPages < 0 ? pages : std::min(FReadyPages, pages);
 }
 
 const TReportPage* TReportPreview::Page() const

@@ -22,8 +22,11 @@ public:
     explicit TReportPreview(QWidget* parent = nullptr);
 
     // The document stays owned by the caller and must outlive the preview's
-    // use of it; nullptr shows an empty desk.
-    void SetDocument(const TReportDocument* document);
+    // use of it; nullptr shows an empty desk. readyPages: how many of its
+    // pages may be shown (the rest is still being drawn); -1 for all.
+    void SetDocument(const TReportDocument* document, int readyPages = -1);
+    // More pages of the document may be shown (-1: all of them).
+    void SetReadyPages(int readyPages);
     int PageCount() const;
     int CurrentPage() const { return FCurrent; }   // 0-based
     void SetCurrentPage(int page);
@@ -50,6 +53,7 @@ private:
     const TReportPage* Page() const;
 
     const TReportDocument* FDocument = nullptr;
+    int FReadyPages = -1;
     int FCurrent = 0;
     TZoomState FZoomState = TZoomState::WholePage;
     int FZoom = 100;
