@@ -110,6 +110,34 @@ private slots:
                                                     << "Die Option --jahr gilt nicht für den Befehl sichern.";
         QTest::newRow("twice") << QStringList{"sichern", "--ziel", "a", "--ziel=b"}
                                << "Die Option --ziel wurde mehrfach angegeben.";
+        // The option reader the report and chart commands share with these.
+        QTest::newRow("switch with a value") << QStringList{"sichern", "--ziel", "a", "--dokumente=ja"}
+                                             << "Die Option --dokumente hat keinen Wert.";
+        QTest::newRow("descriptor checked at once") << QStringList{"info", "--passwort-fd", "x", "--schnell"}
+                                                    << "Die Option --passwort-fd erwartet eine Nummer.";
+        const QStringList report = {"report", "vereinfacht", "--buch", "Laden", "--von", "01.01.2024", "--bis",
+                                    "31.12.2024"};
+        QTest::newRow("report: company lines repeat") << report + QStringList{"--firma", "A", "--firma=B"}
+                                                      << "Die Option --pdf fehlt.";
+        QTest::newRow("report: book twice") << report + QStringList{"--buch=Werkstatt", "--pdf", "a.pdf"}
+                                            << "Die Option --buch wurde mehrfach angegeben.";
+        QTest::newRow("report: switch with a value") << report + QStringList{"--steuer=1", "--pdf", "a.pdf"}
+                                                     << "Die Option --steuer hat keinen Wert.";
+        QTest::newRow("report: password") << report + QStringList{"--passwort=x"}
+                                          << "Das Passwort wird nie auf der Befehlszeile angegeben";
+        QTest::newRow("report: value missing") << report + QStringList{"--pdf"} << "Zur Option --pdf fehlt der Wert.";
+        const QStringList chart = {"chart", "jahresvergleich", "--buch", "Laden", "--png", "a.png"};
+        QTest::newRow("chart: password is unknown") << chart + QStringList{"--passwort", "x"}
+                                                    << "Unbekannte Option \"--passwort\".";
+        QTest::newRow("chart: descriptor checked last") << chart + QStringList{"--passwort-fd", "x", "--hoehe", "5"}
+                                                        << "Die Option --hoehe erwartet eine Pixelzahl von 100 bis 10000.";
+        QTest::newRow("chart: bad descriptor") << chart + QStringList{"--passwort-fd=x"}
+                                               << "Die Option --passwort-fd erwartet eine Nummer.";
+        QTest::newRow("chart: twice") << chart + QStringList{"--png", "b.png"}
+                                      << "Die Option --png wurde mehrfach angegeben.";
+        QTest::newRow("chart: three-digit year")
+            << QStringList{"chart", "jahresauswertung", "--jahr", "202", "--buch", "Laden", "--png", "a.png"}
+            << "Das Jahr \"202\" ist keine vierstellige Jahreszahl.";
     }
     void usageErrors()
     {
