@@ -2,11 +2,10 @@
 
 #include "cli/CliBefehle.h"
 #include "cli/CliOptionen.h"
-#include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
-#include "core/MainSettings.h"
+#include "core/charts/ChartSettings.h"
 #include "core/charts/Jahresauswertung.h"
 #include "core/store/StoreOps.h"
 #include "render/ChartPainter.h"
@@ -116,13 +115,10 @@ int RunChartCli(const QStringList& args)
     }
 
     // The look of the chart comes from the program's settings.
-    const TIniFile ini(SettingsFolderPath() + QStringLiteral("Konvix.ini"));
-    AppState state;
-    ReadMainValues(ini, state);
-    TJahresChartOptionen optionen;
-    optionen.View3D = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("View3D"), true);
-    optionen.ShowMarks = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("Marks"), true);
-    optionen.ShowGewinn = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("Profit"), true);
+    const zb::TChartEinstellungen einstellungen =
+        zb::ChartEinstellungenLesen(TIniFile(SettingsFolderPath() + QStringLiteral("Konvix.ini")));
+    const TJahresChartOptionen optionen {einstellungen.Ansicht.View3D, einstellungen.Ansicht.ShowMarks,
+                                         einstellungen.Ansicht.ShowGewinn};
 
     TChartModel model;
     const int code = MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
@@ -136,10 +132,10 @@ int RunChartCli(const QStringList& args)
         TChartReihen reihen;
         if (o.art == QLatin1String("jahresauswertung")) {
             LadeMonatsauswertung(buchId, o.jahr.toInt(), reihen);
-            model = MakeJahresChart(name, MonatsChartUntertitel(o.jahr), reihen, optionen, state.waehrung);
+            model = MakeJahresChart(name, MonatsChartUntertitel(o.jahr), reihen, optionen, einstellungen.Waehrung);
         } else {
             LadeJahresvergleich(buchId, zb::Clock::Today().year(), reihen);
-            model = MakeJahresChart(name, VergleichsChartUntertitel(), reihen, optionen, state.waehrung);
+            model = MakeJahresChart(name, VergleichsChartUntertitel(), reihen, optionen, einstellungen.Waehrung);
         }
         return kOk;
     });

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/IniFile.h"
+#include "core/charts/ChartSettings.h"
 #include "core/Messages.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/SnapLine.h"
@@ -27,7 +28,6 @@
 #include <algorithm>
 
 namespace {
-const QString kSection = QStringLiteral("CHART");
 constexpr int kJahrPanelWidth = 80;
 constexpr int kJahrRowHeight = 20;
 
@@ -59,10 +59,10 @@ TFrame_Charts::TFrame_Charts(QWidget* parent, TChartMode mode, const QString& bu
     VGradPanel_Status_Printer->SetCaption(PrinterStatusText());
 
     if (!App().settingsFile.isEmpty()) {
-        const TIniFile ini(App().settingsFile);
-        FView3D = ini.ReadBool(kSection, QStringLiteral("View3D"), true);
-        FShowMarks = ini.ReadBool(kSection, QStringLiteral("Marks"), true);
-        FShowGewinn = ini.ReadBool(kSection, QStringLiteral("Profit"), true);
+        const zb::TChartAnsicht ansicht = zb::ChartEinstellungenLesen(TIniFile(App().settingsFile)).Ansicht;
+        FView3D = ansicht.View3D;
+        FShowMarks = ansicht.ShowMarks;
+        FShowGewinn = ansicht.ShowGewinn;
     }
     Chart1->Model().View3D = FView3D;
     Chart1->Model().ShowMarks = FShowMarks;
@@ -83,9 +83,7 @@ TFrame_Charts::~TFrame_Charts()
     if (App().settingsFile.isEmpty())
         return;
     TIniFile ini(App().settingsFile);
-    ini.WriteBool(kSection, QStringLiteral("View3D"), FView3D);
-    ini.WriteBool(kSection, QStringLiteral("Marks"), FShowMarks);
-    ini.WriteBool(kSection, QStringLiteral("Profit"), FShowGewinn);
+    zb::ChartAnsichtSchreiben(ini, {FView3D, FShowMarks, FShowGewinn});
 }
 
 void TFrame_Charts::BuildControls()
