@@ -2,6 +2,7 @@
 // usage errors, export and import, backup, the instance lock, and a
 // protected database that is never left decrypted.
 
+#include "CliRun.h"
 #include "TestMain.h"
 
 #include "core/Folders.h"
@@ -11,38 +12,11 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
-#include <unistd.h>
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    // A session of its own: no controlling terminal to ask a password on.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral(ZB_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Run r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -301,23 +275,11 @@ private slots:
         QVERIFY(DBEncrypt(dbFile(), "geheim"));
         const QByteArray encrypted = readAll(dbFile());
         QProcess p;
-        p.setChildProcessModifier([] { ::setsid(); });
-        p.start(QStringLiteral(ZB_CLI_PATH), {"info", "--passwort-fd", "0"});
-        QVERIFY(p.waitForStarted());
-        p.write("geheim\n");
-        p.closeWriteChannel();
+        QVERIFY(startCli(p, {"info", "--passwort-fd", "0"}, "geheim\n"));
         const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-        bool signalled = false;
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
-            QCoreApplication::processEvents();
-            if (!runtime.entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) {
-                signalled = ::kill(pid_t(p.processId()), SIGTERM) == 0;
-                break;
-            }
-            QThread::usleep(200);
-        }
+        const bool signalled = signalWhen(p, SIGTERM, [&] {
+            return !runtime.entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+        });
         QVERIFY(p.waitForFinished(30000));
         if (!signalled)
             QSKIP("the run ended before the signal could be sent");
