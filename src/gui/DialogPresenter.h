@@ -12,7 +12,7 @@ class QWidget;
 class DialogPresenter : public MessagePresenter {
 public:
     TModalResult Present(const MessageRequest& request) override;
-    QString ChooseFile(const FileDialogRequest& request) override;
+    QString ChooseFile(FileDialogRequest& request) override;
 
     // The icon a request is shown with.
     static QMessageBox::Icon IconFor(const MessageRequest& request);
