@@ -274,7 +274,7 @@ private slots:
             for (int i = 0; i < downPresses; ++i)
                 QTest::keyClick(types, Qt::Key_Down);
             name->setText(typed);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();   // as the Save button does
         });
         int filter = -1;
         const QString path = ChooseSaveFile(QStringLiteral("Speichern unter..."), folder.path(),
