@@ -43,7 +43,7 @@ public:
     {
         return (r.buttons & mbYes) ? TModalResult::mrYes : TModalResult::mrOK;
     }
-    QString ChooseFile(const FileDialogRequest&) override { return QString(); }
+    QString ChooseFile(FileDialogRequest&) override { return QString(); }
 };
 
 void buildDatabase()

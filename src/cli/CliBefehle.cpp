@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "cli/CliPasswort.h"
 #include "cli/CliChart.h"
+#include "cli/CliOptionen.h"
 #include "cli/CliReport.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
@@ -21,7 +22,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -93,75 +93,43 @@ QString parse(const QStringList& args, TOptionen& o)
                                         QStringLiteral("info")};
     if (!befehle.contains(o.befehl))
         return QStringLiteral("Unbekannter Befehl \"%1\".").arg(o.befehl);
-    QStringList seen;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        QString name = args.at(i);
-        QString value;
-        bool hasValue = false;
-        const qsizetype eq = name.indexOf(QLatin1Char('='));
-        if (name.startsWith(QLatin1String("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            hasValue = true;
-        }
-        if (seen.contains(name))
-            return QStringLiteral("Die Option %1 wurde mehrfach angegeben.").arg(name);
-        seen << name;
-        if (name == QLatin1String("--dokumente")) {
-            if (hasValue)
-                return QStringLiteral("Die Option --dokumente hat keinen Wert.");
+    TOptionsArten arten;
+    arten.schalter = {QStringLiteral("--dokumente")};
+    arten.mitWert = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--csv"),
+                     QStringLiteral("--ziel"), QStringLiteral("--passwort-fd")};
+    arten.passwortAbweisen = true;
+    const QString problem = OptionenLesen(args, 1, arten, [&](const QString& name, const QString& value) {
+        if (name == QLatin1String("--dokumente"))
             o.dokumente = true;
-            continue;
-        }
-        QString* target = nullptr;
-        QString fd;
-        if (name == QLatin1String("--buch"))
-            target = &o.buch;
+        else if (name == QLatin1String("--buch"))
+            o.buch = value;
         else if (name == QLatin1String("--jahr"))
-            target = &o.jahr;
+            o.jahr = value;
         else if (name == QLatin1String("--csv"))
-            target = &o.csv;
+            o.csv = value;
         else if (name == QLatin1String("--ziel"))
-            target = &o.ziel;
-        else if (name == QLatin1String("--passwort-fd"))
-            target = &fd;
-        else if (name == QLatin1String("--passwort"))
-            return QStringLiteral("Das Passwort wird nie auf der Befehlszeile angegeben (andere Programme könnten es "
-                                  "lesen). Bitte verwenden Sie die Abfrage am Terminal oder --passwort-fd.");
+            o.ziel = value;
         else
-            return QStringLiteral("Unbekannte Option \"%1\".").arg(name);
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name);
-            value = args.at(++i);
-        }
-        *target = value;
-        if (target == &fd) {
-            bool ok = false;
-            o.passwortFd = fd.toInt(&ok);
-            if (!ok || o.passwortFd < 0)
-                return QStringLiteral("Die Option --passwort-fd erwartet eine Nummer.");
-        }
-    }
-    auto need = [&](const QString& value, const char* option) -> QString {
-        return value.trimmed().isEmpty() ? QStringLiteral("Die Option %1 fehlt.").arg(QLatin1String(option)) : QString();
-    };
+            return PasswortFdLesen(value, o.passwortFd);
+        return QString();
+    });
+    if (!problem.isEmpty())
+        return problem;
     auto refuse = [&](bool used, const char* option) -> QString {
         return used ? QStringLiteral("Die Option %1 gilt nicht für den Befehl %2.").arg(QLatin1String(option), o.befehl)
                     : QString();
     };
     QStringList problems;
     if (o.befehl == QLatin1String("export")) {
-        problems << need(o.buch, "--buch") << need(o.jahr, "--jahr") << need(o.csv, "--csv")
+        problems << OptionFehlt(o.buch, "--buch") << OptionFehlt(o.jahr, "--jahr") << OptionFehlt(o.csv, "--csv")
                  << refuse(!o.ziel.isEmpty(), "--ziel") << refuse(o.dokumente, "--dokumente");
-        static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
-        if (!o.jahr.isEmpty() && !year.match(o.jahr).hasMatch())
-            problems << QStringLiteral("Das Jahr \"%1\" ist keine vierstellige Jahreszahl.").arg(o.jahr);
+        if (!o.jahr.isEmpty())
+            problems << JahrPruefen(o.jahr);
     } else if (o.befehl == QLatin1String("import")) {
-        problems << need(o.buch, "--buch") << need(o.csv, "--csv") << refuse(!o.jahr.isEmpty(), "--jahr")
+        problems << OptionFehlt(o.buch, "--buch") << OptionFehlt(o.csv, "--csv") << refuse(!o.jahr.isEmpty(), "--jahr")
                  << refuse(!o.ziel.isEmpty(), "--ziel") << refuse(o.dokumente, "--dokumente");
     } else if (o.befehl == QLatin1String("sichern")) {
-        problems << need(o.ziel, "--ziel") << refuse(!o.buch.isEmpty(), "--buch")
+        problems << OptionFehlt(o.ziel, "--ziel") << refuse(!o.buch.isEmpty(), "--buch")
                  << refuse(!o.jahr.isEmpty(), "--jahr") << refuse(!o.csv.isEmpty(), "--csv")
                  << refuse(o.passwortFd >= 0, "--passwort-fd");
     } else {
@@ -174,6 +142,21 @@ QString parse(const QStringList& args, TOptionen& o)
 }
 
 // ------------------------------------------------------------ places
+
+// Takes the program lock: kOk, or the exit code with its message on stderr.
+int programmSperren(SingleInstanceLock& lock)
+{
+    if (!lock.TryAcquire()) {
+        if (lock.HeldByOther()) {
+            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
+                                      "versuchen Sie es erneut."));
+            return kProgrammLaeuft;
+        }
+        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+        return kFehler;
+    }
+    return kOk;
+}
 
 struct TOrte {
     zb::TDatenOrte daten;
@@ -305,19 +288,6 @@ private:
     QString FPassword;
 };
 
-// The key of the book with that name; "" and a message when there is none
-// or more than one.
-QString buchSuchen(const QString& name, QString& fehler)
-{
-    const QueryResult r = Store().Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"),
-                                        {{QStringLiteral("Name"), name}});
-    if (r.RecordCount() == 1)
-        return r.Field(0, QStringLiteral("Buch_ID"));
-    fehler = r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(name)
-                         : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(name);
-    return QString();
-}
-
 // ------------------------------------------------------------ commands
 
 int befehlExport(const TOptionen& o, const TOrte& orte)
@@ -327,7 +297,7 @@ int befehlExport(const TOptionen& o, const TOrte& orte)
     if (!err.isEmpty())
         return fehlerText(err), kFehler;
     try {
-        const QString buchId = buchSuchen(o.buch, err);
+        const QString buchId = BuchSuchen(o.buch, err);
         if (buchId.isEmpty())
             return fehlerText(err), kFehler;
         TBuchungFilter filter;
@@ -361,7 +331,7 @@ int befehlImport(const TOptionen& o, const TOrte& orte)
         return fehlerText(err), kFehler;
     zb::TCsvImportErgebnis res;
     try {
-        const QString buchId = buchSuchen(o.buch, err);
+        const QString buchId = BuchSuchen(o.buch, err);
         if (buchId.isEmpty())
             return fehlerText(err), kFehler;
         res = zb::CsvImportDaten(Store(), buchId, bytes);
@@ -468,15 +438,8 @@ int RunCli(const QStringList& args)
     // While this runs, the program cannot start, and it refuses to run
     // while the program is open.
     SingleInstanceLock lock(InstanceLockPath());
-    if (!lock.TryAcquire()) {
-        if (lock.HeldByOther()) {
-            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
-                                      "versuchen Sie es erneut."));
-            return kProgrammLaeuft;
-        }
-        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
-        return kFehler;
-    }
+    if (const int code = programmSperren(lock); code != kOk)
+        return code;
     const TOrte where = orte();
     // Left by a run that was killed: the program is not running, so
     // nothing of it can be in use.
@@ -495,15 +458,8 @@ int RunCli(const QStringList& args)
 int MitDatenbankLesen(const QString& datenDir, int passwortFd, const std::function<int()>& work)
 {
     SingleInstanceLock lock(InstanceLockPath());
-    if (!lock.TryAcquire()) {
-        if (lock.HeldByOther()) {
-            fehlerText(QStringLiteral("Zahlbord 3 ist gerade geöffnet. Bitte beenden Sie das Programm und "
-                                      "versuchen Sie es erneut."));
-            return kProgrammLaeuft;
-        }
-        fehlerText(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
-        return kFehler;
-    }
+    if (const int code = programmSperren(lock); code != kOk)
+        return code;
     TOrte where = orte();
     if (!datenDir.isEmpty()) {
         where.daten.dataDir = QDir(datenDir).absolutePath() + QLatin1Char('/');

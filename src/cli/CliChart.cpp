@@ -1,13 +1,12 @@
 #include "cli/CliChart.h"
 
 #include "cli/CliBefehle.h"
-#include "core/AppState.h"
+#include "cli/CliOptionen.h"
 #include "core/Clock.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
-#include "core/MainSettings.h"
+#include "core/charts/ChartSettings.h"
 #include "core/charts/Jahresauswertung.h"
-#include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "render/ChartPainter.h"
 #include "render/JahresChart.h"
@@ -15,7 +14,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <cstring>
 
@@ -54,55 +52,33 @@ QString parse(const QStringList& args, TChartOptionen& o)
     o.art = args.first();
     if (o.art != QLatin1String("jahresauswertung") && o.art != QLatin1String("jahresvergleich"))
         return QStringLiteral("Unbekannte Auswertung \"%1\" (jahresauswertung oder jahresvergleich).").arg(o.art);
-    QStringList seen;
     QString breite, hoehe, fd;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        QString name = args.at(i);
-        QString value;
-        bool hasValue = false;
-        const qsizetype eq = name.indexOf(QLatin1Char('='));
-        if (name.startsWith(QLatin1String("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            hasValue = true;
-        }
-        if (seen.contains(name))
-            return QStringLiteral("Die Option %1 wurde mehrfach angegeben.").arg(name);
-        seen << name;
-        QString* target = nullptr;
-        if (name == QLatin1String("--jahr"))
-            target = &o.jahr;
-        else if (name == QLatin1String("--buch"))
-            target = &o.buch;
-        else if (name == QLatin1String("--png"))
-            target = &o.png;
-        else if (name == QLatin1String("--daten"))
-            target = &o.daten;
-        else if (name == QLatin1String("--breite"))
-            target = &breite;
-        else if (name == QLatin1String("--hoehe"))
-            target = &hoehe;
-        else if (name == QLatin1String("--passwort-fd"))
-            target = &fd;
-        else
-            return QStringLiteral("Unbekannte Option \"%1\".").arg(name);
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name);
-            value = args.at(++i);
-        }
+    TOptionsArten arten;
+    arten.mitWert = {QStringLiteral("--jahr"),   QStringLiteral("--buch"),  QStringLiteral("--png"),
+                     QStringLiteral("--daten"),  QStringLiteral("--breite"), QStringLiteral("--hoehe"),
+                     QStringLiteral("--passwort-fd")};
+    const QString gelesen = OptionenLesen(args, 1, arten, [&](const QString& name, const QString& value) {
+        QString* target = name == QLatin1String("--jahr")     ? &o.jahr
+                          : name == QLatin1String("--buch")   ? &o.buch
+                          : name == QLatin1String("--png")    ? &o.png
+                          : name == QLatin1String("--daten")  ? &o.daten
+                          : name == QLatin1String("--breite") ? &breite
+                          : name == QLatin1String("--hoehe")  ? &hoehe
+                                                              : &fd;
         *target = value;
-    }
-    if (o.buch.trimmed().isEmpty())
-        return QStringLiteral("Die Option --buch fehlt.");
-    if (o.png.trimmed().isEmpty())
-        return QStringLiteral("Die Option --png fehlt.");
+        return QString();
+    });
+    if (!gelesen.isEmpty())
+        return gelesen;
+    if (const QString fehlt = OptionFehlt(o.buch, "--buch"); !fehlt.isEmpty())
+        return fehlt;
+    if (const QString fehlt = OptionFehlt(o.png, "--png"); !fehlt.isEmpty())
+        return fehlt;
     if (o.art == QLatin1String("jahresauswertung")) {
-        static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
         if (o.jahr.isEmpty())
             return QStringLiteral("Die Option --jahr fehlt.");
-        if (!year.match(o.jahr).hasMatch())
-            return QStringLiteral("Das Jahr \"%1\" ist keine vierstellige Jahreszahl.").arg(o.jahr);
+        if (const QString falsch = JahrPruefen(o.jahr); !falsch.isEmpty())
+            return falsch;
     } else if (!o.jahr.isEmpty()) {
         return QStringLiteral("Die Option --jahr gilt nicht für den Jahresvergleich.");
     }
@@ -118,12 +94,8 @@ QString parse(const QStringList& args, TChartOptionen& o)
     QString problem = size(breite, o.breite, "--breite");
     if (problem.isEmpty())
         problem = size(hoehe, o.hoehe, "--hoehe");
-    if (problem.isEmpty() && !fd.isEmpty()) {
-        bool ok = false;
-        o.passwortFd = fd.toInt(&ok);
-        if (!ok || o.passwortFd < 0)
-            problem = QStringLiteral("Die Option --passwort-fd erwartet eine Nummer.");
-    }
+    if (problem.isEmpty() && !fd.isEmpty())
+        problem = PasswortFdLesen(fd, o.passwortFd);
     return problem;
 }
 
@@ -145,32 +117,27 @@ int RunChartCli(const QStringList& args)
     }
 
     // The look of the chart comes from the program's settings.
-    const TIniFile ini(SettingsFolderPath() + QStringLiteral("Konvix.ini"));
-    AppState state;
-    ReadMainValues(ini, state);
-    TJahresChartOptionen optionen;
-    optionen.View3D = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("View3D"), true);
-    optionen.ShowMarks = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("Marks"), true);
-    optionen.ShowGewinn = ini.ReadBool(QStringLiteral("CHART"), QStringLiteral("Profit"), true);
+    const zb::TChartEinstellungen einstellungen =
+        zb::ChartEinstellungenLesen(TIniFile(SettingsFolderPath() + QStringLiteral("Konvix.ini")));
+    const TJahresChartOptionen optionen {einstellungen.Ansicht.View3D, einstellungen.Ansicht.ShowMarks,
+                                         einstellungen.Ansicht.ShowGewinn};
 
     TChartModel model;
     const int code = MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
-        const QueryResult r = Store().Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"),
-                                            {{QStringLiteral("Name"), o.buch}});
-        if (r.RecordCount() != 1) {
-            fehler(r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(o.buch)
-                               : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(o.buch));
+        QString grund;
+        const QString buchId = BuchSuchen(o.buch, grund);
+        if (buchId.isEmpty()) {
+            fehler(grund);
             return kAufruf;
         }
-        const QString buchId = r.Field(0, QStringLiteral("Buch_ID"));
         const QString name = GetBuchBezeichnung(buchId);
         TChartReihen reihen;
         if (o.art == QLatin1String("jahresauswertung")) {
             LadeMonatsauswertung(buchId, o.jahr.toInt(), reihen);
-            model = MakeJahresChart(name, MonatsChartUntertitel(o.jahr), reihen, optionen, state.waehrung);
+            model = MakeJahresChart(name, MonatsChartUntertitel(o.jahr), reihen, optionen, einstellungen.Waehrung);
         } else {
             LadeJahresvergleich(buchId, zb::Clock::Today().year(), reihen);
-            model = MakeJahresChart(name, VergleichsChartUntertitel(), reihen, optionen, state.waehrung);
+            model = MakeJahresChart(name, VergleichsChartUntertitel(), reihen, optionen, einstellungen.Waehrung);
         }
         return kOk;
     });

@@ -1,6 +1,7 @@
 #include "cli/CliReport.h"
 
 #include "cli/CliBefehle.h"
+#include "cli/CliOptionen.h"
 #include "core/FormatSettings.h"
 #include "core/IniFile.h"
 #include "core/AppState.h"
@@ -65,41 +66,19 @@ QString parse(const QStringList& args, TReportOptionen& o)
         o.mode = rmKategorie;
     else
         return QStringLiteral("Unbekannte Berichtsart \"%1\" (vereinfacht, ausfuehrlich oder kategorien).").arg(art);
-    QStringList seen;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        QString name = args.at(i);
-        QString value;
-        bool hasValue = false;
-        const qsizetype eq = name.indexOf(QLatin1Char('='));
-        if (name.startsWith(QLatin1String("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            hasValue = true;
-        }
-        if (name != QLatin1String("--firma") && seen.contains(name))
-            return QStringLiteral("Die Option %1 wurde mehrfach angegeben.").arg(name);
-        seen << name;
-        if (name == QLatin1String("--steuer") || name == QLatin1String("--sortieren")) {
-            if (hasValue)
-                return QStringLiteral("Die Option %1 hat keinen Wert.").arg(name);
-            (name == QLatin1String("--steuer") ? o.steuer : o.sortieren) = true;
-            continue;
-        }
-        if (name == QLatin1String("--passwort"))
-            return QStringLiteral("Das Passwort wird nie auf der Befehlszeile angegeben (andere Programme könnten es "
-                                  "lesen). Bitte verwenden Sie die Abfrage am Terminal oder --passwort-fd.");
-        static const QStringList mitWert = {QStringLiteral("--buch"), QStringLiteral("--von"),
-                                            QStringLiteral("--bis"),  QStringLiteral("--pdf"),
-                                            QStringLiteral("--daten"), QStringLiteral("--firma"),
-                                            QStringLiteral("--passwort-fd")};
-        if (!mitWert.contains(name))
-            return QStringLiteral("Unbekannte Option \"%1\".").arg(name);
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("Zur Option %1 fehlt der Wert.").arg(name);
-            value = args.at(++i);
-        }
-        if (name == QLatin1String("--buch"))
+    TOptionsArten arten;
+    arten.schalter = {QStringLiteral("--steuer"), QStringLiteral("--sortieren")};
+    arten.mitWert = {QStringLiteral("--buch"),  QStringLiteral("--von"),   QStringLiteral("--bis"),
+                     QStringLiteral("--pdf"),   QStringLiteral("--daten"), QStringLiteral("--firma"),
+                     QStringLiteral("--passwort-fd")};
+    arten.mehrfach = {QStringLiteral("--firma")};
+    arten.passwortAbweisen = true;
+    const QString problem = OptionenLesen(args, 2, arten, [&](const QString& name, const QString& value) {
+        if (name == QLatin1String("--steuer"))
+            o.steuer = true;
+        else if (name == QLatin1String("--sortieren"))
+            o.sortieren = true;
+        else if (name == QLatin1String("--buch"))
             o.buch = value;
         else if (name == QLatin1String("--von"))
             o.von = value;
@@ -112,17 +91,16 @@ QString parse(const QStringList& args, TReportOptionen& o)
         else if (name == QLatin1String("--firma")) {
             o.firma << value;
             o.firmaGegeben = true;
-        } else {
-            bool ok = false;
-            o.passwortFd = value.toInt(&ok);
-            if (!ok || o.passwortFd < 0)
-                return QStringLiteral("Die Option --passwort-fd erwartet eine Nummer.");
-        }
-    }
+        } else
+            return PasswortFdLesen(value, o.passwortFd);
+        return QString();
+    });
+    if (!problem.isEmpty())
+        return problem;
     for (const auto& [value, option] : {std::pair{o.buch, "--buch"}, std::pair{o.von, "--von"},
                                         std::pair{o.bis, "--bis"}, std::pair{o.pdf, "--pdf"}})
-        if (value.trimmed().isEmpty())
-            return QStringLiteral("Die Option %1 fehlt.").arg(QLatin1String(option));
+        if (const QString fehlt = OptionFehlt(value, option); !fehlt.isEmpty())
+            return fehlt;
     if (o.sortieren && o.mode != rmDetail)
         return QStringLiteral("Die Option --sortieren gilt nur für den Bericht \"ausfuehrlich\".");
     return QString();
@@ -160,14 +138,12 @@ int RunReportCli(const QStringList& args)
     request.waehrung = settings.waehrung;
 
     return MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
-        const QueryResult r = Store().Query(
-            QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Bezeichnung=:Name"), {{QStringLiteral("Name"), o.buch}});
-        if (r.RecordCount() != 1) {
-            meldung(r.IsEmpty() ? QStringLiteral("Das Zahlbord \"%1\" wurde nicht gefunden.").arg(o.buch)
-                                : QStringLiteral("Es gibt mehrere Zahlborde mit dem Namen \"%1\".").arg(o.buch));
+        QString fehler;
+        const QString buchId = BuchSuchen(o.buch, fehler);
+        if (buchId.isEmpty()) {
+            meldung(fehler);
             return kAufruf;
         }
-        const QString buchId = r.Field(0, QStringLiteral("Buch_ID"));
         // Without --firma the header carries the book's own company, as
         // the report page suggests it.
         if (!o.firmaGegeben)

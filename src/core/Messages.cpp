@@ -26,9 +26,12 @@ TModalResult Present(const MessageRequest& request)
     return defaultAnswer(request.buttons);
 }
 
-QString choose(const FileDialogRequest& request)
+QString choose(FileDialogRequest request, int* chosenFilter = nullptr)
 {
-    return g_presenter ? g_presenter->ChooseFile(request) : QString();
+    const QString path = g_presenter ? g_presenter->ChooseFile(request) : QString();
+    if (chosenFilter)
+        *chosenFilter = path.isEmpty() ? 0 : request.chosenFilterIndex;
+    return path;
 }
 } // namespace
 
@@ -169,9 +172,9 @@ QString ChooseOpenFile(const QString& title, const QString& startFolder, const Q
 }
 
 QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,
-                       const QString& defaultName)
+                       const QString& defaultName, int* chosenFilter)
 {
-    return choose({FileDialogRequest::Kind::Save, title, startFolder, filter, defaultName});
+    return choose({FileDialogRequest::Kind::Save, title, startFolder, filter, defaultName}, chosenFilter);
 }
 
 QString ChooseFolder(const QString& title, const QString& startFolder)

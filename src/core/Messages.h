@@ -43,14 +43,18 @@ struct FileDialogRequest {
     QString filter;                  // "Text (*.x)|*.x" form, as the program writes it
     QString defaultName;
     int filterIndex = 1;             // the filter shown first, counted from 1
+    // Answer: the filter chosen when the dialog was closed with a file,
+    // counted from 1; 0 when there is none or it is not known.
+    int chosenFilterIndex = 0;
 };
 
 class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual TModalResult Present(const MessageRequest& request) = 0;
-    // Returns the chosen path, or empty text when cancelled.
-    virtual QString ChooseFile(const FileDialogRequest& request) = 0;
+    // Returns the chosen path, or empty text when cancelled, and sets the
+    // request's chosenFilterIndex.
+    virtual QString ChooseFile(FileDialogRequest& request) = 0;
 };
 
 class SoundPlayer {
@@ -103,8 +107,10 @@ void ShowStoreError(const zb::EStoreError& error, const QString& headline = QStr
 
 QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter,
                        int filterIndex = 1);
+// chosenFilter (when given) gets the filter the user chose, counted from 1,
+// or 0 when the dialog was cancelled or could not tell.
 QString ChooseSaveFile(const QString& title, const QString& startFolder, const QString& filter,
-                       const QString& defaultName = QString());
+                       const QString& defaultName = QString(), int* chosenFilter = nullptr);
 QString ChooseFolder(const QString& title, const QString& startFolder);
 
 // Application title used by the plain message box.

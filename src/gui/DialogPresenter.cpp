@@ -101,8 +101,9 @@ TModalResult DialogPresenter::Present(const MessageRequest& request)
     return escape ? escapeResult : TModalResult::mrCancel;
 }
 
-QString DialogPresenter::ChooseFile(const FileDialogRequest& request)
+QString DialogPresenter::ChooseFile(FileDialogRequest& request)
 {
+    request.chosenFilterIndex = 0;
     QFileDialog dialog(DialogParent());
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
@@ -138,23 +139,37 @@ QString DialogPresenter::ChooseFile(const FileDialogRequest& request)
     dialog.setWindowTitle(title);
     if (!request.startFolder.isEmpty())
         dialog.setDirectory(request.startFolder);
+    QStringList filters;
     if (request.kind != FileDialogRequest::Kind::Folder) {
         const QString filter = ToQtFileFilter(request.filter);
         if (!filter.isEmpty()) {
-            const QStringList filters = filter.split(QStringLiteral(";;"));
+            filters = filter.split(QStringLiteral(";;"));
             dialog.setNameFilters(filters);
             if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
                 dialog.selectNameFilter(filters.at(request.filterIndex - 1));
         }
     }
     if (request.kind == FileDialogRequest::Kind::Save) {
-        // A name typed without extension gets the one of the first filter.
+        // A name typed without extension gets the one of the filter shown,
+        // at first the preselected one, then the one the user picks.
         const QStringList fields = request.filter.split(QLatin1Char('|'));
-        if (fields.size() > 1) {
-            const QString first = fields.at(1).split(QLatin1Char(';')).first().trimmed();
+        auto suffixOf = [fields](qsizetype index) {
+            const qsizetype field = 2 * index + 1;
+            if (index < 0 || field >= fields.size())
+                return QString();
+            const QString first = fields.at(field).split(QLatin1Char(';')).first().trimmed();
             if (first.startsWith(QLatin1String("*.")) && !first.mid(2).contains(QLatin1Char('*')))
-                dialog.setDefaultSuffix(first.mid(2));
-        }
+                return first.mid(2);
+            return QString();
+        };
+        const bool preselected = request.filterIndex >= 1 && request.filterIndex <= filters.size();
+        dialog.setDefaultSuffix(suffixOf(preselected ? request.filterIndex - 1 : 0));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &filters, suffixOf](const QString& f) {
+                             const qsizetype index = filters.indexOf(f);
+                             if (index >= 0)
+                                 dialog.setDefaultSuffix(suffixOf(index));
+                         });
         if (!request.defaultName.isEmpty())
             dialog.selectFile(request.defaultName);
     }
@@ -162,5 +177,8 @@ QString DialogPresenter::ChooseFile(const FileDialogRequest& request)
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen.first());
+    if (chosen.isEmpty())
+        return QString();
+    request.chosenFilterIndex = int(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    return QDir::toNativeSeparators(chosen.first());
 }

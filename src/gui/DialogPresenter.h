@@ -12,7 +12,7 @@ class QWidget;
 class DialogPresenter : public zb::MessagePresenter {
 public:
     zb::TModalResult Present(const zb::MessageRequest& request) override;
-    QString ChooseFile(const zb::FileDialogRequest& request) override;
+    QString ChooseFile(zb::FileDialogRequest& request) override;
 
     // The icon a request is shown with.
     static QMessageBox::Icon IconFor(const zb::MessageRequest& request);

@@ -2,6 +2,7 @@
 // usage errors, export and import, backup, the instance lock, and a
 // protected database that is never left decrypted.
 
+#include "CliRun.h"
 #include "TestMain.h"
 
 #include "core/Folders.h"
@@ -11,40 +12,13 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
-#include <unistd.h>
 
 using namespace zb;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    // A session of its own: no controlling terminal to ask a password on.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral(ZB_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Run r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -112,6 +86,34 @@ private slots:
                                                     << "Die Option --jahr gilt nicht für den Befehl sichern.";
         QTest::newRow("twice") << QStringList{"sichern", "--ziel", "a", "--ziel=b"}
                                << "Die Option --ziel wurde mehrfach angegeben.";
+        // The option reader the report and chart commands share with these.
+        QTest::newRow("switch with a value") << QStringList{"sichern", "--ziel", "a", "--dokumente=ja"}
+                                             << "Die Option --dokumente hat keinen Wert.";
+        QTest::newRow("descriptor checked at once") << QStringList{"info", "--passwort-fd", "x", "--schnell"}
+                                                    << "Die Option --passwort-fd erwartet eine Nummer.";
+        const QStringList report = {"report", "vereinfacht", "--buch", "Laden", "--von", "01.01.2024", "--bis",
+                                    "31.12.2024"};
+        QTest::newRow("report: company lines repeat") << report + QStringList{"--firma", "A", "--firma=B"}
+                                                      << "Die Option --pdf fehlt.";
+        QTest::newRow("report: book twice") << report + QStringList{"--buch=Werkstatt", "--pdf", "a.pdf"}
+                                            << "Die Option --buch wurde mehrfach angegeben.";
+        QTest::newRow("report: switch with a value") << report + QStringList{"--steuer=1", "--pdf", "a.pdf"}
+                                                     << "Die Option --steuer hat keinen Wert.";
+        QTest::newRow("report: password") << report + QStringList{"--passwort=x"}
+                                          << "Das Passwort wird nie auf der Befehlszeile angegeben";
+        QTest::newRow("report: value missing") << report + QStringList{"--pdf"} << "Zur Option --pdf fehlt der Wert.";
+        const QStringList chart = {"chart", "jahresvergleich", "--buch", "Laden", "--png", "a.png"};
+        QTest::newRow("chart: password is unknown") << chart + QStringList{"--passwort", "x"}
+                                                    << "Unbekannte Option \"--passwort\".";
+        QTest::newRow("chart: descriptor checked last") << chart + QStringList{"--passwort-fd", "x", "--hoehe", "5"}
+                                                        << "Die Option --hoehe erwartet eine Pixelzahl von 100 bis 10000.";
+        QTest::newRow("chart: bad descriptor") << chart + QStringList{"--passwort-fd=x"}
+                                               << "Die Option --passwort-fd erwartet eine Nummer.";
+        QTest::newRow("chart: twice") << chart + QStringList{"--png", "b.png"}
+                                      << "Die Option --png wurde mehrfach angegeben.";
+        QTest::newRow("chart: three-digit year")
+            << QStringList{"chart", "jahresauswertung", "--jahr", "202", "--buch", "Laden", "--png", "a.png"}
+            << "Das Jahr \"202\" ist keine vierstellige Jahreszahl.";
     }
     void usageErrors()
     {
@@ -275,23 +277,11 @@ private slots:
         QVERIFY(DBEncrypt(dbFile(), "geheim"));
         const QByteArray encrypted = readAll(dbFile());
         QProcess p;
-        p.setChildProcessModifier([] { ::setsid(); });
-        p.start(QStringLiteral(ZB_CLI_PATH), {"info", "--passwort-fd", "0"});
-        QVERIFY(p.waitForStarted());
-        p.write("geheim\n");
-        p.closeWriteChannel();
+        QVERIFY(startCli(p, {"info", "--passwort-fd", "0"}, "geheim\n"));
         const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-        bool signalled = false;
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
-            QCoreApplication::processEvents();
-            if (!runtime.entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty()) {
-                signalled = ::kill(pid_t(p.processId()), SIGTERM) == 0;
-                break;
-            }
-            QThread::usleep(200);
-        }
+        const bool signalled = signalWhen(p, SIGTERM, [&] {
+            return !runtime.entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+        });
         QVERIFY(p.waitForFinished(30000));
         if (!signalled)
             QSKIP("the run ended before the signal could be sent");

@@ -2,6 +2,7 @@
 // on a data directory given with --daten: one statement written as PDF,
 // and each refusal with its German message.
 
+#include "CliRun.h"
 #include "TestMain.h"
 
 #include "core/store/DBCrypt.h"
@@ -9,39 +10,13 @@
 #include "core/store/SqliteDb.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
-#include <unistd.h>
 
 using namespace zb;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start(QStringLiteral(ZB_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    Run r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QString pdfText(const QString& file, bool layout = false)
 {
@@ -189,22 +164,8 @@ private slots:
         QVERIFY2(scratchLeft().isEmpty(), qPrintable(scratchLeft().join(", ")));
 
         QProcess p;
-        p.setChildProcessModifier([] { ::setsid(); });
-        p.start(QStringLiteral(ZB_CLI_PATH), QStringList(args) << "--buch" << "Laden");
-        QVERIFY(p.waitForStarted());
-        p.write("geheim\n");
-        p.closeWriteChannel();
-        bool signalled = false;
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
-            QCoreApplication::processEvents();
-            if (!scratchLeft().isEmpty()) {
-                signalled = ::kill(pid_t(p.processId()), SIGINT) == 0;
-                break;
-            }
-            QThread::usleep(200);
-        }
+        QVERIFY(startCli(p, QStringList(args) << "--buch" << "Laden", "geheim\n"));
+        const bool signalled = signalWhen(p, SIGINT, [] { return !scratchLeft().isEmpty(); });
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(readAll(db), encrypted);
         QVERIFY2(scratchLeft().isEmpty(), qPrintable(scratchLeft().join(", ")));

@@ -2,6 +2,7 @@
 // a chart written as PNG of the asked size, and a refusal with its German
 // message.
 
+#include "CliRun.h"
 #include "TestMain.h"
 
 #include "core/Folders.h"
@@ -13,29 +14,6 @@
 #include <QTemporaryDir>
 
 using namespace zb;
-
-namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZB_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Run r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-} // namespace
 
 class TestCliChart : public QObject {
     Q_OBJECT

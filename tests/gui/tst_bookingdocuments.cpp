@@ -3,6 +3,7 @@
 // dialog (stored relative with "\"), opening with the faked opener, the
 // question when the file is gone, removing, and the dialog's settings.
 
+#include "DocumentsFixture.h"
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
@@ -35,35 +36,12 @@ const QString kBuch = QStringLiteral("RB00000001");
 const QString kOhne = QStringLiteral("BU00000001");   // no document
 const QString kMit = QStringLiteral("BU00000002");    // Belege\2023\jan.pdf
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
 void insertBuchung(const QString& id, const QString& nummer, const QString& dokument)
 {
     Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,Kategorie,"
                                 "Beleg,Betrag,Steuer,Buchungsart,Storno,Dokument) VALUES (:Id,:Buch,:Nr,'2010-03-01',"
                                 "'Miete','Raum','','10.00','19.00',2,0,:Dok)"),
                  {{"Id", id}, {"Buch", kBuch}, {"Nr", nummer}, {"Dok", dokument}});
-}
-
-template <typename Dlg>
-void whenShown(std::function<void(Dlg*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dlg);
-        }
-    });
-    timer->start();
 }
 
 int rowOf(const TQVTFilesListViewEx* list, const QString& name)
@@ -76,16 +54,10 @@ int rowOf(const TQVTFilesListViewEx* list, const QString& name)
 
 } // namespace
 
-class TestBookingDocuments : public QObject {
+class TestBookingDocuments : public QObject, private DocumentsFixture {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
-    QStringList m_opened;
     std::unique_ptr<TFrame_Buchen> m_page;
-
-    QString root() const { return m_dir.path() + QStringLiteral("/Dokumente/"); }
-    QString book() const { return root() + QStringLiteral("Handel/"); }
 
     TFrame_Buchen* openPage()
     {
@@ -108,37 +80,18 @@ class TestBookingDocuments : public QObject {
 private slots:
     void init()
     {
-        ResetProgramGlobals();
-        SetMessagePresenter(&m_messages);
-        QDir(m_dir.path()).removeRecursively();
-        const QString db = m_dir.path() + QStringLiteral("/t.dbs");
-        QDir().mkpath(m_dir.path());
-        Store().Open(db);
-        QVERIFY(CreateTables());
+        openFixture(kBuch, QStringLiteral("2010"));
         CreateIndexes();
-        Store().Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID,Bezeichnung,Startjahr) VALUES (:Id,'Handel','2010')"),
-                     {{"Id", kBuch}});
         insertBuchung(kOhne, QStringLiteral("20100001"), QString(QLatin1String("")));
         insertBuchung(kMit, QStringLiteral("20100002"), QStringLiteral("Belege\\2023\\jan.pdf"));
         writeText(book() + QStringLiteral("Belege/2023/jan.pdf"), "jan");
         writeText(book() + QStringLiteral("Belege/feb.pdf"), "feb");
         writeText(book() + QStringLiteral("oben.pdf"), "oben");
-        App().CurrentBuchID = kBuch;
-        App().documentsRoot = root();
-        App().settingsFile = m_dir.path() + QStringLiteral("/Konvix.ini");
-        m_opened.clear();
-        SetFileOpener([this](const QString& path) {
-            m_opened << path;
-            return true;
-        });
     }
     void cleanup()
     {
         m_page.reset();
-        QVERIFY(m_messages.VerifyDone());
-        m_messages.ClearRecord();
-        SetFileOpener({});
-        Store().Close();
+        closeFixture();
     }
 
     void newBooking_asksToSaveFirst()

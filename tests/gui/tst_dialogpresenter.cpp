@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace zb;
@@ -236,6 +239,53 @@ private slots:
         QCOMPARE(chosen, QString());
         QCOMPARE(filters.size(), 2);
         QCOMPARE(selected, filters.value(1));
+    }
+
+    // The save dialog tells which filter the user left chosen, and a name
+    // typed without extension gets the extension of that filter.
+    void saveDialogReportsChosenFilter_data()
+    {
+        QTest::addColumn<int>("downPresses");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("first filter kept") << 0 << "beleg" << "beleg.jpg" << 1;
+        QTest::newRow("last filter chosen") << 2 << "beleg" << "beleg.pdf" << 3;
+        QTest::newRow("second filter, own extension") << 1 << "beleg.png" << "beleg.png" << 2;
+    }
+    void saveDialogReportsChosenFilter()
+    {
+        QFETCH(int, downPresses);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(int, chosen);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        bool shown = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) {
+                dialog->reject();
+                return;
+            }
+            for (int i = 0; i < downPresses; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            name->setText(typed);
+            static_cast<QDialog*>(dialog)->accept();   // as the Save button does
+        });
+        int filter = -1;
+        const QString path = ChooseSaveFile(QStringLiteral("Speichern unter..."), folder.path(),
+                                            QStringLiteral("JPG - JPG Image|*.jpg|BMP - Windows Bitmap|*.bmp|"
+                                                           "PDF - Portable Document Format|*.pdf"),
+                                            QString(), &filter);
+        QVERIFY(shown);
+        QCOMPARE(path, QDir::toNativeSeparators(folder.filePath(written)));
+        QCOMPARE(filter, chosen);
     }
 
     void lineBreaksShownAsLines()

@@ -4,6 +4,7 @@
 // opening through a faked opener), and the page's folder and file commands
 // with every refusal and message.
 
+#include "DocumentsFixture.h"
 #include "Keys.h"
 #include "RecordingPresenter.h"
 #include "TestMain.h"
@@ -38,25 +39,6 @@ using namespace zb;
 namespace {
 
 const QString kBuch = QStringLiteral("RB00000001");
-
-void writeFile(const QString& path, qint64 size, const QDateTime& modified = {})
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray(size, 'x'));
-    QVERIFY(f.flush());   // a later flush would set the time again
-    if (modified.isValid())
-        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
-void writeText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -96,22 +78,6 @@ int rowOf(const TQVTFilesListViewEx* list, const QString& name)
     return int(names(list).indexOf(name));
 }
 
-// Runs act on the next modal dialog of type Dlg once it is shown.
-template <typename Dlg>
-void whenShown(std::function<void(Dlg*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dlg);
-        }
-    });
-    timer->start();
-}
-
 // The folder dialog: types name (key by key), ticks "Neuer Hauptordner"
 // when asked, saves; a refused name leaves the dialog open and is cancelled.
 void answerOrdner(const QString& name, bool haupt = false, bool typed = true)
@@ -134,16 +100,10 @@ void answerOrdner(const QString& name, bool haupt = false, bool typed = true)
 
 } // namespace
 
-class TestDocumentsPage : public QObject {
+class TestDocumentsPage : public QObject, private DocumentsFixture {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
-    QStringList m_opened;
     std::unique_ptr<TFrame_Dateien> m_page;
-
-    QString root() const { return m_dir.path() + QStringLiteral("/Dokumente/"); }
-    QString book() const { return root() + QStringLiteral("Handel/"); }
 
     // Belege/2022, Belege/2023, Verträge, a dot folder and files of several
     // kinds and sizes in Belege, each with its own time.
@@ -182,34 +142,11 @@ class TestDocumentsPage : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        ResetProgramGlobals();
-        SetMessagePresenter(&m_messages);
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(root());
-        const QString db = m_dir.path() + QStringLiteral("/t.dbs");
-        QFile::remove(db);
-        Store().Open(db);
-        QVERIFY(CreateTables());
-        Store().Exec(QStringLiteral("INSERT INTO tab_buecher (Buch_ID,Bezeichnung,Startjahr) VALUES (:Id,'Handel','2023')"),
-                     {{"Id", kBuch}});
-        App().CurrentBuchID = kBuch;
-        App().documentsRoot = root();
-        App().settingsFile = m_dir.path() + QStringLiteral("/Konvix.ini");
-        m_opened.clear();
-        SetFileOpener([this](const QString& path) {
-            m_opened << path;
-            return true;
-        });
-    }
+    void init() { openFixture(kBuch, QStringLiteral("2023")); }
     void cleanup()
     {
         m_page.reset();
-        QVERIFY(m_messages.VerifyDone());
-        m_messages.ClearRecord();
-        SetFileOpener({});
-        Store().Close();
+        closeFixture();
     }
 
     // ---- folder tree

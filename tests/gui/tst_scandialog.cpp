@@ -332,23 +332,30 @@ private slots:
 
     void saveNames_data()
     {
+        QTest::addColumn<int>("filter");   // chosen in the file dialog, from 1; 0 leaves the first
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("no extension") << "beleg" << "beleg.jpg" << QByteArray("jpeg");
-        QTest::newRow("capital JPG") << "beleg.JPG" << "beleg.JPG" << QByteArray("jpeg");
-        QTest::newRow("jpeg") << "beleg.jpeg" << "beleg.jpeg.jpg" << QByteArray("jpeg");
-        QTest::newRow("bmp") << "beleg.bmp" << "beleg.bmp" << QByteArray("bmp");
-        QTest::newRow("png") << "beleg.PNG" << "beleg.PNG" << QByteArray("png");
+        QTest::newRow("no extension") << 0 << "beleg" << "beleg.jpg" << QByteArray("jpeg");
+        QTest::newRow("capital JPG") << 0 << "beleg.JPG" << "beleg.JPG" << QByteArray("jpeg");
+        QTest::newRow("jpeg") << 0 << "beleg.jpeg" << "beleg.jpeg.jpg" << QByteArray("jpeg");
+        QTest::newRow("bmp") << 2 << "beleg.bmp" << "beleg.bmp" << QByteArray("bmp");
+        QTest::newRow("png") << 3 << "beleg.PNG" << "beleg.PNG" << QByteArray("png");
+        // The chosen entry decides, not the extension typed.
+        QTest::newRow("png name under JPG") << 0 << "beleg.png" << "beleg.png.jpg" << QByteArray("jpeg");
+        QTest::newRow("jpg name under BMP") << 2 << "beleg.jpg" << "beleg.jpg.bmp" << QByteArray("bmp");
+        QTest::newRow("no extension under PNG") << 3 << "beleg" << "beleg.png" << QByteArray("png");
+        QTest::newRow("JPG chosen again") << 1 << "beleg.bmp" << "beleg.bmp.jpg" << QByteArray("jpeg");
     }
     void saveNames()
     {
+        QFETCH(int, filter);
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(QByteArray, format);
         RecordingPresenter messages;
         auto dialog = OpenWithPage();
-        messages.ExpectFile(FFolder.filePath(typed));
+        messages.ExpectFile(FFolder.filePath(typed), filter);
         QTest::mouseClick(Button(dialog.get(), "Button_Save"), Qt::LeftButton);
         QVERIFY(messages.VerifyDone());
         const FileDialogRequest& request = messages.FileRequests().last();
@@ -425,7 +432,7 @@ private slots:
         RecordingPresenter messages;
         auto dialog = OpenWithPage();
         TypeInto(Child<QLineEdit>(dialog.get(), "Edit_Width"), QStringLiteral("200"));
-        messages.ExpectFile(FFolder.filePath(QStringLiteral("seite.pdf")));
+        messages.ExpectFile(FFolder.filePath(QStringLiteral("seite.pdf")), 4);
         QTest::mouseClick(Button(dialog.get(), "Button_Save"), Qt::LeftButton);
         QVERIFY(messages.VerifyDone());
         QVERIFY(dialog->ScanFileSaveChange);
@@ -466,7 +473,7 @@ private slots:
         auto dialog = OpenWithPage();
         TypeInto(Child<QLineEdit>(dialog.get(), "Edit_Width"), width);
         if (!name.isEmpty())
-            messages.ExpectFile(FFolder.filePath(name));
+            messages.ExpectFile(FFolder.filePath(name), 4);   // under the PDF entry
         messages.Expect(message);
         QTest::mouseClick(Button(dialog.get(), "Button_Save"), Qt::LeftButton);
         QVERIFY(messages.VerifyDone());

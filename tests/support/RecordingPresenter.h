@@ -47,8 +47,9 @@ public:
     {
         FExpected.enqueue({part, true, answer});
     }
-    // The next file dialog; the user picks path (empty: cancels).
-    void ExpectFile(const QString& path) { FFileAnswers.enqueue(path); }
+    // The next file dialog; the user picks path (empty: cancels) under the
+    // filter numbered filter from 1 (0: leaves the preselected one).
+    void ExpectFile(const QString& path, int filter = 0) { FFileAnswers.enqueue({path, filter}); }
     // A box that a test machine may or may not show (no printer, no help
     // file), any number of times, at any point; answered with its usual
     // button (OK, else No, else Cancel). Not recorded.
@@ -116,14 +117,18 @@ public:
         return next.answer;
     }
 
-    QString ChooseFile(const zb::FileDialogRequest& request) override
+    QString ChooseFile(zb::FileDialogRequest& request) override
     {
+        request.chosenFilterIndex = 0;
         FFileRequests.append(request);
         if (FFileAnswers.isEmpty()) {
             Fail(QStringLiteral("unexpected file dialog: \"%1\"").arg(request.title));
             return QString();
         }
-        return FFileAnswers.dequeue();
+        const FileAnswer answer = FFileAnswers.dequeue();
+        if (!answer.path.isEmpty())
+            request.chosenFilterIndex = answer.filter > 0 ? answer.filter : request.filterIndex;
+        return answer.path;
     }
 
 private:
@@ -168,13 +173,17 @@ private:
         QStringList out;
         for (const Expectation& e : FExpected)
             out << (e.part ? QStringLiteral("...%1...").arg(e.text) : e.text);
-        for (const QString& f : FFileAnswers)
-            out << QStringLiteral("file dialog answered \"%1\"").arg(f);
+        for (const FileAnswer& f : FFileAnswers)
+            out << QStringLiteral("file dialog answered \"%1\"").arg(f.path);
         return out;
     }
 
     QQueue<Expectation> FExpected;
-    QQueue<QString> FFileAnswers;
+    struct FileAnswer {
+        QString path;
+        int filter = 0;
+    };
+    QQueue<FileAnswer> FFileAnswers;
     QStringList FAllowed;
     QList<zb::MessageRequest> FMessages;
     QList<zb::FileDialogRequest> FFileRequests;

@@ -20,6 +20,17 @@ QString SaveFilter()
                           "PNG - Portable Network Graphics|*.png|PDF - Portable Document Format|*.pdf");
 }
 
+TScanFormat FormatOfFilter(int index, TScanFormat fallback)
+{
+    switch (index) {
+    case 1: return TScanFormat::sfJpg;
+    case 2: return TScanFormat::sfBmp;
+    case 3: return TScanFormat::sfPng;
+    case 4: return TScanFormat::sfPdf;
+    default: return fallback;
+    }
+}
+
 QString FormatExtension(TScanFormat format)
 {
     switch (format) {

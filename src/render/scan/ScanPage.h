@@ -14,6 +14,9 @@ namespace ScanPage {
 
 // The filter of the save dialog, entries in TScanFormat order.
 QString SaveFilter();
+// The format of filter entry index (counted from 1); fallback for any
+// other number (0: the dialog could not tell).
+TScanFormat FormatOfFilter(int index, TScanFormat fallback);
 // ".jpg", ".bmp", ".png" or ".pdf".
 QString FormatExtension(TScanFormat format);
 // The entry whose extension the name carries (compared in lower case);

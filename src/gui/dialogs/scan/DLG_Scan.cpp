@@ -354,14 +354,17 @@ void TDLG_Scan::Button_SaveClick()
         return;
     }
 
-    QString fileName = ChooseSaveFile(QStringLiteral("Speichern unter..."), FOrdnerName, ScanPage::SaveFilter());
+    int chosenFilter = 0;
+    QString fileName = ChooseSaveFile(QStringLiteral("Speichern unter..."), FOrdnerName, ScanPage::SaveFilter(),
+                                      QString(), &chosenFilter);
     if (fileName.isEmpty()) {
         ScanFileSaveChange = false;
         return;
     }
-    // The file dialog answers with the name only: the format is the one the
-    // name names, else the preselected first entry (JPG).
-    const TScanFormat format = ScanPage::FormatOfName(fileName, TScanFormat::sfJpg);
+    // The chosen filter entry decides the format; only when the dialog
+    // cannot tell, the name's own extension does (else JPG, the first).
+    const TScanFormat format =
+        ScanPage::FormatOfFilter(chosenFilter, ScanPage::FormatOfName(fileName, TScanFormat::sfJpg));
     fileName = QDir::toNativeSeparators(ScanPage::SaveName(fileName, format));
 
     const ScanPage::TSizeCheck formatCheck = ScanPage::CheckSize(width, height, format);

@@ -3,10 +3,12 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/IniFile.h"
+#include "core/charts/ChartSettings.h"
 #include "core/Messages.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/SnapLine.h"
 #include "gui/controls/VGradPanel.h"
+#include "gui/pages/PageBars.h"
 #include "gui/pages/charts/ChartView.h"
 #include "gui/pages/reports/DLG_Print.h"
 #include "gui/pages/reports/PrinterChoice.h"
@@ -29,7 +31,6 @@
 using namespace zb;
 
 namespace {
-const QString kSection = QStringLiteral("CHART");
 constexpr int kJahrPanelWidth = 80;
 constexpr int kJahrRowHeight = 20;
 
@@ -61,10 +62,10 @@ TFrame_Charts::TFrame_Charts(QWidget* parent, TChartMode mode, const QString& bu
     VGradPanel_Status_Printer->SetCaption(PrinterStatusText());
 
     if (!App().settingsFile.isEmpty()) {
-        const TIniFile ini(App().settingsFile);
-        FView3D = ini.ReadBool(kSection, QStringLiteral("View3D"), true);
-        FShowMarks = ini.ReadBool(kSection, QStringLiteral("Marks"), true);
-        FShowGewinn = ini.ReadBool(kSection, QStringLiteral("Profit"), true);
+        const zb::TChartAnsicht ansicht = zb::ChartEinstellungenLesen(TIniFile(App().settingsFile)).Ansicht;
+        FView3D = ansicht.View3D;
+        FShowMarks = ansicht.ShowMarks;
+        FShowGewinn = ansicht.ShowGewinn;
     }
     Chart1->Model().View3D = FView3D;
     Chart1->Model().ShowMarks = FShowMarks;
@@ -85,9 +86,7 @@ TFrame_Charts::~TFrame_Charts()
     if (App().settingsFile.isEmpty())
         return;
     TIniFile ini(App().settingsFile);
-    ini.WriteBool(kSection, QStringLiteral("View3D"), FView3D);
-    ini.WriteBool(kSection, QStringLiteral("Marks"), FShowMarks);
-    ini.WriteBool(kSection, QStringLiteral("Profit"), FShowGewinn);
+    zb::ChartAnsichtSchreiben(ini, {FView3D, FShowMarks, FShowGewinn});
 }
 
 void TFrame_Charts::BuildControls()
@@ -96,34 +95,18 @@ void TFrame_Charts::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    VGradPanel_Charts = new TVGradPanel(this);
-    VGradPanel_Charts->setObjectName(QStringLiteral("VGradPanel_Charts"));
-    QFont titleFont = VGradPanel_Charts->font();
-    titleFont.setPointSize(16);
-    VGradPanel_Charts->setFont(titleFont);
+    VGradPanel_Charts = MakePageTitle(this, QStringLiteral("VGradPanel_Charts"));
     layout->addWidget(VGradPanel_Charts);
 
-    auto* toolBar = new QWidget(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar_Charts"));
-    auto* toolLayout = new QHBoxLayout(toolBar);
-    toolLayout->setContentsMargins(4, 2, 4, 2);
-    toolLayout->setSpacing(4);
-    auto makeButton = [&](const char* name, const QString& caption, const QString& hint) {
-        auto* button = new QToolButton(toolBar);
-        button->setObjectName(QLatin1String(name));
-        button->setText(caption);
-        button->setToolTip(hint);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        toolLayout->addWidget(button);
-        return button;
-    };
-    TB_Print = makeButton("TB_Print", QStringLiteral("Drucken"), QStringLiteral("Drucken (Strg+D)"));
-    TB_Copy = makeButton("TB_Copy", QStringLiteral("Kopieren"), QStringLiteral("Kopieren (Strg+C)"));
-    TB_Chart_Ansicht = makeButton("TB_Chart_Ansicht", QStringLiteral("Ansicht"), QStringLiteral("Ansicht (Strg+A)"));
-    TB_Close = makeButton("TB_Close", QStringLiteral("Schließen"), QStringLiteral("Druckvorschau schließen (Esc)"));
-    toolLayout->addStretch(1);
-    layout->addWidget(toolBar);
+    TPageToolBar toolBar(this, QStringLiteral("ToolBar_Charts"), 4);
+    TB_Print = toolBar.AddButton("TB_Print", QStringLiteral("Drucken"), QStringLiteral("Drucken (Strg+D)"));
+    TB_Copy = toolBar.AddButton("TB_Copy", QStringLiteral("Kopieren"), QStringLiteral("Kopieren (Strg+C)"));
+    TB_Chart_Ansicht =
+        toolBar.AddButton("TB_Chart_Ansicht", QStringLiteral("Ansicht"), QStringLiteral("Ansicht (Strg+A)"));
+    TB_Close =
+        toolBar.AddButton("TB_Close", QStringLiteral("Schließen"), QStringLiteral("Druckvorschau schließen (Esc)"));
+    toolBar.Finish();
+    layout->addWidget(toolBar.Bar());
 
     PopupMenu_Charts_Ansicht = new QMenu(this);
     PopupMenu_Charts_Ansicht->setObjectName(QStringLiteral("PopupMenu_Charts_Ansicht"));
@@ -174,19 +157,10 @@ void TFrame_Charts::BuildControls()
     body->addWidget(Chart1, 1);
     layout->addLayout(body, 1);
 
-    auto* status = new QWidget(this);
-    status->setObjectName(QStringLiteral("Panel_Status"));
-    auto* statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(1);
-    VGradPanel_Status_Printer = new TVGradPanel(status);
-    VGradPanel_Status_Printer->setObjectName(QStringLiteral("VGradPanel_Status_Printer"));
-    VGradPanel_Status_Info = new TVGradPanel(status);
-    VGradPanel_Status_Info->setObjectName(QStringLiteral("VGradPanel_Status_Info"));
-    VGradPanel_Status_Info->SetCaption(QStringLiteral("Grafische Auswertung"));
-    statusLayout->addWidget(VGradPanel_Status_Printer);
-    statusLayout->addWidget(VGradPanel_Status_Info, 1);
-    layout->addWidget(status);
+    const TPageStatusBar status = MakePageStatusBar(this, QStringLiteral("Grafische Auswertung"));
+    VGradPanel_Status_Printer = status.Printer;
+    VGradPanel_Status_Info = status.Info;
+    layout->addWidget(status.Panel);
 }
 
 void TFrame_Charts::FillJahrList()

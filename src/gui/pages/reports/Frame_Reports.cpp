@@ -7,6 +7,7 @@
 #include "core/store/StoreError.h"
 #include "gui/controls/SnapLine.h"
 #include "gui/controls/VGradPanel.h"
+#include "gui/pages/PageBars.h"
 #include "gui/pages/reports/DLG_Print.h"
 #include "gui/pages/reports/PrinterChoice.h"
 #include "gui/pages/reports/ReportPreview.h"
@@ -143,50 +144,31 @@ void TFrame_Reports::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    VGradPanel_Reports = new TVGradPanel(this);
-    VGradPanel_Reports->setObjectName(QStringLiteral("VGradPanel_Reports"));
-    QFont titleFont = VGradPanel_Reports->font();
-    titleFont.setPointSize(16);
-    VGradPanel_Reports->setFont(titleFont);
+    VGradPanel_Reports = MakePageTitle(this, QStringLiteral("VGradPanel_Reports"));
     VGradPanel_Reports->SetCaption(QStringLiteral("Einnahme-Überschuss-Rechnung (EÜR)"));
     layout->addWidget(VGradPanel_Reports);
 
-    auto* toolBar = new QWidget(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar_Seite"));
-    auto* tools = new QHBoxLayout(toolBar);
-    tools->setContentsMargins(4, 2, 4, 2);
-    tools->setSpacing(2);
-    auto button = [&](const char* name, const QString& caption, const QString& hint, bool checkable = false) {
-        auto* b = new QToolButton(toolBar);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setToolTip(hint);
-        b->setAutoRaise(true);
-        b->setCheckable(checkable);
-        b->setMinimumHeight(32);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tools->addWidget(b);
-        return b;
-    };
-    auto separator = [&] {
-        auto* line = new QWidget(toolBar);
-        line->setFixedWidth(8);
-        tools->addWidget(line);
-    };
-    tb_PageWidth = button("tb_PageWidth", QStringLiteral("Breite"), QStringLiteral("An Fensterbreite anpassen"), true);
-    tb_PageHeight = button("tb_PageHeight", QStringLiteral("Höhe"), QStringLiteral("An Fensterhöhe anpassen"), true);
-    tb_PageWhole = button("tb_PageWhole", QStringLiteral("Fenstergröße"), QStringLiteral("An Fenstergröße anpassen"), true);
-    tb_ZoomOrg = button("tb_ZoomOrg", QStringLiteral("Keine Anpassung"), QStringLiteral("Keine Anpassung (Strg+A)"), true);
-    separator();
-    tb_ZoomIn = button("tb_ZoomIn", QStringLiteral("Verkleinern"), QStringLiteral("Verkleinern"));
-    tb_ZoomOut = button("tb_ZoomOut", QStringLiteral("Vergrößern"), QStringLiteral("Vergrößern"));
-    separator();
-    tb_Print = button("tb_Print", QStringLiteral("Drucken"), QStringLiteral("Drucken (Strg+D)"));
-    tb_Save = button("tb_Save", QStringLiteral("Speichern"), QStringLiteral("Als PDF-Datei speichern (Strg+S)"));
-    separator();
-    tb_Close = button("tb_Close", QStringLiteral("Schließen"), QStringLiteral("Druckvorschau schließen (Esc)"));
-    tools->addStretch(1);
-    layout->addWidget(toolBar);
+    TPageToolBar tools(this, QStringLiteral("ToolBar_Seite"), 2, 32);
+    tb_PageWidth =
+        tools.AddButton("tb_PageWidth", QStringLiteral("Breite"), QStringLiteral("An Fensterbreite anpassen"), true);
+    tb_PageHeight =
+        tools.AddButton("tb_PageHeight", QStringLiteral("Höhe"), QStringLiteral("An Fensterhöhe anpassen"), true);
+    tb_PageWhole = tools.AddButton("tb_PageWhole", QStringLiteral("Fenstergröße"),
+                                   QStringLiteral("An Fenstergröße anpassen"), true);
+    tb_ZoomOrg = tools.AddButton("tb_ZoomOrg", QStringLiteral("Keine Anpassung"),
+                                 QStringLiteral("Keine Anpassung (Strg+A)"), true);
+    tools.AddGap(8);
+    tb_ZoomIn = tools.AddButton("tb_ZoomIn", QStringLiteral("Verkleinern"), QStringLiteral("Verkleinern"));
+    tb_ZoomOut = tools.AddButton("tb_ZoomOut", QStringLiteral("Vergrößern"), QStringLiteral("Vergrößern"));
+    tools.AddGap(8);
+    tb_Print = tools.AddButton("tb_Print", QStringLiteral("Drucken"), QStringLiteral("Drucken (Strg+D)"));
+    tb_Save =
+        tools.AddButton("tb_Save", QStringLiteral("Speichern"), QStringLiteral("Als PDF-Datei speichern (Strg+S)"));
+    tools.AddGap(8);
+    tb_Close =
+        tools.AddButton("tb_Close", QStringLiteral("Schließen"), QStringLiteral("Druckvorschau schließen (Esc)"));
+    tools.Finish();
+    layout->addWidget(tools.Bar());
     connect(tb_PageWidth, &QToolButton::clicked, this, [this] { ZoomMode(1); });
     connect(tb_PageHeight, &QToolButton::clicked, this, [this] { ZoomMode(2); });
     connect(tb_PageWhole, &QToolButton::clicked, this, [this] { ZoomMode(3); });
@@ -236,19 +218,10 @@ void TFrame_Reports::BuildControls()
         }
     });
 
-    auto* status = new QWidget(this);
-    status->setObjectName(QStringLiteral("Panel_Status"));
-    auto* statusLayout = new QHBoxLayout(status);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(1);
-    VGradPanel_Status_Printer = new TVGradPanel(status);
-    VGradPanel_Status_Printer->setObjectName(QStringLiteral("VGradPanel_Status_Printer"));
-    VGradPanel_Status_Info = new TVGradPanel(status);
-    VGradPanel_Status_Info->setObjectName(QStringLiteral("VGradPanel_Status_Info"));
-    VGradPanel_Status_Info->SetCaption(QStringLiteral("Seite"));
-    statusLayout->addWidget(VGradPanel_Status_Printer);
-    statusLayout->addWidget(VGradPanel_Status_Info, 1);
-    layout->addWidget(status);
+    const TPageStatusBar status = MakePageStatusBar(this, QStringLiteral("Seite"));
+    VGradPanel_Status_Printer = status.Printer;
+    VGradPanel_Status_Info = status.Info;
+    layout->addWidget(status.Panel);
 }
 
 bool TFrame_Reports::BuildStep()
