@@ -4,9 +4,9 @@
 
 #include <QString>
 
-class TIniFile;
-
 namespace zb {
+
+class TIniFile;
 
 // The options the user toggles on the chart page.
 struct TChartAnsicht {
