@@ -249,6 +249,14 @@ private slots:
         QTest::newRow("plain a is no umlaut") << QStringLiteral("Ärger") << QStringLiteral("arger") << false;
         QTest::newRow("capital beside a small one") << QStringLiteral("xŸŠy") << QStringLiteral("š") << true;
         QTest::newRow("wildcard and umlaut") << QStringLiteral("GRÜN") << QStringLiteral("g_ün") << true;
+        // One accented letter is one character: it matches only itself and
+        // its other case, never another accented letter before a plain one.
+        QTest::newRow("other umlaut before plain letter") << QStringLiteral("Ärger") << QStringLiteral("ör") << false;
+        QTest::newRow("umlaut alone, other umlaut stored") << QStringLiteral("Öl") << QStringLiteral("ä") << false;
+        QTest::newRow("umlaut at the end") << QStringLiteral("Strauß und Bö") << QStringLiteral("BÖ") << true;
+        QTest::newRow("underscore is one umlaut") << QStringLiteral("MÄRZ") << QStringLiteral("m_rz") << true;
+        QTest::newRow("underscore is not two bytes") << QStringLiteral("MÄRZ") << QStringLiteral("m___z") << false;
+        QTest::newRow("percent inside") << QStringLiteral("Büro Müller") << QStringLiteral("büro%müll") << true;
     }
     void search_foldsEveryAccentedLetter()
     {

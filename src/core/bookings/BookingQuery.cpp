@@ -93,28 +93,11 @@ QString dateText(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// "col LIKE :Muster" with the accented capitals of the searched letters
-// folded on the column side (one pass through zb_fold); the pattern itself
-// is folded beforehand. The ASCII letters are left to LIKE.
-QString foldedLike(const QString& column, const QString& foldedPattern, SqlParams& params)
+// "col LIKE :Muster" for a text column, with German letters
+// folded like ASCII ones (see zb_like).
+QString foldedLike(const QString& column)
 {
-    const auto& table = zb::Cp1252FoldTable();
-    bool target[256] = {};
-    for (int b = 0x80; b < 256; ++b)
-        if (table[size_t(b)] != b)
-            target[table[size_t(b)]] = true;
-    QString letters;
-    for (const QChar c : foldedPattern) {
-        QByteArray byte;
-        if (c.unicode() < 0x80 || letters.contains(c) || !EncodeCp1252(QString(c), byte))
-            continue;
-        if (target[static_cast<unsigned char>(byte.at(0))])
-            letters += c;
-    }
-    if (letters.isEmpty())
-        return QStringLiteral("AND (%1 LIKE :Muster)").arg(column);
-    params.append({QStringLiteral("Buchstaben"), letters});
-    return QStringLiteral("AND (zb_fold(%1,:Buchstaben) LIKE :Muster)").arg(column);
+    return QStringLiteral("AND zb_like(:Muster,%1)").arg(column);
 }
 } // namespace
 
@@ -170,15 +153,15 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter, std::op
             break;
         case TSuchSpalte::Buchungstext:
             muster = FoldSearchText(muster);
-            lines << foldedLike(QStringLiteral("Buchungstext"), muster, params);
+            lines << foldedLike(QStringLiteral("Buchungstext"));
             break;
         case TSuchSpalte::Kategorie:
             muster = FoldSearchText(muster);
-            lines << foldedLike(QStringLiteral("Kategorie"), muster, params);
+            lines << foldedLike(QStringLiteral("Kategorie"));
             break;
         case TSuchSpalte::Beleg:
             muster = FoldSearchText(muster);
-            lines << foldedLike(QStringLiteral("Beleg"), muster, params);
+            lines << foldedLike(QStringLiteral("Beleg"));
             break;
         }
         params.append({QStringLiteral("Muster"), muster});

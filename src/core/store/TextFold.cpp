@@ -46,83 +46,64 @@ QString FoldCp1252Text(const QString& text)
 }
 
 namespace {
-// The byte map of one letters argument: kept by the engine with the
-// statement while the argument stays the same bound value.
-struct FoldMap {
-    unsigned char to[256];
-};
 
-void freeFoldMap(void* p)
+// LIKE over the stored Windows-1252 bytes: '%' any run of characters, '_'
+// exactly one, every other character compared after folding. One byte is
+// one character here, which the engine's own LIKE (reading the bytes as
+// UTF-8) does not know: there every accented letter followed by a plain one
+// reads as the same replacement character, so "ö" would find "Ärger".
+bool likeMatch(const unsigned char* pat, int pn, const unsigned char* txt, int tn)
 {
-    sqlite3_free(p);
+    const auto& fold = Cp1252FoldTable();
+    int p = 0, t = 0;
+    int starP = -1, starT = 0;
+    while (t < tn) {
+        if (p < pn && pat[p] == '%') {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        if (p < pn && (pat[p] == '_' || fold[pat[p]] == fold[txt[t]])) {
+            ++p;
+            ++t;
+            continue;
+        }
+        if (starP < 0)
+            return false;
+        // Let the last '%' take one character more and try again.
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pn && pat[p] == '%')
+        ++p;
+    return p == pn;
 }
 
-void fillFoldMap(FoldMap& map, sqlite3_value* letters)
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    bool wanted[256] = {};
-    const auto* l = sqlite3_value_text(letters);
-    const int n = l ? sqlite3_value_bytes(letters) : 0;
-    for (int i = 0; i < n; ++i)
-        wanted[l[i]] = true;
-    const auto& table = Cp1252FoldTable();
-    for (int b = 0; b < 256; ++b)
-        map.to[b] = wanted[table[size_t(b)]] ? table[size_t(b)] : static_cast<unsigned char>(b);
-}
-
-const FoldMap* keptFoldMap(sqlite3_context* context, sqlite3_value* letters)
-{
-    if (auto* known = static_cast<const FoldMap*>(sqlite3_get_auxdata(context, 1)))
-        return known;
-    auto* map = static_cast<FoldMap*>(sqlite3_malloc(int(sizeof(FoldMap))));
-    if (!map)
-        return nullptr;
-    fillFoldMap(*map, letters);
-    // The engine frees the map at once when it cannot keep it; ask again.
-    sqlite3_set_auxdata(context, 1, map, freeFoldMap);
-    return static_cast<const FoldMap*>(sqlite3_get_auxdata(context, 1));
-}
-
-void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const FoldMap* map = keptFoldMap(context, argv[1]);
-    FoldMap once;
-    if (!map) {
-        // Not kept (or no memory for it): built for this call alone.
-        fillFoldMap(once, argv[1]);
-        map = &once;
-    }
-    const auto* in = sqlite3_value_text(argv[0]);
-    const int size = sqlite3_value_bytes(argv[0]);
-    if (!in) {
+    const auto* pat = sqlite3_value_text(argv[0]);
+    const int pn = sqlite3_value_bytes(argv[0]);
+    const auto* txt = sqlite3_value_text(argv[1]);
+    const int tn = sqlite3_value_bytes(argv[1]);
+    if (!pat || !txt) {
         sqlite3_result_error_nomem(context);
         return;
     }
-    // Short texts (every booking column) fold on the stack.
-    unsigned char local[256];
-    unsigned char* out = size <= int(sizeof local) ? local : static_cast<unsigned char*>(sqlite3_malloc(size));
-    if (!out) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
-    for (int i = 0; i < size; ++i)
-        out[i] = map->to[in[i]];
-    if (out == local)
-        sqlite3_result_text(context, reinterpret_cast<const char*>(out), size, SQLITE_TRANSIENT);
-    else
-        sqlite3_result_text(context, reinterpret_cast<const char*>(out), size, sqlite3_free);
+    sqlite3_result_int(context, likeMatch(pat, pn, txt, tn) ? 1 : 0);
 }
+
 } // namespace
 
 int RegisterTextFold(sqlite3* db)
 {
     // Built before the first statement can need it, not inside the engine.
     Cp1252FoldTable();
-    return sqlite3_create_function_v2(db, "zb_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, foldFunction, nullptr, nullptr, nullptr);
+    return sqlite3_create_function_v2(db, "zb_like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, likeFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace zb
