@@ -4,6 +4,7 @@
 
 #include "RecordingPresenter.h"
 #include "TestMain.h"
+#include "WhenShown.h"
 
 #include "core/AppState.h"
 #include "core/store/Schema.h"
@@ -95,22 +96,6 @@ QStringList items(const QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
     return out;
-}
-
-// Runs act on the list dialog once it is shown modally (exec() returns when
-// act closes it).
-void onListDialog(std::function<void(TDLG_Liste*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dlg = qobject_cast<TDLG_Liste*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dlg);
-        }
-    });
-    timer->start();
 }
 
 void typeInto(QWidget* w, const QString& text)
@@ -633,7 +618,7 @@ private slots:
         // Reloading the drop-down after a save is no edit of the booking.
         QVERIFY(!page->ChangeDaten());
         QString caption;
-        onListDialog([&caption](TDLG_Liste* dlg) {
+        whenShown<TDLG_Liste>([&caption](TDLG_Liste* dlg) {
             caption = dlg->windowTitle();
             dlg->ListBox()->addItem(QStringLiteral("Zinsen"));
             dlg->findChild<QPushButton*>("Button_Save")->click();
@@ -652,7 +637,7 @@ private slots:
         QCOMPARE(page->KategorieBox()->currentText(), QStringLiteral("getippt"));
 
         // Cancel stores nothing and leaves the drop-down as it was.
-        onListDialog([&caption](TDLG_Liste* dlg) {
+        whenShown<TDLG_Liste>([&caption](TDLG_Liste* dlg) {
             caption = dlg->windowTitle();
             dlg->ListBox()->addItem(QStringLiteral("verworfen"));
             dlg->findChild<QPushButton*>("Button_Cancel")->click();

@@ -7,6 +7,7 @@
 
 #include "RecordingPresenter.h"
 #include "TestMain.h"
+#include "WhenShown.h"
 
 #include "core/AppState.h"
 #include "core/store/Schema.h"
@@ -40,22 +41,6 @@ inline void writeFile(const QString& path, qint64 size, const QDateTime& modifie
     QVERIFY(f.flush());   // a later flush would set the time again
     if (modified.isValid())
         QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
-// Runs act on the next modal dialog of type Dlg once it is shown.
-template <typename Dlg>
-void whenShown(std::function<void(Dlg*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dlg);
-        }
-    });
-    timer->start();
 }
 
 // A base for the test class, next to QObject.
