@@ -4,6 +4,7 @@
 #include "core/reports/ReportMoney.h"
 #include "core/reports/ReportSummenAkku.h"
 #include "core/store/Cp1252.h"
+#include "core/store/RowReader.h"
 
 #include <algorithm>
 
@@ -112,26 +113,34 @@ std::vector<TReportBuchung> LadeReportBuchungen(SqliteDb& db, const QString& buc
         return rows;
     SqlParams params = FilterParams(buchId, von, bis);
     params.append({QStringLiteral("Art"), art});
-    const QueryResult r = db.Query(
-        SqlLines({QStringLiteral("SELECT Nummer, Datum, Buchungstext, Kategorie, Beleg, Betrag, Steuer"),
-                  QStringLiteral("FROM tab_buchungen"),
-                  QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
-                  QStringLiteral("AND (Buchungsart=:Art)"),
-                  QStringLiteral("AND (Datum BETWEEN :Von AND :Bis)"),
-                  sortKategorie ? QStringLiteral("ORDER BY strftime('%Y-%m',Datum),Kategorie,Datum,Nummer")
-                                : QStringLiteral("ORDER BY Datum,Nummer")}),
-        params);
-    rows.reserve(size_t(r.RecordCount()));
-    for (int i = 0; i < r.RecordCount(); ++i) {
+    // Stepped through row by row: a year's statement reads thousands of
+    // rows, which a QueryResult would first hold as one value per cell.
+    TRowReader r(db,
+                 SqlLines({QStringLiteral("SELECT Nummer, Datum, Buchungstext, Kategorie, Beleg, Betrag, Steuer"),
+                           QStringLiteral("FROM tab_buchungen"),
+                           QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
+                           QStringLiteral("AND (Buchungsart=:Art)"),
+                           QStringLiteral("AND (Datum BETWEEN :Von AND :Bis)"),
+                           sortKategorie ? QStringLiteral("ORDER BY strftime('%Y-%m',Datum),Kategorie,Datum,Nummer")
+                                         : QStringLiteral("ORDER BY Datum,Nummer")}),
+                 params);
+    const int cNummer = r.ColumnIndex(QStringLiteral("Nummer"));
+    const int cDatum = r.ColumnIndex(QStringLiteral("Datum"));
+    const int cText = r.ColumnIndex(QStringLiteral("Buchungstext"));
+    const int cKategorie = r.ColumnIndex(QStringLiteral("Kategorie"));
+    const int cBeleg = r.ColumnIndex(QStringLiteral("Beleg"));
+    const int cBetrag = r.ColumnIndex(QStringLiteral("Betrag"));
+    const int cSteuer = r.ColumnIndex(QStringLiteral("Steuer"));
+    while (r.Next()) {
         TReportBuchung b;
-        b.nummer = r.Field(i, QStringLiteral("Nummer"));
-        b.datum = r.Field(i, QStringLiteral("Datum"));
-        b.buchungstext = r.Field(i, QStringLiteral("Buchungstext"));
-        b.kategorie = r.Field(i, QStringLiteral("Kategorie"));
-        b.beleg = r.Field(i, QStringLiteral("Beleg"));
-        b.betrag = r.Field(i, QStringLiteral("Betrag"));
-        b.steuer = r.Field(i, QStringLiteral("Steuer"));
-        rows.push_back(b);
+        b.nummer = r.Text(cNummer);
+        b.datum = r.Text(cDatum);
+        b.buchungstext = r.Text(cText);
+        b.kategorie = r.Text(cKategorie);
+        b.beleg = r.Text(cBeleg);
+        b.betrag = r.Text(cBetrag);
+        b.steuer = r.Text(cSteuer);
+        rows.push_back(std::move(b));
     }
     return rows;
 }

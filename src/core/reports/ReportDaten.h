@@ -39,7 +39,8 @@ struct TReportSummen {
     TKategorieSumme ausgabenGesamt;
 };
 
-// One query for both kinds. Zero sums and no categories when the table is
+// Both kinds from one read of the period's rows, added up in whole cents
+// (see ReportSummenAkku.h). Zero sums and no categories when the table is
 // missing. Stored amounts that are no number count as 0.
 TReportSummen LadeReportSummen(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Thin wrapper around the sqlite3 C API: one connection, prepared statements
-// with bound values, results read completely into memory and addressed by
-// column name without regard to case. Prepared statements are kept per
+// with bound values; Query() reads a result completely into memory, addressed
+// by column name without regard to case (long lists are stepped through with
+// TRowReader instead, core/store/RowReader.h). Prepared statements are kept per
 // statement text and reused (reset, bindings cleared) until the connection
 // closes.
 
