@@ -8,6 +8,8 @@ PACKAGES=(
   libchm-dev fp-utils
   fonts-liberation2
   libsane-dev libhpdf-dev poppler-utils
+  desktop-file-utils appstream man-db bash-completion sqlite3 file
+  dpkg-dev lintian
 )
 # Extra packages named on the command line (e.g. what only the running
 # program needs) are installed as well.

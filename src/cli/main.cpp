@@ -10,12 +10,18 @@
 #include <memory>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zahlbord-cli %s\n", ZB_VERSION);
+        return 0;
+    }
     // The ending signals are taken by one thread of their own, which removes
     // a decrypted working copy before the process ends: a signal handler
     // could do no more than unlink names it knew in advance.

@@ -1,6 +1,8 @@
 #include "core/Folders.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zb {
@@ -45,6 +47,27 @@ QString DocumentsRootPath()
 QString DataDirFor(bool useDefault, const QString& other)
 {
     return useDefault ? DefaultDataDir() : WithSlash(other);
+}
+
+#ifndef ZB_SHARE_FROM_BIN
+#define ZB_SHARE_FROM_BIN "../share/zahlbord"
+#endif
+
+QString ProgramDataFileFor(const QString& programFolder, const QString& fileName)
+{
+    const QString beside = programFolder + fileName;
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral(ZB_SHARE_FROM_BIN) + QLatin1Char('/') + fileName);
+    if (QFileInfo(installed).isFile())
+        return installed;
+    return beside;
+}
+
+QString ProgramDataFile(const QString& fileName)
+{
+    return ProgramDataFileFor(ProgramFolder(), fileName);
 }
 
 } // namespace zb

@@ -48,7 +48,7 @@ bool Session::Startup()
 
     // 3. Program folder and help file.
     FState.programFolder = ProgramFolder();
-    FState.helpFile = FState.programFolder + QStringLiteral("Konvix.chm");
+    FState.helpFile = ProgramDataFile(QStringLiteral("Konvix.chm"));
     if (!QFileInfo::exists(FState.helpFile))
         ShowErrorBox(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
     FUi.UseHelpFile(FState.helpFile);

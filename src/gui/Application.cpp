@@ -1,20 +1,46 @@
 #include "gui/DialogPresenter.h"
 #include "gui/pages/appointments/DLG_Erinnerung.h"
 #include "gui/Form_Konvix.h"
+#include "gui/SelfTest.h"
 #include "gui/SignalShutdown.h"
 #include "gui/SoundPlayerCanberra.h"
 #include "core/Messages.h"
 #include "core/SingleInstance.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <memory>
+
 using namespace zb;
+
+// Q_INIT_RESOURCE must be called outside any namespace.
+static void InitGuiResources()
+{
+    Q_INIT_RESOURCE(gui);
+}
+
+QIcon ProgramIcon()
+{
+    // The icons live in this static library; the linker would leave their
+    // registration out unless something calls it.
+    static const bool once = (InitGuiResources(), true);
+    Q_UNUSED(once);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/gui/icons/%1/zahlbord.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 void ConfigureApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Zahlbord 3"));
+    // The icon of the main window and of every dialog; the desktop entry
+    // carries the same one, and Wayland finds it through the entry's name.
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.zahlbord.Zahlbord"));
     // Opening a book shows the appointments that are due.
     InstallReminderCheck();
     // No application display name: the platform would append it to every
@@ -58,8 +84,15 @@ int RunZahlbord(int argc, char** argv)
     SetMessagePresenter(&presenter);
     CanberraSoundPlayer sounds;
     SetSoundPlayer(&sounds);
+    std::unique_ptr<TSelfTest> selfTest;
+    if (SelfTestRequested(QCoreApplication::arguments())) {
+        selfTest = std::make_unique<TSelfTest>();
+        SetMessagePresenter(selfTest.get());
+    }
 
-    const int rc = RunProgram();
+    int rc = RunProgram();
+    if (selfTest && !selfTest->Reached())
+        rc = 1;
 
     SetSoundPlayer(nullptr);
     SetMessagePresenter(nullptr);

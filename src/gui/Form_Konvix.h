@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAction;
+class QIcon;
 class QTimer;
 class QToolButton;
 class TVGradPanel;
@@ -99,7 +100,9 @@ private:
     QMap<TPageKind, QToolButton*> FPageButtons;
 };
 
-// Sets up the application object: names, German Qt texts.
+// The program's icon in every size it comes in.
+QIcon ProgramIcon();
+// Sets up the application object: names, window icon, German Qt texts.
 void ConfigureApplication();
 // The program once the application object and the message presenter exist:
 // instance lock, main window, event loop. Returns the exit code.
