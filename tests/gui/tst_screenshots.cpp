@@ -13,6 +13,7 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "gui/Form_Konvix.h"
+#include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
 
@@ -130,11 +131,6 @@ private slots:
         for (int s : {16, 22, 24, 32, 48, 64, 128, 256, 512})
             QVERIFY2(sizes.contains(QSize(s, s)), qPrintable(QString::number(s)));
         QVERIFY(!QApplication::windowIcon().pixmap(48).isNull());
-        // The main window and a dialog without an icon of its own take it.
-        TForm_Konvix w;
-        QDialog dialog(&w);
-        QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-        QCOMPARE(dialog.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
     void mainWindow_bookPageAndBookingPage()
@@ -146,6 +142,11 @@ private slots:
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.size(), kShotSize);
+        // The main window and its dialogs carry the program's icon.
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        QDialog dialog(&w);
+        QCOMPARE(dialog.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 
         auto* books = qobject_cast<TFrame_Verwaltung*>(w.ActiveFrame());
         QVERIFY(books);
