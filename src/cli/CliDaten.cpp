@@ -28,18 +28,6 @@ std::mutex g_cleanupMutex;
 QString g_cleanupDir;
 TDatabaseLock* g_lock = nullptr;
 
-void registerCleanup(const QString& dir)
-{
-    std::lock_guard<std::mutex> lock(g_cleanupMutex);
-    g_cleanupDir = dir;
-}
-
-void registerLock(TDatabaseLock* lock)
-{
-    std::lock_guard<std::mutex> guard(g_cleanupMutex);
-    g_lock = lock;
-}
-
 // Takes the program's instance lock: kOk, or the exit code with its message.
 int programmSperren(SingleInstanceLock& lock)
 {
@@ -96,10 +84,11 @@ struct TCliDaten::TArbeit {
         Store().Close();
         password.fill(QLatin1Char(' '));
         password.clear();
-        if (scratch) {
-            registerCleanup(QString());
-            scratch.reset();   // removes the folder and the copy
-        }
+        // Under the lock the signal thread takes: a signal meanwhile finds
+        // the folder either still registered or gone.
+        std::lock_guard<std::mutex> guard(g_cleanupMutex);
+        g_cleanupDir.clear();
+        scratch.reset();   // removes the folder and the copy
     }
 };
 
@@ -132,10 +121,15 @@ QString TCliDaten::Oeffnen(int passwortFd, bool schreiben)
         }
         if (pw.isEmpty())
             return QStringLiteral("Fehler beim Entschlüsseln der Datenbank!");
-        FArbeit->scratch = PrivaterArbeitsordner(FOrte.dataDir);
+        {
+            // Made and registered in one step for the signal thread.
+            std::lock_guard<std::mutex> guard(g_cleanupMutex);
+            FArbeit->scratch = PrivaterArbeitsordner(FOrte.dataDir);
+            if (FArbeit->scratch)
+                g_cleanupDir = FArbeit->scratch->path();
+        }
         if (!FArbeit->scratch)
             return QStringLiteral("Es konnte kein geschützter Arbeitsordner angelegt werden.");
-        registerCleanup(FArbeit->scratch->path());
         FArbeit->plain = FArbeit->scratch->filePath(QLatin1String(kDatabaseFileName));
         if (!QFile::copy(db, FArbeit->plain)
             || !QFile::setPermissions(FArbeit->plain, QFile::ReadOwner | QFile::WriteOwner))
@@ -147,14 +141,15 @@ QString TCliDaten::Oeffnen(int passwortFd, bool schreiben)
     }
     try {
         Store().Open(path);
-        // The steps of the program's start-up: tables and columns of later
-        // versions for a change, and the indexes the queries rely on.
+        // Before a change, the schema steps of the program's start-up:
+        // tables, columns of later versions and the indexes the queries and
+        // the new keys rely on. A reading command leaves the file as it is.
         if (schreiben) {
             if (!CreateTables())
                 return QStringLiteral("Fehler beim Erstellen der Tabellen!");
             UpgradeColumns();
+            CreateIndexes();
         }
-        CreateIndexes();
     } catch (const EDatabaseError& e) {
         return e.FullText();
     }
@@ -191,9 +186,20 @@ int MitDaten(const TAufruf& aufruf, TZugriff zugriff, const std::function<int(TC
     if (const int code = programmSperren(instanz); code != kOk)
         return code;
 
-    // Declared first, so that it is given up only after the database is
-    // closed.
+    // Declared before the data, so that the lock is given up only after the
+    // database is closed; taking and giving it up happen under the lock the
+    // signal thread takes, so a signal never leaves it behind.
     std::unique_ptr<TDatabaseLock> sperre;
+    struct TFreigabe {
+        std::unique_ptr<TDatabaseLock>& lock;
+        ~TFreigabe()
+        {
+            std::lock_guard<std::mutex> guard(g_cleanupMutex);
+            g_lock = nullptr;
+            if (lock)
+                lock->Release();
+        }
+    } freigabe {sperre};
     TCliDaten daten;
     ReadMainValues(TIniFile(SettingsFilePath()), daten.FEinstellungen);
     daten.FOrte = DataPlacesFor(daten.FEinstellungen.dbPathDefault, daten.FEinstellungen.dbPathOther);
@@ -207,14 +213,16 @@ int MitDaten(const TAufruf& aufruf, TZugriff zugriff, const std::function<int(TC
     // folder is missing there is no database to guard.
     if (QFileInfo(daten.FOrte.dataDir).isDir()) {
         sperre = std::make_unique<TDatabaseLock>(daten.FOrte.dbFile, QStringLiteral("zahlbord-cli"));
-        if (const int code = datenbankSperren(*sperre, aufruf.Hat(QStringLiteral("--sperre-uebernehmen")));
-            code != kOk)
+        int code = kOk;
+        {
+            std::lock_guard<std::mutex> guard(g_cleanupMutex);
+            code = datenbankSperren(*sperre, aufruf.Hat(QStringLiteral("--sperre-uebernehmen")));
+            if (code == kOk)
+                g_lock = sperre.get();
+        }
+        if (code != kOk)
             return code;
-        registerLock(sperre.get());
     }
-    struct TFreigabe {
-        ~TFreigabe() { registerLock(nullptr); }
-    } freigabe;
 
     // Left by a run that was killed: nobody else has the database open, so
     // nothing of it can be in use.

@@ -31,8 +31,9 @@ public:
     // True when --daten named the data directory.
     bool EigenesVerzeichnis() const { return FEigenesVerzeichnis; }
 
-    // Opens the database ("" on success, else the German message); the
-    // schema steps of the program's start-up run on it as well.
+    // Opens the database ("" on success, else the German message); before
+    // a change the schema steps of the program's start-up (tables, columns,
+    // indexes) run on it as well.
     QString Oeffnen(int passwortFd, bool schreiben);
     // After a change: a protected database gets the changed copy back,
     // encrypted, in one rename. "" on success.

@@ -295,7 +295,12 @@ private slots:
         // The system's text stays on its own last line.
         if (message.endsWith("Systemmeldung: "))
             QCOMPARE(r.err.trimmed().count('\n'), message.count('\n'));
-        QCOMPARE(readAll(dbFile()), before);
+        // An import brings the schema up to date before it looks for the
+        // book; the bookings stay as they were.
+        if (args.first() == "import")
+            QCOMPARE(texte(dbFile(), "RB00000001"), QStringList());
+        else
+            QCOMPARE(readAll(dbFile()), before);
     }
 
     // Every command works on another data directory with --daten.
