@@ -4,6 +4,7 @@
 #include "core/Folders.h"
 #include "core/IniFile.h"
 #include "core/MainSettings.h"
+#include "core/store/DBCrypt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,8 +117,7 @@ QStringList DataFiles(const TDataPlaces& places, const QStringList& more)
             continue;
         files << db << db + QStringLiteral("-journal") << db + QStringLiteral("-wal") << db + QStringLiteral("-shm");
         // The temporary file of an encryption or decryption in place.
-        const QFileInfo info(db);
-        files << info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".zbcrypt-tmp");
+        files << DBCryptTempPath(db);
     }
     files << DatabaseLockFile(places.dbFile) << places.settingsFile;
     return files;

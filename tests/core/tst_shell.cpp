@@ -116,6 +116,39 @@ private slots:
         }
     }
 
+    // The one rule from the settings' DBPATH values to the data places, used
+    // by the start-up and the command line alike.
+    void dataPlaces_data()
+    {
+        QTest::addColumn<bool>("useDefault");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("dataDir");   // {docs}: the documents folder, {share}: the mount point
+        QTest::addColumn<bool>("onShare");
+        QTest::newRow("default") << true << "/daten" << "{docs}Zahlbord 3/" << false;
+        QTest::newRow("other folder") << false << "/daten/buero" << "/daten/buero/" << false;
+        QTest::newRow("share") << false << "\\\\nas\\daten\\Buero" << "{share}Buero/" << true;
+        QTest::newRow("share that cannot be read") << false << "//nas" << "//nas/" << true;
+    }
+    void dataPlaces()
+    {
+        QFETCH(bool, useDefault);
+        QFETCH(QString, other);
+        QFETCH(QString, dataDir);
+        QFETCH(bool, onShare);
+        dataDir.replace("{docs}", PersonalDocumentsFolder())
+            .replace("{share}", ShareMountPoint(ParseSharePath("//nas/daten")) + "/");
+        const TDataPlaces p = DataPlacesFor(useDefault, other);
+        QCOMPARE(p.dataDir, dataDir);
+        QCOMPARE(p.dbFile, dataDir + "Konvix.dbs");
+        QCOMPARE(p.onShare, onShare);
+        QCOMPARE(p.settingsFile, SettingsFolderPath() + "Konvix.ini");
+        QCOMPARE(p.documentsRoot, DocumentsRootPath());
+        QCOMPARE(DatabaseLockFile(p.dbFile), dataDir + "Konvix.dbs.lock");
+        const TDataPlaces elsewhere = WithDataDir(p, "rel/ordner");
+        QCOMPARE(elsewhere.dbFile, QDir::currentPath() + "/rel/ordner/Konvix.dbs");
+        QVERIFY(!elsewhere.onShare);
+    }
+
     void singleInstance_secondIsRefused()
     {
         const QString path = m_dir.filePath("a.lock");
