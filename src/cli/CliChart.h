@@ -1,15 +1,12 @@
 #pragma once
 // zahlbord-cli chart: one of the two yearly charts of a book as a PNG file.
 
-#include <QStringList>
+#include "cli/CliBefehle.h"
 
 namespace zbcli {
 
-// Whether the arguments ask for the chart command (it needs fonts, so the
-// program starts a GUI application without a window for it).
-bool IstChartBefehl(int argc, char** argv);
-
-// args: everything after "chart". Needs a QGuiApplication (fonts).
-int RunChartCli(const QStringList& args);
+// "chart jahresauswertung --jahr JJJJ | jahresvergleich, --buch NAME
+// --png FILE [--breite PX --hoehe PX]". Needs a QGuiApplication (fonts).
+int BefehlChart(const TAufruf& aufruf);
 
 } // namespace zbcli

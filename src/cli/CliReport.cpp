@@ -1,162 +1,56 @@
 #include "cli/CliReport.h"
 
-#include "cli/CliBefehle.h"
-#include "cli/CliOptionen.h"
+#include "cli/CliDaten.h"
+#include "core/FileErrors.h"
 #include "core/FormatSettings.h"
-#include "core/IniFile.h"
-#include "core/AppState.h"
-#include "core/Folders.h"
-#include "core/MainSettings.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "render/reports/ReportBuilder.h"
-
-#include <QTextStream>
-#include <cstring>
 
 using namespace zb;
 
 namespace zbcli {
 
-namespace {
-
-const char* const kReportAufruf =
-    "Aufruf:\n"
-    "  zahlbord-cli report {vereinfacht|ausfuehrlich|kategorien} --buch NAME\n"
-    "      --von TT.MM.JJJJ --bis TT.MM.JJJJ [--steuer] [--sortieren] [--firma TEXT]...\n"
-    "      [--daten VERZEICHNIS] [--passwort-fd N] --pdf DATEI";
-
-void meldung(const QString& text)
+int BefehlReport(const TAufruf& aufruf)
 {
-    QTextStream(stderr) << text << Qt::endl;
-}
-
-int aufrufFehler(const QString& why)
-{
-    meldung(why);
-    meldung(QString::fromUtf8(kReportAufruf));
-    return kAufruf;
-}
-
-struct TReportOptionen {
-    TReportMode mode = rmSimple;
-    QString buch;
-    QString von;
-    QString bis;
-    QString pdf;
-    QString daten;
-    QStringList firma;
-    bool firmaGegeben = false;
-    bool steuer = false;
-    bool sortieren = false;
-    int passwortFd = -1;
-};
-
-// "" on success, else the German reason.
-QString parse(const QStringList& args, TReportOptionen& o)
-{
-    if (args.size() < 2)
-        return QStringLiteral("Es wurde keine Berichtsart angegeben (vereinfacht, ausfuehrlich oder kategorien).");
-    const QString art = args.at(1);
-    if (art == QLatin1String("vereinfacht"))
-        o.mode = rmSimple;
-    else if (art == QLatin1String("ausfuehrlich"))
-        o.mode = rmDetail;
-    else if (art == QLatin1String("kategorien"))
-        o.mode = rmKategorie;
-    else
-        return QStringLiteral("Unbekannte Berichtsart \"%1\" (vereinfacht, ausfuehrlich oder kategorien).").arg(art);
-    TOptionsArten arten;
-    arten.schalter = {QStringLiteral("--steuer"), QStringLiteral("--sortieren")};
-    arten.mitWert = {QStringLiteral("--buch"),  QStringLiteral("--von"),   QStringLiteral("--bis"),
-                     QStringLiteral("--pdf"),   QStringLiteral("--daten"), QStringLiteral("--firma"),
-                     QStringLiteral("--passwort-fd")};
-    arten.mehrfach = {QStringLiteral("--firma")};
-    arten.passwortAbweisen = true;
-    const QString problem = OptionenLesen(args, 2, arten, [&](const QString& name, const QString& value) {
-        if (name == QLatin1String("--steuer"))
-            o.steuer = true;
-        else if (name == QLatin1String("--sortieren"))
-            o.sortieren = true;
-        else if (name == QLatin1String("--buch"))
-            o.buch = value;
-        else if (name == QLatin1String("--von"))
-            o.von = value;
-        else if (name == QLatin1String("--bis"))
-            o.bis = value;
-        else if (name == QLatin1String("--pdf"))
-            o.pdf = value;
-        else if (name == QLatin1String("--daten"))
-            o.daten = value;
-        else if (name == QLatin1String("--firma")) {
-            o.firma << value;
-            o.firmaGegeben = true;
-        } else
-            return PasswortFdLesen(value, o.passwortFd);
-        return QString();
-    });
-    if (!problem.isEmpty())
-        return problem;
-    for (const auto& [value, option] : {std::pair{o.buch, "--buch"}, std::pair{o.von, "--von"},
-                                        std::pair{o.bis, "--bis"}, std::pair{o.pdf, "--pdf"}})
-        if (const QString fehlt = OptionFehlt(value, option); !fehlt.isEmpty())
-            return fehlt;
-    if (o.sortieren && o.mode != rmDetail)
-        return QStringLiteral("Die Option --sortieren gilt nur für den Bericht \"ausfuehrlich\".");
-    return QString();
-}
-
-} // namespace
-
-bool IstReportBefehl(int argc, char** argv)
-{
-    return argc > 1 && std::strcmp(argv[1], "report") == 0;
-}
-
-int RunReportCli(const QStringList& args)
-{
-    TReportOptionen o;
-    const QString problem = parse(args, o);
-    if (!problem.isEmpty())
-        return aufrufFehler(problem);
-
+    TReportRequest request;
+    request.mode = aufruf.art == QLatin1String("ausfuehrlich") ? rmDetail
+        : aufruf.art == QLatin1String("kategorien")            ? rmKategorie
+                                                               : rmSimple;
+    if (aufruf.Hat(QStringLiteral("--sortieren")) && request.mode != rmDetail)
+        return AufrufFehler(aufruf, QStringLiteral("Die Option --sortieren gilt nur für den Bericht \"ausfuehrlich\"."));
     // The period is checked as the report page checks it, before anything
     // is opened.
-    TReportRequest request;
-    request.mode = o.mode;
-    if (!StrToDate(o.von, request.von))
-        return meldung(QStringLiteral("Das Anfangsdatum ist ungültig!")), kAufruf;
-    if (!StrToDate(o.bis, request.bis))
-        return meldung(QStringLiteral("Das Enddatum ist ungültig!")), kAufruf;
+    if (!StrToDate(aufruf.Wert(QStringLiteral("--von")), request.von))
+        return Meldung(QStringLiteral("Das Anfangsdatum ist ungültig!")), kAufruf;
+    if (!StrToDate(aufruf.Wert(QStringLiteral("--bis")), request.bis))
+        return Meldung(QStringLiteral("Das Enddatum ist ungültig!")), kAufruf;
     if (request.bis <= request.von)
-        return meldung(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!")), kAufruf;
-    request.steuer = o.steuer;
-    request.sortieren = o.sortieren;
-    request.firma = o.firma;
-    AppState settings;
-    ReadMainValues(TIniFile(SettingsFolderPath() + QStringLiteral("Konvix.ini")), settings);
-    request.waehrung = settings.waehrung;
+        return Meldung(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!")), kAufruf;
+    request.steuer = aufruf.Hat(QStringLiteral("--steuer"));
+    request.sortieren = aufruf.Hat(QStringLiteral("--sortieren"));
+    request.firma = aufruf.Werte(QStringLiteral("--firma"));
+    const QString pdf = aufruf.Wert(QStringLiteral("--pdf"));
 
-    return MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
-        QString fehler;
-        const QString buchId = BuchSuchen(o.buch, fehler);
-        if (buchId.isEmpty()) {
-            meldung(fehler);
+    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+        const QString buchId = BuchFinden(aufruf);
+        if (buchId.isEmpty())
             return kAufruf;
-        }
+        if (const QString nein = daten.ZielPruefen(pdf); !nein.isEmpty())
+            return Meldung(nein), kAufruf;
+        request.waehrung = daten.Einstellungen().waehrung;
         // Without --firma the header carries the book's own company, as
         // the report page suggests it.
-        if (!o.firmaGegeben)
+        if (!aufruf.Hat(QStringLiteral("--firma")))
             FillUnternehmenLines(buchId, request.firma);
         const TReportDocument doc = BuildReport(Store(), buchId, request);
         QString error;
-        if (!WriteReportPdf(doc, o.pdf, &error)) {
-            meldung(error);
-            return kAufruf;
+        if (!WriteReportPdf(doc, pdf, &error)) {
+            const int err = PathProblem(pdf, true);
+            Meldung(err != 0 ? FileErrorMessage(error, err) : error);
+            return kFehler;
         }
-        QTextStream(stdout) << QStringLiteral("Der Bericht wurde als PDF-Datei gespeichert. (%1 Seiten)")
-                                   .arg(doc.pages.size())
-                            << Qt::endl;
+        Ausgabe(QStringLiteral("Der Bericht wurde als PDF-Datei gespeichert. (%1 Seiten)").arg(doc.pages.size()));
         return kOk;
     });
 }

@@ -1,9 +1,8 @@
-// zahlbord-cli: export, import, backup and information on the command line.
+// zahlbord-cli: export, import, backup, information, statements and charts
+// on the command line.
 
 #include "cli/CliBefehle.h"
-
-#include "cli/CliChart.h"
-#include "cli/CliReport.h"
+#include "cli/CliDaten.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -43,7 +42,7 @@ int main(int argc, char** argv)
     // Statements and charts are drawn with real fonts, which takes a GUI
     // application; it runs on the offscreen platform and never shows a window.
     std::unique_ptr<QCoreApplication> app;
-    if (zbcli::IstReportBefehl(argc, argv) || zbcli::IstChartBefehl(argc, argv)) {
+    if (zbcli::IstZeichenBefehl(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

@@ -46,8 +46,16 @@ bool ValidName(const QString& name, QChar forbidden)
     return !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#'));
 }
 
-// Loads the file into ini; a missing or unreadable file leaves ini empty.
-void LoadIni(const QString& fileName, CSimpleIniA& ini)
+// A settings file is a few kilobytes; anything near this is not one.
+constexpr qint64 kMaxIniSize = 4 * 1024 * 1024;
+
+// Loads the whole file into ini. A missing file gives an empty ini and
+// true; a file that exists but cannot be read completely (no permission,
+// a read error, too large, not a text the reader takes) gives an empty ini
+// and false, so that nothing read from it is ever written back. A NUL byte
+// (left in the file by a crash of the disk or an editor) is dropped, so the
+// text after it is read as well.
+bool LoadIni(const QString& fileName, CSimpleIniA& ini)
 {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
@@ -57,11 +65,19 @@ void LoadIni(const QString& fileName, CSimpleIniA& ini)
     // quotes around a value are dropped on reading, as the Windows routines do.
     ini.SetQuotes(true);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    if (ini.LoadData(data.constData(), size_t(data.size())) < 0)
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIniSize)
+        return false;
+    QByteArray data = file.read(kMaxIniSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxIniSize || !file.atEnd())
+        return false;
+    data.replace('\0', QByteArray());
+    if (ini.LoadData(data.constData(), size_t(data.size())) < 0) {
         ini.Reset();
+        return false;
+    }
+    return true;
 }
 
 // Looks up a value; returns nullptr when the section or key is missing or a
@@ -118,9 +134,10 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
         return false;
 
     // Start from the file as it is now, so keys other writers set since our
-    // last look are kept.
+    // last look are kept; a file that cannot be read whole is left alone.
     CSimpleIniA ini;
-    LoadIni(FFileName, ini);
+    if (!LoadIni(FFileName, ini))
+        return false;
     if (ini.SetValue(s.constData(), k.constData(), v.constData()) < 0)
         return false;
 

@@ -13,7 +13,8 @@ public:
 
     const QString& FileName() const { return FFileName; }
 
-    // A missing or unreadable file, section or key gives the default.
+    // A missing or unreadable file, section or key gives the default. The
+    // whole file is read; NUL bytes in it are skipped.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // A value that is not a decimal integer gives the default too.
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
@@ -22,7 +23,8 @@ public:
 
     // Each write re-reads the file, changes the one key and replaces the file
     // atomically. Returns false (and leaves the file untouched) when the file
-    // cannot be written, or when a name or value cannot be stored as it is:
+    // cannot be written, when it exists but cannot be read whole (its
+    // settings would be lost), or when a name or value cannot be stored as it is:
     // a character outside Windows-1252, a line break, a value that is itself
     // enclosed in double quotes, or a name that the INI syntax cannot hold.
     // Values with blanks at either end are stored in quotes and read back

@@ -1,6 +1,8 @@
 #include "core/Session.h"
 
 #include "core/AppState.h"
+#include "core/DataPlaces.h"
+#include "core/DatabaseLock.h"
 #include "core/Folders.h"
 #include "core/FormatSettings.h"
 #include "core/IniFile.h"
@@ -14,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 
 namespace zb {
@@ -58,12 +61,16 @@ bool Session::Startup()
         return false;
 
     // 5. Settings file.
-    FState.settingsFile = FState.settingsFolder + QStringLiteral("Konvix.ini");
+    FState.settingsFile = SettingsFilePath();
     LoadSettings();
     FSettingsRead = true;
 
     // 6. and 7. Data directory, on a network share if so chosen.
     if (!ResolveDataDirectory())
+        return false;
+    // The database is this run's alone from here on, also against a program
+    // or command on another computer that shares the data directory.
+    if (!LockDatabase())
         return false;
 
     // Private scratch folders of a run that was killed (plain copies of a
@@ -86,7 +93,7 @@ bool Session::Startup()
     }
 
     // 9. Database file.
-    FState.dbFile = FState.dataDir + QStringLiteral("Konvix.dbs");
+    FState.dbFile = DatabaseFileIn(FState.dataDir);
     FState.DBPassword.clear();
     FDbFileKnown = true;
     // A run killed while it decrypted left a plaintext copy beside the
@@ -144,17 +151,15 @@ void Session::LoadSettings()
 
 bool Session::ResolveDataDirectory()
 {
-    FState.dataDir = DataDirFor(FState.dbPathDefault, FState.dbPathOther);
+    const TDataPlaces places = DataPlacesFor(FState.dbPathDefault, FState.dbPathOther);
+    FState.dataDir = places.dataDir;
     bool shareUnavailable = false;
-    const QString other = FState.dbPathOther.trimmed();
-    if (!FState.dbPathDefault && (other.startsWith(QLatin1String("\\\\")) || other.startsWith(QLatin1String("//")))) {
-        const SharePath share = ParseSharePath(other);
-        if (share.isValid())
-            FState.dataDir = ShareLocalPath(share);
+    if (places.onShare) {
+        const SharePath& share = places.share;
         if (!ConnectShare(share)) {
             const TModalResult answer = ShowMessageDlg(
                 QStringLiteral("Verbindung zum Netzwerkordner konnte nicht hergestellt werden!\r\n\r\n\"")
-                    + ShareFolderAsTyped(other) + QStringLiteral("\"\r\n\r\n")
+                    + places.shareAsTyped + QStringLiteral("\"\r\n\r\n")
                     + QStringLiteral("Bitte prüfen Sie, ob das Netzwerk betriebsbereit ist und stellen Sie ")
                     + QStringLiteral("die Verbindung her."),
                 TMsgDlgType::mtError, TMsgSound::msError, mbOK | mbCancel);
@@ -169,6 +174,27 @@ bool Session::ResolveDataDirectory()
         return false;
     }
     return true;
+}
+
+bool Session::LockDatabase()
+{
+    FDbLock = std::make_unique<TDatabaseLock>(DatabaseFileIn(FState.dataDir), QStringLiteral("Zahlbord 3"));
+    TLockResult result = FDbLock->Take();
+    bool declined = false;
+    if (result == TLockResult::LeftBehind) {
+        if (FUi.ConfirmLockTakeOver(LockTakeOverQuestion(FDbLock->Holder(), FDbLock->HolderGone())))
+            result = FDbLock->TakeOver();
+        else
+            declined = true;
+    }
+    if (result == TLockResult::Taken)
+        return true;
+    if (result == TLockResult::Failed)
+        ShowErrorBox(LockFailedMessage(FDbLock->Path(), FDbLock->ErrorNumber()));
+    else if (!declined)
+        ShowErrorBox(LockInUseMessage(FDbLock->Holder()));
+    FDbLock.reset();
+    return false;
 }
 
 bool Session::DatabaseIsRegularFile() const
@@ -295,6 +321,8 @@ void Session::Shutdown()
     // 2. Main window settings.
     if (FSettingsRead)
         SaveSettings();
+    // The lock goes last, once the database is closed and protected again.
+    const auto releaseLock = qScopeGuard([this] { FDbLock.reset(); });
     if (!FDbFileKnown)
         return;
     // The file is encrypted by path; no statement may run meanwhile.

@@ -11,11 +11,13 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace zb {
 
 struct AppState;
+class TDatabaseLock;
 
 
 struct PrinterList {
@@ -44,6 +46,14 @@ public:
     virtual WindowBounds CurrentWindowBounds() const = 0;
     // Shutdown step 1: the active page goes (and writes its own settings).
     virtual void ReleasePages() = 0;
+    // The lock beside the database was left behind by a program that ended
+    // abnormally or runs on another computer; question names the holder.
+    // True to take the lock over. Without an answer nothing is taken over.
+    virtual bool ConfirmLockTakeOver(const QString& question)
+    {
+        (void)question;
+        return false;
+    }
 };
 
 class Session {
@@ -71,6 +81,7 @@ private:
     void LoadSettings();
     void SaveSettings();
     bool ResolveDataDirectory();
+    bool LockDatabase();
     bool CheckDatabaseFileType();
     bool UnlockDatabase();
     bool OpenDatabase();
@@ -85,6 +96,8 @@ private:
     // then the shutdown never touches the Protected flag.
     bool FProtectionKnown = false;
     bool FShutdownDone = false;
+    // Held from start-up until the database is closed and protected again.
+    std::unique_ptr<TDatabaseLock> FDbLock;
 };
 
 // Text shown when something other than a regular file lies at the database

@@ -315,6 +315,11 @@ void TForm_Konvix::ReleasePages()
     FreeActiveFrame();
 }
 
+bool TForm_Konvix::ConfirmLockTakeOver(const QString& question)
+{
+    return ShowQuestionBox(question + QStringLiteral("\n\nSperre übernehmen?"), mbNo);
+}
+
 // ------------------------------------------------------------ pages
 
 bool TForm_Konvix::CheckBuchOpen(bool showMessage)

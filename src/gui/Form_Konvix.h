@@ -68,6 +68,7 @@ private:
     void ApplyWindowBounds(const zb::WindowBounds& bounds) override;
     zb::WindowBounds CurrentWindowBounds() const override;
     void ReleasePages() override;
+    bool ConfirmLockTakeOver(const QString& question) override;
 
     void BuildToolBar();
     void BuildMenu();

@@ -128,7 +128,9 @@ private slots:
         const Run r = cli({"report", "kategorien", "--buch", "Laden", "--von", "01.01.2024", "--bis", "31.12.2024",
                            "--daten", m_daten.path(), "--pdf", pdf});
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(pdf)),
+        QVERIFY2(r.err.startsWith(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden. Die Datei oder der "
+                                                 "Ordner ist nicht vorhanden.\nSystemmeldung: ")
+                                      .arg(pdf)),
                  qPrintable(r.err));
     }
 

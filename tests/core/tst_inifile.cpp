@@ -1,11 +1,15 @@
 // The settings file: defaults, names without regard to case, Windows-1252
-// bytes on disk, immediate atomic writes, and failures that stay silent.
+// bytes on disk, immediate atomic writes, failures that stay silent, a
+// file read whole, and one that cannot be read never written over.
 
 #include "TestMain.h"
 
+#include "core/DataPlaces.h"
+#include "core/Folders.h"
 #include "core/IniFile.h"
 
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace zb;
 
@@ -41,6 +45,9 @@ private slots:
     void writesAreImmediateAndKeepOtherKeys();
     void blanksAroundValueSurvive();
     void unwritableFolderIsIgnored();
+    void nulBytesHideNothing();
+    void unreadableFileIsNotWrittenOver_data();
+    void unreadableFileIsNotWrittenOver();
 
 private:
     QTemporaryDir* FDir = nullptr;
@@ -240,6 +247,61 @@ void TestIniFile::unwritableFolderIsIgnored()
         QCOMPARE(ini.ReadInteger("WINDOW", "Width", 0), 900);
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A NUL byte (a crash of the disk or an editor) once ended the reading:
+// everything after it was lost, and the next write stored the file without
+// it, so the program opened a new, empty database in the default folder.
+void TestIniFile::nulBytesHideNothing()
+{
+    const QByteArray text = QByteArray("[WINDOW]\r\nWidth=1100\r\nHei\0ght=700\r\n\0\0\0\0[DBPATH]\r\n"
+                                       "Default=0\r\nOther=/daten/buero\r\n",
+                                       80);
+    QVERIFY(text.endsWith("buero\r\n"));
+    WriteBytes(FPath, text);
+    TIniFile ini(FPath);
+    QCOMPARE(ini.ReadInteger("WINDOW", "Height", 0), 700);
+    QCOMPARE(ini.ReadString("DBPATH", "Other", QString()), QStringLiteral("/daten/buero"));
+    QVERIFY(ini.WriteInteger("WINDOW", "Left", 5));
+    const QByteArray after = ReadBytes(FPath);
+    QVERIFY(!after.contains('\0'));
+    QCOMPARE(TIniFile(FPath).ReadString("DBPATH", "Other", QString()), QStringLiteral("/daten/buero"));
+    QVERIFY(!TIniFile(FPath).ReadBool("DBPATH", "Default", true));
+    QCOMPARE(TIniFile(FPath).ReadInteger("WINDOW", "Width", 0), 1100);
+
+    // The data places follow the whole file as well.
+    QVERIFY(QDir().mkpath(SettingsFolderPath()));
+    WriteBytes(SettingsFilePath(), text);
+    QCOMPARE(ReadDataPlaces().dataDir, QStringLiteral("/daten/buero/"));
+    QCOMPARE(ReadDataPlaces().dbFile, QStringLiteral("/daten/buero/Konvix.dbs"));
+    QFile::remove(SettingsFilePath());
+}
+
+void TestIniFile::unreadableFileIsNotWrittenOver_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::newRow("far too large") << "large";
+    if (::geteuid() != 0)
+        QTest::newRow("no permission") << "closed";
+}
+
+// The reads give the defaults, but no write may store them over the
+// settings the file holds.
+void TestIniFile::unreadableFileIsNotWrittenOver()
+{
+    QFETCH(QString, why);
+    QByteArray text = "[DBPATH]\r\nDefault=0\r\nOther=/daten/buero\r\n";
+    if (why == "large")
+        text += "[X]\r\n" + QByteArray(5 * 1024 * 1024, ';') + "\r\n";
+    WriteBytes(FPath, text);
+    if (why == "closed")
+        QVERIFY(QFile::setPermissions(FPath, QFileDevice::Permissions()));
+    TIniFile ini(FPath);
+    QVERIFY(ini.ReadBool("DBPATH", "Default", true));
+    QVERIFY(!ini.WriteBool("DBPATH", "Default", true));
+    QVERIFY(!ini.WriteString("WINDOW", "Left", "5"));
+    QFile::setPermissions(FPath, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(ReadBytes(FPath), text);
 }
 
 ZB_CORE_TEST_MAIN(TestIniFile)

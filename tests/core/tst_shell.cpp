@@ -1,6 +1,6 @@
 // Start-up helpers: share paths, the single-instance lock, window bounds in
-// the settings file, and the start-up and shutdown sequence run without any
-// window.
+// the settings file, the start-up and shutdown sequence run without any
+// window, and the lock beside the database it holds meanwhile.
 
 #include "RecordingPresenter.h"
 #include "TestMain.h"
@@ -11,6 +11,7 @@
 #include "core/SingleInstance.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
+#include "core/DataPlaces.h"
 #include "core/Session.h"
 #include "core/store/SqliteDb.h"
 
@@ -34,11 +35,48 @@ public:
     }
     WindowBounds CurrentWindowBounds() const override { return {false, 30, 40, 1100, 720}; }
     void ReleasePages() override { calls << "release"; }
+    bool ConfirmLockTakeOver(const QString& question) override
+    {
+        questions << question;
+        return takeOver;
+    }
 
     QString password;
+    bool takeOver = false;
+    QStringList questions;
     WindowBounds applied;
     QStringList calls;
 };
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString firstLine(const QString& path)
+{
+    return QString::fromLatin1(readAll(path)).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Field 22 of /proc/self/stat: when this process started.
+QString ownStart()
+{
+    const QString stat = firstLine("/proc/self/stat");
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(19);
+}
+
+// A lock file as a program on `computer` writes it.
+void writeLock(const QString& path, const QString& computer, qint64 pid, const QString& boot, const QString& start)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("Zahlbord 3 Sperre\nRechner=%1\nBenutzer=anna\nProgramm=Zahlbord 3\n"
+                           "Zeit=2026-03-05T14:12:00\nPID=%2\nBoot=%3\nStart=%4\nKennung=abc123\n")
+                .arg(computer)
+                .arg(pid)
+                .arg(boot, start)
+                .toUtf8());
+}
 } // namespace
 
 class TestShell : public QObject {
@@ -76,6 +114,39 @@ private slots:
             QVERIFY(ShareLocalPath(s).endsWith(QStringLiteral("gvfs/smb-share:server=nas,share=daten/")
                                                + (rest.isEmpty() ? QString() : rest + "/")));
         }
+    }
+
+    // The one rule from the settings' DBPATH values to the data places, used
+    // by the start-up and the command line alike.
+    void dataPlaces_data()
+    {
+        QTest::addColumn<bool>("useDefault");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("dataDir");   // {docs}: the documents folder, {share}: the mount point
+        QTest::addColumn<bool>("onShare");
+        QTest::newRow("default") << true << "/daten" << "{docs}Zahlbord 3/" << false;
+        QTest::newRow("other folder") << false << "/daten/buero" << "/daten/buero/" << false;
+        QTest::newRow("share") << false << "\\\\nas\\daten\\Buero" << "{share}Buero/" << true;
+        QTest::newRow("share that cannot be read") << false << "//nas" << "//nas/" << true;
+    }
+    void dataPlaces()
+    {
+        QFETCH(bool, useDefault);
+        QFETCH(QString, other);
+        QFETCH(QString, dataDir);
+        QFETCH(bool, onShare);
+        dataDir.replace("{docs}", PersonalDocumentsFolder())
+            .replace("{share}", ShareMountPoint(ParseSharePath("//nas/daten")) + "/");
+        const TDataPlaces p = DataPlacesFor(useDefault, other);
+        QCOMPARE(p.dataDir, dataDir);
+        QCOMPARE(p.dbFile, dataDir + "Konvix.dbs");
+        QCOMPARE(p.onShare, onShare);
+        QCOMPARE(p.settingsFile, SettingsFolderPath() + "Konvix.ini");
+        QCOMPARE(p.documentsRoot, DocumentsRootPath());
+        QCOMPARE(DatabaseLockFile(p.dbFile), dataDir + "Konvix.dbs.lock");
+        const TDataPlaces elsewhere = WithDataDir(p, "rel/ordner");
+        QCOMPARE(elsewhere.dbFile, QDir::currentPath() + "/rel/ordner/Konvix.dbs");
+        QVERIFY(!elsewhere.onShare);
     }
 
     void singleInstance_secondIsRefused()
@@ -193,6 +264,72 @@ private slots:
         QVERIFY(session.Startup());
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(dataDir + "Konvix.dbs"));
+    }
+
+    // The session holds the lock beside the database from start-up to
+    // shutdown. A lock of a running program is refused with the holder
+    // named; one left behind (another computer, a process gone) is taken
+    // over only when the user says so.
+    void session_databaseLock_data()
+    {
+        QTest::addColumn<QString>("holder");   // "" no lock, "other", "gone", "running"
+        QTest::addColumn<bool>("takeOver");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("free") << "" << false << true;
+        QTest::newRow("another computer, declined") << "other" << false << false;
+        QTest::newRow("another computer, taken over") << "other" << true << true;
+        QTest::newRow("process gone, taken over") << "gone" << true << true;
+        QTest::newRow("running on this computer") << "running" << true << false;
+    }
+    void session_databaseLock()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, takeOver);
+        QFETCH(bool, started);
+        RecordingPresenter messages;
+        App() = AppState{};
+        const QString dataDir = DataDirFor(true, QString());
+        QVERIFY(QDir().mkpath(dataDir));
+        const QString lock = DatabaseLockFile(DatabaseFileIn(dataDir));
+        QFile::remove(lock);
+        const QString boot = firstLine("/proc/sys/kernel/random/boot_id");
+        const QString host = QSysInfo::machineHostName();
+        if (holder == "other")
+            writeLock(lock, "buero-pc", 4711, "x", "1");
+        else if (holder == "gone")
+            writeLock(lock, host, 4711, "a-boot-before-this-one", "1");
+        else if (holder == "running")
+            writeLock(lock, host, QCoreApplication::applicationPid(), boot, ownStart());
+        const QByteArray before = readAll(lock);
+        if (holder == "running")
+            messages.ExpectContaining("Die Datenbank wird gerade verwendet:\nRechner \"" + host
+                                      + "\", Benutzer \"anna\", Programm \"Zahlbord 3\", seit 05.03.2026 14:12 Uhr");
+        FakeUi ui;
+        ui.takeOver = takeOver;
+        {
+            zb::Session session(ui);
+            QCOMPARE(session.Startup(), started);
+            if (holder == "other" || holder == "gone") {
+                QCOMPARE(ui.questions.size(), 1);
+                QVERIFY(ui.questions.first().contains(holder == "other" ? "Rechner \"buero-pc\""
+                                                                          : "nicht regulär beendet"));
+            } else {
+                QVERIFY(ui.questions.isEmpty());
+            }
+            if (started) {
+                QVERIFY(firstLine(lock) == "Zahlbord 3 Sperre");
+                QVERIFY(readAll(lock).contains("Rechner=" + host.toUtf8()));
+                QVERIFY(readAll(lock).contains("Programm=Zahlbord 3"));
+                QVERIFY(!readAll(lock).contains("abc123"));
+                session.Shutdown();
+                QVERIFY(!QFileInfo::exists(lock));
+            } else {
+                QVERIFY(!Store().IsOpen());
+                QCOMPARE(readAll(lock), before);
+            }
+        }
+        QFile::remove(lock);
+        QVERIFY(messages.VerifyDone());
     }
 
     void singleInstance_staleLockIsTakenOver()

@@ -21,16 +21,30 @@ struct Run {
 };
 
 // Starts the program in a session of its own, so it has no controlling
-// terminal to ask a password on; input is its whole standard input.
-inline bool startCli(QProcess& p, const QStringList& args, const QByteArray& input = QByteArray())
+// terminal to ask a password on; input is its whole standard input (with
+// keepInputOpen the caller writes more and closes it later).
+inline bool startCli(QProcess& p, const QStringList& args, const QByteArray& input = QByteArray(),
+                     bool keepInputOpen = false)
 {
     p.setChildProcessModifier([] { ::setsid(); });
     p.start(QStringLiteral(ZB_CLI_PATH), args);
     if (!p.waitForStarted())
         return false;
     p.write(input);
-    p.closeWriteChannel();
+    if (!keepInputOpen)
+        p.closeWriteChannel();
     return true;
+}
+
+// The result of a started run, once it has ended.
+inline Run finished(QProcess& p)
+{
+    p.waitForFinished(120000);
+    Run r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
 }
 
 inline Run cli(const QStringList& args, const QByteArray& input = QByteArray())
@@ -38,12 +52,21 @@ inline Run cli(const QStringList& args, const QByteArray& input = QByteArray())
     QProcess p;
     if (!startCli(p, args, input))
         return {};
-    p.waitForFinished(120000);
-    Run r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return finished(p);
+}
+
+// The same in another working folder (relative paths) and, when env is not
+// empty, with that environment (another user's settings folder).
+inline Run cliIn(const QString& workDir, const QStringList& args,
+                 const QProcessEnvironment& env = QProcessEnvironment())
+{
+    QProcess p;
+    p.setWorkingDirectory(workDir);
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
+    if (!startCli(p, args))
+        return {};
+    return finished(p);
 }
 
 // Sends sig to the started process as soon as ready() holds. False when

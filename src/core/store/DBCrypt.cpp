@@ -504,6 +504,11 @@ TDBDecryptResult DBDecryptEx(const QString& path, const QString& password)
     return Transform(path, path, Mode::Decrypt, password);
 }
 
+QString DBCryptTempPath(const QString& dbPath)
+{
+    return TempPathFor(dbPath);
+}
+
 bool RemoveStaleDBCryptTemp(const QString& dbPath)
 {
     if (dbPath.isEmpty())

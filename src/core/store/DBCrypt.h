@@ -54,6 +54,10 @@ TDBDecryptResult DBDecryptEx(const QString& path, const QString& password);
 // thing at every start. True when a file was removed.
 bool RemoveStaleDBCryptTemp(const QString& dbPath);
 
+// The temporary file an encryption or decryption of the file at dbPath
+// writes beside it (".NAME.zbcrypt-tmp").
+QString DBCryptTempPath(const QString& dbPath);
+
 // Writes an encrypted copy of the plain file `source` to `target` (created or
 // replaced crash-safely, mode 0600) and leaves `source` untouched. Meant for
 // backups: the in-place operations replace the file by a new one, which an
