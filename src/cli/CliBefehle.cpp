@@ -445,6 +445,10 @@ int RunCli(const QStringList& args)
     // nothing of it can be in use.
     RemoveStaleDBCryptTemp(where.daten.dbFile);
     zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
+    if (zb::WiederherstellungNachAbbruch(where.daten) == zb::TAbbruchStand::Fehlgeschlagen)
+        return fehlerText(QStringLiteral("Eine unterbrochene Wiederherstellung der Daten konnte weder abgeschlossen "
+                                         "noch zurückgenommen werden.")),
+               kFehler;
 
     if (o.befehl == QLatin1String("export"))
         return befehlExport(o, where);
@@ -467,6 +471,10 @@ int MitDatenbankLesen(const QString& datenDir, int passwortFd, const std::functi
     }
     RemoveStaleDBCryptTemp(where.daten.dbFile);
     zb::VerwaisteArbeitsordnerEntfernen(where.daten.dataDir);
+    if (zb::WiederherstellungNachAbbruch(where.daten) == zb::TAbbruchStand::Fehlgeschlagen)
+        return fehlerText(QStringLiteral("Eine unterbrochene Wiederherstellung der Daten konnte weder abgeschlossen "
+                                         "noch zurückgenommen werden.")),
+               kFehler;
     TArbeitsDatenbank db;
     const QString err = db.Oeffnen(where, passwortFd, false);
     if (!err.isEmpty())
