@@ -685,8 +685,14 @@ private slots:
         insertBuch(QStringLiteral("RB00000001"), QStringLiteral("Müller & Co."), QStringLiteral("2020"));
         insertBuch(QStringLiteral("RB00000002"), QStringLiteral("Werkstatt"), QStringLiteral("2021"));
         makePage();
-        if (row >= 0)
+        if (row >= 0) {
             selectRow(row);
+        } else {
+            m_messages.Expect(kNewHint);
+            click("TB_Buch_New");
+            QVERIFY(m_messages.VerifyDone());
+            m_messages.ClearRecord();
+        }
         const QString before = row >= 0 ? list()->item(row)->text() : QString();
         name()->setText(bezeichnung);
         year()->setText(QStringLiteral("2023"));
