@@ -228,6 +228,11 @@ int MitDaten(const TAufruf& aufruf, TZugriff zugriff, const std::function<int(TC
     // nothing of it can be in use.
     RemoveStaleDBCryptTemp(daten.FOrte.dbFile);
     VerwaisteArbeitsordnerEntfernen(daten.FOrte.dataDir);
+    if (WiederherstellungNachAbbruch(TDatenOrte{daten.FOrte.dataDir, daten.FOrte.dbFile, daten.FOrte.documentsRoot})
+        == TAbbruchStand::Fehlgeschlagen)
+        return Meldung(QStringLiteral("Eine unterbrochene Wiederherstellung der Daten konnte weder abgeschlossen "
+                                      "noch zurückgenommen werden.")),
+               kFehler;
 
     if (zugriff != TZugriff::NurDateien) {
         const QString err = daten.Oeffnen(aufruf.passwortFd, zugriff == TZugriff::Schreiben);

@@ -83,10 +83,18 @@ bool Session::Startup()
         && (other.startsWith(QLatin1String("\\\\")) || other.startsWith(QLatin1String("//")));
     VerwaisteArbeitsordnerEntfernen(onShare ? QString() : FState.dataDir);
 
-    // 8. Documents root. A restore killed between its two renames left the
-    // root aside; it is put back before an empty one is made in its place.
+    // 8. Documents root. A restore killed half-way is finished or taken
+    // back first, so the database and the documents are of one state; an
+    // empty root is only made where none was set aside.
     FState.documentsRoot = DocumentsRootPath();
-    DokumenteNachAbbruchReparieren(FState.documentsRoot);
+    if (WiederherstellungNachAbbruch({FState.dataDir, DatabaseFileIn(FState.dataDir),
+                                      FState.documentsRoot})
+        == TAbbruchStand::Fehlgeschlagen) {
+        ShowErrorBox(QStringLiteral("Eine unterbrochene Wiederherstellung der Daten konnte weder abgeschlossen noch "
+                                    "zurückgenommen werden. Bitte prüfen Sie das Datenverzeichnis:\r\n\r\n")
+                     + FState.dataDir);
+        return false;
+    }
     if (!QDir().mkpath(FState.documentsRoot)) {
         ShowErrorBox(QStringLiteral("Verzeichnis für Dokumente konnte nicht angelegt werden!"));
         return false;

@@ -74,7 +74,8 @@ QStringList leftovers(const QString& dir)
     while (it.hasNext()) {
         const QString p = it.next();
         const QString name = it.fileName();
-        if (name.contains("tmp") || name.endsWith(".neu") || name.endsWith(".alt") || name.startsWith("zahlbord-"))
+        if (name.contains("tmp") || name.endsWith(".neu") || name.endsWith(".alt") || name.endsWith(".vorher")
+            || name.endsWith(".wiederherstellung") || name.startsWith(QLatin1String(kArbeitsordnerPrefix)))
             out << p;
     }
     return out;
@@ -140,7 +141,7 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(r.meldung, QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
         bool closed = false;
-        r = DatenWiederherstellen(m_orte, dir, QString(), false, {[&] { closed = true; return true; }, {}});
+        r = DatenWiederherstellen(m_orte, dir, QString(), false, {[&] { closed = true; return true; }, {}, {}});
         QCOMPARE(r.meldung, QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
         QVERIFY(!closed);
         QCOMPARE(readAll(m_orte.dbFile), before);
@@ -173,7 +174,7 @@ private slots:
         addBooking("dritte");   // the store still works on the live file
         QCOMPARE(QDir(m_backup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Konvix.dbs"});
-        QVERIFY(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({QLatin1String(kArbeitsordnerPrefix) + "*"}, QDir::Dirs | QDir::Hidden).isEmpty());
         QVERIFY(QFile::copy(copy, m_tmp->path() + "/probe.dbs"));
         QVERIFY(DBDecrypt(m_tmp->path() + "/probe.dbs", "geheim"));
         QCOMPARE(texte(m_tmp->path() + "/probe.dbs"), (QStringList{"erste", "zweite"}));
@@ -198,9 +199,11 @@ private slots:
     {
         TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
         QVERIFY2(r.ok, qPrintable(r.meldung));
-        QCOMPARE(r.dokumenteKopiert, 2);
+        QCOMPARE(r.dokumenteKopiert, 4);
         const QString docs = m_backup + "/Dokumente/";
-        QCOMPARE(tree(docs).keys(), (QStringList{"Laden/2010/scan.jpg", "Laden/rechnung.pdf"}));
+        // Dot-named documents and folders are documents too.
+        QCOMPARE(tree(docs).keys(),
+                 (QStringList{".verborgen/a.txt", "Laden/.versteckt", "Laden/2010/scan.jpg", "Laden/rechnung.pdf"}));
         QCOMPARE(QFileInfo(docs + "Laden/rechnung.pdf").lastModified(),
                  QFileInfo(m_orte.documentsRoot + "Laden/rechnung.pdf").lastModified());
 
@@ -220,11 +223,66 @@ private slots:
         QVERIFY(leftovers(m_backup).isEmpty());
     }
 
-    void backupInsideDocumentsRefused()
+    // A backup with documents may lie neither inside the documents root
+    // nor in the folder that holds it (its mirror would be the root).
+    void backupAtDocumentsRootRefused_data()
     {
-        const TSicherungsErgebnis r = DatenSichern(m_orte, m_orte.documentsRoot + "Sicherung", QString(), true);
-        QCOMPARE(r.meldung, QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
-        QVERIFY(!QFileInfo::exists(m_orte.documentsRoot + "Sicherung/Konvix.dbs"));
+        QTest::addColumn<QString>("target");   // below the folder "Belege" that holds the root
+        QTest::addColumn<QString>("meldung");
+        const QString inside = QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!");
+        const QString holding = QStringLiteral(
+            "Die Dokumente können nicht in dieses Verzeichnis gesichert werden, weil es das Dokumente-Verzeichnis "
+            "enthält. Bitte wählen Sie ein anderes Verzeichnis für die Datensicherung.");
+        QTest::newRow("inside") << "Belege/Dokumente/Sicherung" << inside;
+        QTest::newRow("inside, not yet made") << "Belege/Dokumente/neu/tief" << inside;
+        QTest::newRow("holding folder") << "Belege" << holding;
+        QTest::newRow("holding folder, slash") << "Belege/" << holding;
+        QTest::newRow("holding folder through a link") << "verweis" << holding;
+    }
+    void backupAtDocumentsRootRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, meldung);
+        TDatenOrte orte = m_orte;
+        orte.documentsRoot = m_tmp->path() + "/Belege/Dokumente/";
+        writeFile(orte.documentsRoot + "Laden/rechnung.pdf", "pdf-1");
+        QVERIFY(QFile::link(m_tmp->path() + "/Belege", m_tmp->path() + "/verweis"));
+        const auto before = tree(m_tmp->path() + "/Belege");
+        const TSicherungsErgebnis r = DatenSichern(orte, m_tmp->path() + "/" + target, QString(), true);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.meldung, meldung);
+        QCOMPARE(tree(m_tmp->path() + "/Belege"), before);
+        const TSicherungsErgebnis d = DokumenteSichern(orte.documentsRoot, m_tmp->path() + "/" + target);
+        QVERIFY(!d.ok);
+        QCOMPARE(tree(m_tmp->path() + "/Belege"), before);
+    }
+
+    // A document whose name is as long as the system allows is backed up
+    // and restored; a document that cannot be copied is named.
+    void longNamesAndFailedDocumentNamed()
+    {
+        const QString longName = QString(251, QLatin1Char('b')) + ".pdf";   // 255 bytes
+        writeFile(m_orte.documentsRoot + "Laden/" + longName, "lang");
+        TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(readAll(m_backup + "/Dokumente/Laden/" + longName), QByteArray("lang"));
+        QVERIFY(leftovers(m_backup).isEmpty());
+
+        QVERIFY(QFile::remove(m_orte.documentsRoot + "Laden/" + longName));
+        r = DatenWiederherstellen(m_orte, m_backup, QString(), true, {[] { Store().Close(); return true; }, {}, {}});
+        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(readAll(m_orte.documentsRoot + "Laden/" + longName), QByteArray("lang"));
+        openLive();
+
+        // A folder where the backup's copy should go: that one file fails.
+        writeFile(m_orte.documentsRoot + "Laden/rechnung.pdf", "pdf-2");
+        QVERIFY(QFile::remove(m_backup + "/Dokumente/Laden/rechnung.pdf"));
+        writeFile(m_backup + "/Dokumente/Laden/rechnung.pdf/innen", "x");
+        r = DatenSichern(m_orte, m_backup, QString(), true);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.meldung, QStringLiteral("Die Dokumente konnten nicht gesichert werden!\n\nFolgende Datei konnte nicht "
+                                           "kopiert werden:\nLaden/rechnung.pdf"));
+        QVERIFY(leftovers(m_backup).isEmpty());
     }
 
     void missingDocumentsRoot()
@@ -250,7 +308,9 @@ private slots:
         QTest::newRow("db written, password") << "db-temp" << "geheim" << copy;
         QTest::newRow("db rename") << "db-rename" << "" << rename;
         QTest::newRow("db rename, password") << "db-rename" << "geheim" << rename;
-        QTest::newRow("document copy") << "doc-copy" << "" << "Die Dokumente konnten nicht gesichert werden!";
+        QTest::newRow("document copy") << "doc-copy" << ""
+                                       << "Die Dokumente konnten nicht gesichert werden!\n\nFolgende Datei konnte "
+                                          "nicht kopiert werden:\n.verborgen/a.txt\n(und 4 weitere)";
     }
     void backupFaults()
     {
@@ -277,7 +337,7 @@ private slots:
     {
         bool closed = false;
         const TSicherungsErgebnis r =
-            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}});
+            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}, {}});
         QCOMPARE(r.meldung, QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
         QVERIFY(!closed);
     }
@@ -304,7 +364,7 @@ private slots:
         const QByteArray live = readAll(m_orte.dbFile);
         bool closed = false;
         const TSicherungsErgebnis r =
-            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}});
+            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}, {}});
         QVERIFY(!r.ok);
         QVERIFY(r.meldung.startsWith("Die gesicherte Datei ist keine Datenbank dieses Programms"));
         QVERIFY(!closed);
@@ -320,13 +380,15 @@ private slots:
         writeFile(m_orte.documentsRoot + "Laden/später.txt", "neu");
         int closes = 0;
         const TSicherungsErgebnis r = DatenWiederherstellen(m_orte, m_backup, QString(), true,
-                                                            {[&] { ++closes; Store().Close(); return true; }, {}});
+                                                            {[&] { ++closes; Store().Close(); return true; }, {}, {}});
         QVERIFY2(r.ok, qPrintable(r.meldung));
         QCOMPARE(closes, 1);
         bool sound = false;
         QCOMPARE(texte(m_orte.dbFile, &sound), (QStringList{"erste", "zweite"}));
         QVERIFY(sound);
         QCOMPARE(tree(m_orte.documentsRoot), savedDocs);
+        QCOMPARE(readAll(m_orte.documentsRoot + ".verborgen/a.txt"), QByteArray("x"));
+        QCOMPARE(readAll(m_orte.documentsRoot + "Laden/.versteckt"), QByteArray("x"));
         QVERIFY(leftovers(m_tmp->path()).isEmpty());
     }
 
@@ -335,7 +397,7 @@ private slots:
         QVERIFY(DatenSichern(m_orte, m_backup, QString(), false).ok);
         bool closed = false;
         const TSicherungsErgebnis r =
-            DatenWiederherstellen(m_orte, m_backup, QString(), true, {[&] { return closed = true; }, {}});
+            DatenWiederherstellen(m_orte, m_backup, QString(), true, {[&] { return closed = true; }, {}, {}});
         QCOMPARE(r.meldung, QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."));
         QVERIFY(r.nurHinweis);
         QVERIFY(!closed);
@@ -349,18 +411,18 @@ private slots:
         const QByteArray live = readAll(m_orte.dbFile);
         int asked = 0;
         TSicherungsErgebnis r = DatenWiederherstellen(
-            m_orte, m_backup, "neu", false, {[] { return true; }, [&] { ++asked; return QString(); }});
+            m_orte, m_backup, "neu", false, {[] { return true; }, [&] { ++asked; return QString(); }, {}});
         QCOMPARE(r.meldung, QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
         QCOMPARE(asked, 1);
         QCOMPARE(readAll(m_orte.dbFile), live);
 
         r = DatenWiederherstellen(m_orte, m_backup, "neu", false,
-                                  {[] { Store().Close(); return true; }, [&] { return QStringLiteral("alt"); }});
+                                  {[] { Store().Close(); return true; }, [&] { return QStringLiteral("alt"); }, {}});
         QVERIFY2(r.ok, qPrintable(r.meldung));
         QCOMPARE(readAll(m_orte.dbFile), readAll(m_backup + "/Konvix.dbs"));
         QCOMPARE(DBEncryptionState(m_orte.dbFile), QString::fromLatin1(kDBStateEncrypted));
         QVERIFY(leftovers(m_tmp->path()).isEmpty());
-        QVERIFY(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({QLatin1String(kArbeitsordnerPrefix) + "*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     }
 
     // A failure at each step of a restore: before the store is closed
@@ -374,8 +436,12 @@ private slots:
         QTest::newRow("db copy checked") << "db-temp" << false << false;
         QTest::newRow("documents copied") << "docs-temp" << false << false;
         QTest::newRow("store cannot close") << "close" << false << false;
+        QTest::newRow("swaps begin") << "swap-begin" << false << true;
+        QTest::newRow("live db aside") << "db-aside" << false << true;
         QTest::newRow("db rename") << "db-rename" << false << true;
-        QTest::newRow("documents swap") << "docs-swap" << true << true;
+        QTest::newRow("documents swap") << "docs-swap" << false << true;
+        QTest::newRow("live documents aside") << "docs-rename" << false << true;
+        QTest::newRow("both in place") << "commit" << false << true;
     }
     void restoreFaults()
     {
@@ -397,6 +463,7 @@ private slots:
                  Store().Close();
                  return true;
              },
+             {},
              {}},
             &closed);
         QVERIFY(!r.ok);

@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/Session.h"
 #include "core/SingleInstance.h"
+#include "core/backup/Sicherung.h"
 #include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -80,8 +81,9 @@ public:
 
 QStringList scratchLeft()
 {
-    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden)
-        + QDir(DefaultDataDir()).entryList({"zahlbord-*", ".*tmp*"}, QDir::AllEntries | QDir::Hidden);
+    const QString scratch = QLatin1String(kArbeitsordnerPrefix) + "*";
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({scratch}, QDir::Dirs | QDir::Hidden)
+        + QDir(DefaultDataDir()).entryList({scratch, ".*tmp*"}, QDir::AllEntries | QDir::Hidden);
 }
 } // namespace
 
@@ -616,7 +618,7 @@ private slots:
         QVERIFY(startCli(p, {"info", "--passwort-fd", "0"}, "geheim\n"));
         const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
         const bool signalled = signalWhen(p, SIGTERM, [&] {
-            return !runtime.entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+            return !runtime.entryList({QLatin1String(kArbeitsordnerPrefix) + "*"}, QDir::Dirs | QDir::Hidden).isEmpty();
         });
         QVERIFY(p.waitForFinished(30000));
         if (!signalled)
@@ -630,8 +632,12 @@ private slots:
     // A working folder left by a killed run goes at the next run.
     void staleWorkingFolderRemoved()
     {
-        const QString stale = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/zahlbord-abc123";
+        const QString stale = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/" + QLatin1String(kArbeitsordnerPrefix) + "abc123";
         QVERIFY(QDir().mkpath(stale));
+        QFile mark(stale + "/" + QLatin1String(kArbeitsordnerMarke));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.write(kArbeitsordnerMarkeInhalt);
+        mark.close();
         QFile f(stale + "/Konvix.dbs");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();

@@ -5,6 +5,7 @@
 #include "CliRun.h"
 #include "TestMain.h"
 
+#include "core/backup/Sicherung.h"
 #include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -38,7 +39,8 @@ QByteArray readAll(const QString& path)
 // Working folders of the command line with a decrypted copy.
 QStringList scratchLeft()
 {
-    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"zahlbord-*"}, QDir::Dirs | QDir::Hidden);
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+        .entryList({QLatin1String(zb::kArbeitsordnerPrefix) + "*"}, QDir::Dirs | QDir::Hidden);
 }
 
 } // namespace

@@ -112,6 +112,11 @@ private slots:
         QTest::newRow("plain") << "/d/Dokumente/" << "Handel" << "/d/Dokumente/Handel/";
         QTest::newRow("root without slash") << "/d/Dokumente" << "Handel" << "/d/Dokumente/Handel/";
         QTest::newRow("colon") << "/d/Dokumente/" << "Handel: 2023" << "";
+        QTest::newRow("trailing dot") << "/d/Dokumente/" << "Förderverein e.V." << "/d/Dokumente/Förderverein e.V/";
+        QTest::newRow("ampersand and dot") << "/d/Dokumente/" << "Müller & Co." << "/d/Dokumente/Müller & Co/";
+        QTest::newRow("dots and blanks") << "/d/Dokumente/" << "Laden . . " << "/d/Dokumente/Laden/";
+        QTest::newRow("only dots") << "/d/Dokumente/" << "..." << "";
+        QTest::newRow("device after the dot") << "/d/Dokumente/" << "CON." << "";
         QTest::newRow("parent") << "/d/Dokumente/" << ".." << "";
         QTest::newRow("nested") << "/d/Dokumente/" << "a/../../b" << "";
         QTest::newRow("empty name") << "/d/Dokumente/" << "" << "";
@@ -140,6 +145,9 @@ private slots:
         QTest::newRow("absolute windows") << "\\Windows\\x.ini" << "";
         QTest::newRow("absolute here") << "/etc/passwd" << "";
         QTest::newRow("drive") << "C:\\x.pdf" << "";
+        QTest::newRow("drive with slash") << "c:/x.pdf" << "";
+        QTest::newRow("colon in the name") << "Rechnung 10:30.pdf" << "/b/Rechnung 10:30.pdf";
+        QTest::newRow("colon in a folder") << "Belege\\Q1:2023\\x.pdf" << "/b/Belege/Q1:2023/x.pdf";
     }
     void storedPath()
     {

@@ -6,6 +6,7 @@
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
+#include "core/backup/Sicherung.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
@@ -42,6 +43,16 @@ void touch(const QString& path, const QByteArray& data = "x")
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// A scratch folder of the program as a killed run leaves it: named and
+// marked as the program makes them, with a plain copy inside.
+QString markedScratch(const QString& base, const char* six)
+{
+    const QString dir = WithSlash(base) + QLatin1String(zb::kArbeitsordnerPrefix) + QLatin1String(six);
+    touch(dir + "/" + QLatin1String(zb::kArbeitsordnerMarke), zb::kArbeitsordnerMarkeInhalt);
+    touch(dir + "/Konvix.dbs", "plain");
+    return dir;
 }
 } // namespace
 
@@ -247,8 +258,8 @@ private slots:
         const QString aside = QDir::cleanPath(root) + ".alt";
         touch(aside + "/Buch A/Rechnung.pdf", "Rechnung");
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        touch(runtime + "/zahlbord-a1b2c3/Konvix.dbs", "plain");
-        touch(DefaultDataDir() + "zahlbord-x9y8z7/Konvix.dbs", "plain");
+        const QString runtimeScratch = markedScratch(runtime, "a1b2c3");
+        const QString dataScratch = markedScratch(DefaultDataDir(), "x9y8z7");
         touch(DefaultDataDir() + "zahlbord-eigenes/notiz.txt", "keep");
 
         FakeUi ui;
@@ -258,8 +269,8 @@ private slots:
         QVERIFY(doc.open(QIODevice::ReadOnly));
         QCOMPARE(doc.readAll(), QByteArray("Rechnung"));
         QVERIFY(!QFileInfo::exists(aside));
-        QVERIFY(!QFileInfo::exists(runtime + "/zahlbord-a1b2c3"));
-        QVERIFY(!QFileInfo::exists(DefaultDataDir() + "zahlbord-x9y8z7"));
+        QVERIFY(!QFileInfo::exists(runtimeScratch));
+        QVERIFY(!QFileInfo::exists(dataScratch));
         QVERIFY(QFileInfo::exists(DefaultDataDir() + "zahlbord-eigenes/notiz.txt"));
     }
 
@@ -280,16 +291,16 @@ private slots:
         SetShareConnector([](const SharePath&) { return true; });
         const QString shareDir = ShareLocalPath(ParseSharePath("//nas/daten"));
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        touch(shareDir + "zahlbord-fremd1/Konvix.dbs", "in use elsewhere");
-        touch(runtime + "/zahlbord-eigen1/Konvix.dbs", "plain");
+        const QString shareScratch = markedScratch(shareDir, "fremd1");
+        const QString runtimeScratch = markedScratch(runtime, "eigen1");
 
         FakeUi ui;
         {
             Session s(ui);
             QVERIFY(s.Startup());
             QCOMPARE(App().dataDir, shareDir);
-            QVERIFY(QFileInfo::exists(shareDir + "zahlbord-fremd1/Konvix.dbs"));
-            QVERIFY(!QFileInfo::exists(runtime + "/zahlbord-eigen1"));
+            QVERIFY(QFileInfo::exists(shareScratch + "/Konvix.dbs"));
+            QVERIFY(!QFileInfo::exists(runtimeScratch));
         }
         QDir(shareDir).removeRecursively();
         QDir(SettingsFolderPath()).removeRecursively();

@@ -156,6 +156,7 @@ private slots:
         QTest::newRow("from a subfolder") << kOhne << "Belege/2023/" << "jan.pdf" << "Belege\\2023\\jan.pdf";
         QTest::newRow("from the book folder") << kOhne << "" << "oben.pdf" << "oben.pdf";
         QTest::newRow("replaces without a question") << kMit << "Belege/" << "feb.pdf" << "Belege\\feb.pdf";
+        QTest::newRow("colon in the name") << kOhne << "Belege/" << "Termin 10:30.pdf" << "Belege\\Termin 10:30.pdf";
     }
     void attach()
     {
@@ -163,6 +164,8 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, file);
         QFETCH(QString, stored);
+        if (!QFileInfo::exists(book() + folder + file))
+            writeText(book() + folder + file, "x");
         TFrame_Buchen* page = openPage();
         selectBooking(id);
         whenShown<TDLG_Dokument_Change>([=, this](TDLG_Dokument_Change* dlg) {
@@ -201,17 +204,24 @@ private slots:
     void open_readsBothSeparators_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("backslashes") << "Belege\\2023\\jan.pdf";
-        QTest::newRow("slashes") << "Belege/2023/jan.pdf";
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("backslashes") << "Belege\\2023\\jan.pdf" << "Belege/2023/jan.pdf";
+        QTest::newRow("slashes") << "Belege/2023/jan.pdf" << "Belege/2023/jan.pdf";
+        // A colon is part of a file name here, not a drive.
+        QTest::newRow("colon in the name") << "Belege\\Termin 10:30.pdf" << "Belege/Termin 10:30.pdf";
+        QTest::newRow("colon in a folder") << "Q1:2023\\jan.pdf" << "Q1:2023/jan.pdf";
     }
     void open_readsBothSeparators()
     {
         QFETCH(QString, stored);
+        QFETCH(QString, relative);
+        if (!QFileInfo::exists(book() + relative))
+            writeText(book() + relative, "x");
         QVERIFY(zb::SetzeDokument(kMit, stored));
         openPage();
         selectBooking(kMit);
         dokument()->OpenAction()->trigger();
-        QCOMPARE(m_opened, QStringList{book() + QStringLiteral("Belege/2023/jan.pdf")});
+        QCOMPARE(m_opened, QStringList{book() + relative});
     }
 
     void open_missingFileAsksToRemove_data()

@@ -661,6 +661,58 @@ private slots:
         QCOMPARE(m_page->GetBuchName(), QStringLiteral("Werkstatt"));
     }
 
+    // Each book has its own documents folder, named after the book without
+    // trailing dots and blanks: a name whose folder is another book's
+    // folder is refused, and the input stays; the book's own folder is no
+    // conflict.
+    void save_nameOnAnotherBooksFolder_data()
+    {
+        QTest::addColumn<int>("row");   // -1: a new book
+        QTest::addColumn<QString>("bezeichnung");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new, same name") << -1 << "Müller & Co." << true;
+        QTest::newRow("new, without the dot") << -1 << "Müller & Co" << true;
+        QTest::newRow("new, letter case and blank") << -1 << "MÜLLER & CO " << true;
+        QTest::newRow("new, other name") << -1 << "Müller & Söhne" << false;
+        QTest::newRow("rename the other book") << 1 << "Müller & Co.." << true;
+        QTest::newRow("rename the book itself") << 0 << "Müller & Co" << false;
+    }
+    void save_nameOnAnotherBooksFolder()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, bezeichnung);
+        QFETCH(bool, refused);
+        insertBuch(QStringLiteral("RB00000001"), QStringLiteral("Müller & Co."), QStringLiteral("2020"));
+        insertBuch(QStringLiteral("RB00000002"), QStringLiteral("Werkstatt"), QStringLiteral("2021"));
+        makePage();
+        if (row >= 0) {
+            selectRow(row);
+        } else {
+            m_messages.Expect(kNewHint);
+            click("TB_Buch_New");
+            QVERIFY(m_messages.VerifyDone());
+            m_messages.ClearRecord();
+        }
+        const QString before = row >= 0 ? list()->item(row)->text() : QString();
+        name()->setText(bezeichnung);
+        year()->setText(QStringLiteral("2023"));
+        if (refused)
+            m_messages.Expect(QStringLiteral("Das Zahlbord \"Müller & Co.\" verwendet bereits denselben Ordner für die "
+                                             "Dokumente. Bitte wählen Sie eine andere Bezeichnung."));
+        click("Button_Buch_Speichern");
+        QVERIFY(m_messages.VerifyDone());
+        QCOMPARE(name()->text(), bezeichnung);
+        if (refused) {
+            QCOMPARE(CountRows("tab_buecher"), 2);
+            if (row >= 0)
+                QCOMPARE(GetBuchBezeichnung(row == 0 ? "RB00000001" : "RB00000002"), before);
+        } else {
+            QVERIFY2(m_messages.Messages().isEmpty(), qPrintable(m_messages.Texts().join('|')));
+            QCOMPARE(CountRows("tab_buecher"), row >= 0 ? 2 : 3);
+            QCOMPARE(m_page->GetBuchName(), bezeichnung);
+        }
+    }
+
     void texts_roundTripUnchanged_data()
     {
         QTest::addColumn<QString>("bezeichnung");

@@ -362,6 +362,65 @@ private slots:
         QCOMPARE(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
+    // A name ending in dots or blanks gets its folder without them; the
+    // stored name stays as typed.
+    void page_bookNameWithTrailingDots_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("company") << "Müller & Co." << "Müller & Co";
+        QTest::newRow("association") << "Förderverein e.V." << "Förderverein e.V";
+        QTest::newRow("dots and blanks") << "Laden . " << "Laden";
+    }
+    void page_bookNameWithTrailingDots()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        Store().Exec(QStringLiteral("UPDATE tab_buecher SET Bezeichnung=:Name"), {{"Name", name}});
+        writeFile(root() + folder + "/Belege/rechnung.pdf", 5);
+        TFrame_Dateien* page = openPage();
+        QCOMPARE(page->DirectoryTree()->GetDirectory(), root() + folder + "/");
+        QCOMPARE(nodes(page->DirectoryTree()), QStringList{"Belege/"});
+        QCOMPARE(QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{folder});
+        QCOMPARE(Store().Query("SELECT Bezeichnung FROM tab_buecher").Field(0, "Bezeichnung"), name);
+    }
+
+    // Folder links: each real folder is reached through a link at most
+    // once, never one the link lies in (a loop) and never one outside the
+    // book folder.
+    void tree_folderLinksFollowedOnceAndOnlyInside_data()
+    {
+        QTest::addColumn<QStringList>("links");      // "link=target", target relative to the book folder
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("link to the parent")
+            << QStringList{"Belege/2023/hoch=Belege"} << QStringList{"Belege/", "Belege/2023/"};
+        QTest::newRow("two links to the parent")
+            << QStringList{"Belege/2023/hoch1=Belege", "Belege/2023/hoch2=Belege"}
+            << QStringList{"Belege/", "Belege/2023/"};
+        QTest::newRow("link to the book folder")
+            << QStringList{"Belege/2023/oben=."} << QStringList{"Belege/", "Belege/2023/"};
+        QTest::newRow("outside the book folder")
+            << QStringList{"Belege/fremd=../Andere"} << QStringList{"Belege/", "Belege/2023/"};
+        QTest::newRow("two links to one folder")
+            << QStringList{"a=Belege/2023", "b=Belege/2023"}
+            << QStringList{"a/", "Belege/", "Belege/2023/"};
+    }
+    void tree_folderLinksFollowedOnceAndOnlyInside()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, expected);
+        writeFile(book() + "Belege/2023/jan.pdf", 1);
+        writeFile(root() + "Andere/geheim.txt", 1);
+        for (const QString& link : links) {
+            const QString at = book() + link.section('=', 0, 0);
+            const QString target = QDir::cleanPath(book() + link.section('=', 1));
+            QVERIFY2(QFile::link(target, at), qPrintable(at));
+        }
+        TQVTDirectoryTree tree;
+        tree.SetDirectory(book());
+        QCOMPARE(nodes(&tree), expected);
+    }
+
     void newFolder_refusals_data()
     {
         QTest::addColumn<QString>("name");

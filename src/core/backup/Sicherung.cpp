@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -195,16 +197,21 @@ std::unique_ptr<QTemporaryDir> scratchDir(const QString& fallback)
     return PrivaterArbeitsordner(fallback);
 }
 
-bool isHidden(const QFileInfo& info)
+// The temporary name of a document copy: short and fixed in length, so a
+// document whose own name is as long as the system allows still gets one.
+QString tempBeside(const QString& target)
 {
-    return info.fileName().startsWith(QLatin1Char('.'));
+    static std::atomic<unsigned> counter {0};
+    return QFileInfo(target).absolutePath() + QStringLiteral("/.zbk%1-%2.tmp")
+                                                  .arg(::getpid())
+                                                  .arg(counter.fetch_add(1) + 1);
 }
 
 // Copies one file through a temporary name beside the target and gives it
 // the source's modification time.
 bool copyDocument(const QString& src, const QString& dst)
 {
-    const QString tmp = dst + kTempSuffix;
+    const QString tmp = tempBeside(dst);
     if (!stage("doc-copy") || !copySynced(src, tmp)) {
         QFile::remove(tmp);
         return false;
@@ -224,34 +231,64 @@ bool copyDocument(const QString& src, const QString& dst)
     return true;
 }
 
-// Mirrors the files below src into dst; with `always` every file is copied.
-// Counts copies and failures; false when a folder could not be made.
-bool mirrorTree(const QString& src, const QString& dst, bool always, int& copied, int& failed)
+struct TMirror {
+    bool always = false;                  // copy every file, not only changed ones
+    std::function<bool()> abgebrochen;    // asked before each file
+    int copied = 0;
+    QStringList failed;                   // paths relative to the source root
+    bool stopped = false;
+};
+
+// Mirrors the files below src into dst, hidden ones included; links to
+// folders are not followed. False when a folder could not be made or the
+// work was stopped.
+bool mirrorTree(const QString& src, const QString& dst, const QString& relative, TMirror& m)
 {
-    if (!QDir().mkpath(dst))
+    if (!QDir().mkpath(dst)) {
+        m.failed << (relative.isEmpty() ? QStringLiteral(".") : relative);
         return false;
+    }
     const QDir dir(src);
-    const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList dirs =
+        dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& d : dirs) {
-        if (isHidden(d) || d.isSymLink())
+        if (d.isSymLink())
             continue;
-        if (!mirrorTree(d.filePath(), dst + QLatin1Char('/') + d.fileName(), always, copied, failed))
+        if (!mirrorTree(d.filePath(), dst + QLatin1Char('/') + d.fileName(), relative + d.fileName() + QLatin1Char('/'),
+                        m))
             return false;
     }
-    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+    static const QRegularExpression ownTemp(QStringLiteral("^\\.zbk\\d+-\\d+\\.tmp$"));
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& f : files) {
-        if (isHidden(f))
-            continue;
+        if (ownTemp.match(f.fileName()).hasMatch())
+            continue;   // a copy a killed run did not finish
+        if (m.abgebrochen && m.abgebrochen()) {
+            m.stopped = true;
+            return false;
+        }
         const QString target = dst + QLatin1Char('/') + f.fileName();
         const QFileInfo t(target);
-        if (!always && t.exists() && t.lastModified() == f.lastModified())
+        if (!m.always && t.isFile() && t.lastModified() == f.lastModified() && t.size() == f.size())
             continue;
         if (copyDocument(f.filePath(), target))
-            ++copied;
+            ++m.copied;
         else
-            ++failed;
+            m.failed << relative + f.fileName();
     }
     return true;
+}
+
+// The failure message of a documents copy, naming the files that failed.
+QString mitDateiname(const QString& text, const TMirror& m)
+{
+    if (m.failed.isEmpty())
+        return text;
+    QString out = text + QStringLiteral("\n\nFolgende Datei konnte nicht kopiert werden:\n")
+        + QDir::toNativeSeparators(m.failed.first());
+    if (m.failed.size() > 1)
+        out += QStringLiteral("\n(und %1 weitere)").arg(m.failed.size() - 1);
+    return out;
 }
 
 TSicherungsErgebnis fehler(const QString& text, bool hinweis = false)
@@ -322,38 +359,118 @@ QString asideName(const QString& root, const char* what)
     return noSlash(root) + QLatin1Char('.') + QLatin1String(what);
 }
 
-// Puts the complete copy `fresh` in the place of the documents root; the
-// old tree is removed afterwards. Atomic where the system can exchange two
-// folders; otherwise the old tree is moved aside first and moved back on
-// failure.
-bool swapDocuments(const QString& fresh, const QString& root)
+bool renameNative(const QString& from, const QString& to)
 {
-    if (!stage("docs-swap"))
+    return ::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool existsEntry(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+// The working names of a restore beside the live files, and its journal.
+struct TRestoreNamen {
+    QString tmpDb;     // the restored database, complete before any swap
+    QString oldDb;     // the live database, kept aside until both swaps are done
+    QString docsNeu;   // the restored documents tree
+    QString docsAlt;   // the live documents tree, kept aside likewise
+    QString docs;      // the live documents root, without a final slash
+    QString journal;   // "Stand=vorbereitung" or "Stand=tausch", and whether documents take part
+};
+
+TRestoreNamen restoreNamen(const TDatenOrte& orte)
+{
+    return {orte.dbFile + kTempSuffix, orte.dbFile + QStringLiteral(".vorher"), asideName(orte.documentsRoot, "neu"),
+            asideName(orte.documentsRoot, "alt"), noSlash(orte.documentsRoot),
+            orte.dbFile + QStringLiteral(".wiederherstellung")};
+}
+
+// Writes the journal completely under another name first, then renames it.
+bool writeJournal(const TRestoreNamen& n, const char* stand, bool dokumente)
+{
+    const QString tmp = n.journal + QStringLiteral(".neu");
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QString live = noSlash(root);
-    if (!QFileInfo::exists(live)) {
-        if (::rename(native(fresh).constData(), native(live).constData()) != 0)
+    const QByteArray text = QByteArray("Stand=") + stand + "\nDokumente=" + (dokumente ? "1" : "0") + "\n";
+    const bool written = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!written || !renameNative(tmp, n.journal)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    syncDir(QFileInfo(n.journal).absolutePath());
+    return true;
+}
+
+void dropJournal(const TRestoreNamen& n)
+{
+    QFile::remove(n.journal + QStringLiteral(".neu"));
+    if (QFile::remove(n.journal))
+        syncDir(QFileInfo(n.journal).absolutePath());
+}
+
+// Everything of a restore that did not reach its swaps goes; what was set
+// aside comes back. The old state is then complete again.
+bool rollBack(const TRestoreNamen& n, const QString& dbFile)
+{
+    bool ok = true;
+    if (existsEntry(n.oldDb))
+        ok = renameNative(n.oldDb, dbFile) && ok;
+    if (existsEntry(n.docsAlt)) {
+        if (existsEntry(n.docs)) {
+            // The restored tree had already taken the place: it goes.
+            QDir(n.docsNeu).removeRecursively();
+            ok = renameNative(n.docs, n.docsNeu) && ok;
+        }
+        ok = renameNative(n.docsAlt, n.docs) && ok;
+    }
+    QFile::remove(n.tmpDb);
+    QDir(n.docsNeu).removeRecursively();
+    syncDir(QFileInfo(dbFile).absolutePath());
+    if (ok)
+        dropJournal(n);
+    return ok;
+}
+
+// The swaps of a restore whose copies are complete: each step checks what
+// is already done, so the same steps finish a restore that was killed
+// half-way. The journal goes once both new states are in place; only then
+// are the old ones removed.
+bool rollForward(const TRestoreNamen& n, const QString& dbFile, bool dokumente)
+{
+    if (existsEntry(n.tmpDb)) {
+        if (existsEntry(dbFile)) {
+            if (!stage("db-aside"))
+                return false;
+            QFile::remove(n.oldDb);
+            if (!renameNative(dbFile, n.oldDb))
+                return false;
+        }
+        if (!stage("db-rename") || !renameNative(n.tmpDb, dbFile))
             return false;
-        syncDir(QFileInfo(live).absolutePath());
-        return true;
+        syncDir(QFileInfo(dbFile).absolutePath());
     }
-#ifdef RENAME_EXCHANGE
-    if (::renameat2(AT_FDCWD, native(fresh).constData(), AT_FDCWD, native(live).constData(), RENAME_EXCHANGE) == 0) {
-        syncDir(QFileInfo(live).absolutePath());
-        QDir(fresh).removeRecursively();   // now the old tree
-        return true;
+    if (dokumente && existsEntry(n.docsNeu)) {
+        if (!stage("docs-swap"))
+            return false;
+        if (existsEntry(n.docs)) {
+            QDir(n.docsAlt).removeRecursively();
+            if (!renameNative(n.docs, n.docsAlt))
+                return false;
+        }
+        if (!stage("docs-rename") || !renameNative(n.docsNeu, n.docs))
+            return false;
+        syncDir(QFileInfo(n.docs).absolutePath());
     }
-#endif
-    const QString old = asideName(root, "alt");
-    QDir(old).removeRecursively();
-    if (::rename(native(live).constData(), native(old).constData()) != 0)
+    if (!stage("commit"))
         return false;
-    if (::rename(native(fresh).constData(), native(live).constData()) != 0) {
-        ::rename(native(old).constData(), native(live).constData());
-        return false;
-    }
-    syncDir(QFileInfo(live).absolutePath());
-    QDir(old).removeRecursively();
+    dropJournal(n);
+    stage("cleanup");
+    QFile::remove(n.oldDb);
+    QDir(n.docsAlt).removeRecursively();
     return true;
 }
 
@@ -364,10 +481,31 @@ std::unique_ptr<QTemporaryDir> PrivaterArbeitsordner(const QString& fallback)
     QString base = privateRuntimeDir();
     if (base.isEmpty())
         base = noSlash(fallback);
-    auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zahlbord-XXXXXX"));
+    auto dir = std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + QLatin1String(kArbeitsordnerPrefix)
+                                               + QStringLiteral("XXXXXX"));
     if (!dir->isValid())
         return nullptr;
+    // The mark first: a folder without it is never removed as ours.
+    QFile mark(dir->filePath(QLatin1String(kArbeitsordnerMarke)));
+    if (!mark.open(QIODevice::WriteOnly) || mark.write(kArbeitsordnerMarkeInhalt) != qint64(qstrlen(kArbeitsordnerMarkeInhalt)))
+        return nullptr;
+    mark.close();
     return dir;
+}
+
+bool IstArbeitsordner(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink() || !info.fileName().startsWith(QLatin1String(kArbeitsordnerPrefix))
+        || info.fileName().size() != int(qstrlen(kArbeitsordnerPrefix)) + 6)
+        return false;
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || st.st_uid != ::getuid())
+        return false;
+    QFile mark(path + QLatin1Char('/') + QLatin1String(kArbeitsordnerMarke));
+    const qint64 size = qint64(qstrlen(kArbeitsordnerMarkeInhalt));
+    return !QFileInfo(mark.fileName()).isSymLink() && mark.open(QIODevice::ReadOnly) && mark.size() == size
+        && mark.readAll() == QByteArray(kArbeitsordnerMarkeInhalt);
 }
 
 int VerwaisteArbeitsordnerEntfernen(const QString& fallback)
@@ -376,10 +514,13 @@ int VerwaisteArbeitsordnerEntfernen(const QString& fallback)
     for (const QString& base : {privateRuntimeDir(), noSlash(fallback)}) {
         if (base.isEmpty())
             continue;
-        const QFileInfoList left =
-            QDir(base).entryInfoList({QStringLiteral("zahlbord-??????")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        // The pattern is matched with letter case: only our own prefix.
+        QDir dir(base);
+        dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::CaseSensitive);
+        dir.setNameFilters({QLatin1String(kArbeitsordnerPrefix) + QStringLiteral("??????")});
+        const QFileInfoList left = dir.entryInfoList();
         for (const QFileInfo& d : left)
-            if (!d.isSymLink() && QDir(d.filePath()).removeRecursively())
+            if (IstArbeitsordner(d.filePath()) && QDir(d.filePath()).removeRecursively())
                 ++removed;
     }
     return removed;
@@ -408,17 +549,76 @@ bool DokumenteNachAbbruchReparieren(const QString& documentsRoot)
     return false;
 }
 
+TAbbruchStand WiederherstellungNachAbbruch(const TDatenOrte& orte)
+{
+    const TRestoreNamen n = restoreNamen(orte);
+    TAbbruchStand result = TAbbruchStand::Nichts;
+    if (existsEntry(n.journal) || existsEntry(n.journal + QStringLiteral(".neu"))) {
+        QString stand;
+        bool dokumente = false;
+        QFile f(n.journal);
+        if (f.open(QIODevice::ReadOnly) && f.size() < 4096) {
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line.startsWith("Stand="))
+                    stand = QString::fromLatin1(line.mid(6)).trimmed();
+                else if (line.trimmed() == "Dokumente=1")
+                    dokumente = true;
+            }
+        }
+        f.close();
+        // Once the swaps had begun every copy was complete and checked:
+        // the restore is finished. Before that it is taken back.
+        if (stand == QLatin1String("tausch") && rollForward(n, orte.dbFile, dokumente))
+            return TAbbruchStand::Abgeschlossen;
+        return rollBack(n, orte.dbFile) ? TAbbruchStand::Zurueckgenommen : TAbbruchStand::Fehlgeschlagen;
+    }
+    // Without a journal: copies of a restore that never began its swaps,
+    // and what a finished one had not removed yet.
+    if (existsEntry(n.tmpDb) || existsEntry(n.docsNeu))
+        result = TAbbruchStand::Zurueckgenommen;
+    QFile::remove(n.tmpDb);
+    QDir(n.docsNeu).removeRecursively();
+    if (existsEntry(n.oldDb)) {
+        if (existsEntry(orte.dbFile))
+            QFile::remove(n.oldDb);
+        else if (!renameNative(n.oldDb, orte.dbFile))
+            return TAbbruchStand::Fehlgeschlagen;
+    }
+    if (DokumenteNachAbbruchReparieren(orte.documentsRoot))
+        result = TAbbruchStand::Zurueckgenommen;
+    else
+        QDir(n.docsAlt).removeRecursively();
+    return result;
+}
+
 TSicherungsErgebnis DokumenteSichern(const QString& documentsRoot, const QString& backupDir)
 {
-    if (!QFileInfo(noSlash(documentsRoot)).isDir())
+    const QString docs = noSlash(documentsRoot);
+    if (!QFileInfo(docs).isDir())
         return fehler(QStringLiteral("Das Dokumente-Verzeichnis wurde nicht gefunden!"));
     const QString target = noSlash(backupDir) + QLatin1Char('/') + QLatin1String(kSicherungsDokumente);
+    // The mirror must neither be the documents root itself (the backup
+    // folder holds the root) nor lie inside it or around it.
+    const QString docsReal = QFileInfo(docs).canonicalFilePath();
+    const QString backupReal = QFileInfo(noSlash(backupDir)).canonicalFilePath();
+    const QString targetReal =
+        (backupReal.isEmpty() ? noSlash(QFileInfo(backupDir).absoluteFilePath()) : backupReal) + QLatin1Char('/')
+        + QLatin1String(kSicherungsDokumente);
+    const QString targetFolded = targetReal.toCaseFolded(), docsFolded = docsReal.toCaseFolded();
+    if (GleichesVerzeichnis(target, docs) || targetFolded == docsFolded
+        || targetFolded.startsWith(docsFolded + QLatin1Char('/')) || docsFolded.startsWith(targetFolded + QLatin1Char('/')))
+        return fehler(QStringLiteral("Die Dokumente können nicht in dieses Verzeichnis gesichert werden, weil es das "
+                                     "Dokumente-Verzeichnis enthält. Bitte wählen Sie ein anderes Verzeichnis für "
+                                     "die Datensicherung."));
     if (!QDir().mkpath(target))
         return fehler(QStringLiteral("Da Backupverzeichnis für Dokumente konnte nicht angelegt werden!"));
     TSicherungsErgebnis r;
-    if (!mirrorTree(noSlash(documentsRoot), target, false, r.dokumenteKopiert, r.dokumenteFehler)
-        || r.dokumenteFehler > 0) {
-        r.meldung = QStringLiteral("Die Dokumente konnten nicht gesichert werden!");
+    TMirror m;
+    const bool complete = mirrorTree(docs, target, QString(), m);
+    r.dokumenteKopiert = m.copied;
+    r.dokumenteFehler = int(m.failed.size());
+    if (!complete || !m.failed.isEmpty()) {
+        r.meldung = mitDateiname(QStringLiteral("Die Dokumente konnten nicht gesichert werden!"), m);
         return r;
     }
     r.ok = true;
@@ -431,16 +631,24 @@ TSicherungsErgebnis DatenSichern(const TDatenOrte& orte, const QString& backupDi
     const QString backupDir = noSlash(backupDirIn);
     if (backupDir.isEmpty() || GleichesVerzeichnis(orte.dataDir, backupDir))
         return fehler(kIdentisch);
-    if (!QFileInfo(backupDir).isDir() && !QDir().mkpath(backupDir))
-        return fehler(QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!") + kUrsachen);
     if (!QFileInfo(noSlash(orte.dataDir)).isDir())
         return fehler(QStringLiteral("Datenverzeichnis wurde nicht gefunden!"));
     // A backup folder inside the documents root would be mirrored into
     // itself, deeper on every pass.
     const QString docs = QFileInfo(noSlash(orte.documentsRoot)).canonicalFilePath();
-    const QString target = QFileInfo(backupDir).canonicalFilePath();
-    if (dokumente && !docs.isEmpty() && (target == docs || target.startsWith(docs + QLatin1Char('/'))))
-        return fehler(QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
+    if (dokumente && !docs.isEmpty()) {
+        QString probe = QFileInfo(backupDir).absoluteFilePath();
+        while (!probe.isEmpty() && !QFileInfo::exists(probe) && probe != QFileInfo(probe).path())
+            probe = QFileInfo(probe).path();
+        const QString target = QFileInfo(probe).canonicalFilePath();
+        if (target == docs || target.startsWith(docs + QLatin1Char('/')))
+            return fehler(QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
+        const QString mirror = noSlash(backupDir) + QLatin1Char('/') + QLatin1String(kSicherungsDokumente);
+        if (GleichesVerzeichnis(mirror, orte.documentsRoot))
+            return DokumenteSichern(orte.documentsRoot, backupDir);   // refused there, before anything is written
+    }
+    if (!QFileInfo(backupDir).isDir() && !QDir().mkpath(backupDir))
+        return fehler(QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!") + kUrsachen);
     DokumenteNachAbbruchReparieren(orte.documentsRoot);
 
     if (QFileInfo::exists(orte.dbFile)) {
@@ -473,42 +681,68 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
     const QString docsSource = backupDir + QLatin1Char('/') + QLatin1String(kSicherungsDokumente);
     if (dokumente && !QFileInfo(docsSource).isDir())
         return fehler(QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."), true);
-    DokumenteNachAbbruchReparieren(orte.documentsRoot);
-
-    // 1. The database copy, complete beside the live file.
-    const QString tmpDb = orte.dbFile + kTempSuffix;
-    QFile::remove(tmpDb);
     const QString restoreFailed = QStringLiteral("Fehler beim Wiederherstellen der Daten!") + kUrsachen;
-    if (!copySynced(source, tmpDb)) {
-        QFile::remove(tmpDb);
-        return fehler(restoreFailed);
-    }
-    auto dropTemps = [&](const QString& docsTmp) {
-        QFile::remove(tmpDb);
-        if (!docsTmp.isEmpty())
-            QDir(docsTmp).removeRecursively();
-    };
+    const QString docsFailed = QStringLiteral("Die Dokumente konnten nicht wieder hergestellt werden!");
+    const TSicherungsErgebnis stopped =
+        fehler(QStringLiteral("Die Wiederherstellung wurde abgebrochen. Es wurde nichts verändert."));
+    auto abgebrochen = [&] { return hilfen.abgebrochen && hilfen.abgebrochen(); };
 
-    // 2. It must be a database of this program; an encrypted one is checked
-    //    on a decrypted copy in the private scratch folder.
-    const QString state = DBEncryptionState(tmpDb);
+    // What an earlier restore left is settled first.
+    if (WiederherstellungNachAbbruch(orte) == TAbbruchStand::Fehlgeschlagen)
+        return fehler(restoreFailed);
+    const TRestoreNamen n = restoreNamen(orte);
+    // From here on a start after a kill takes everything back.
+    if (!writeJournal(n, "vorbereitung", dokumente))
+        return fehler(restoreFailed);
+    auto dropTemps = [&] { rollBack(n, orte.dbFile); };
+
+    // 1. The database copy, complete and checked beside the live file. A
+    //    protected database never lies there plain: with a password in
+    //    force a plain backup is checked in the private scratch folder and
+    //    written encrypted with that password.
+    const QString state = DBEncryptionState(source);
+    const QString pwInForce = password.trimmed();
     bool valid = false;
-    if (state == QLatin1String(kDBStateUnencrypted)) {
-        valid = istProgrammDatenbank(tmpDb);
+    if (state == QLatin1String(kDBStateUnencrypted) && pwInForce.isEmpty()) {
+        if (!copySynced(source, n.tmpDb)) {
+            dropTemps();
+            return fehler(restoreFailed);
+        }
+        valid = istProgrammDatenbank(n.tmpDb);
+    } else if (state == QLatin1String(kDBStateUnencrypted)) {
+        const auto scratch = scratchDir(orte.dataDir);
+        const QString plain = scratch ? scratch->filePath(QStringLiteral("pruefung.dbs")) : QString();
+        if (!scratch || !copySynced(source, plain)) {
+            dropTemps();
+            return fehler(restoreFailed);
+        }
+        valid = istProgrammDatenbank(plain);
+        if (valid
+            && (!DBEncryptCopy(plain, n.tmpDb, pwInForce)
+                || DBEncryptionState(n.tmpDb) != QLatin1String(kDBStateEncrypted) || !syncFile(n.tmpDb))) {
+            QFile::remove(plain);
+            dropTemps();
+            return fehler(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
+        }
+        QFile::remove(plain);
     } else if (!state.isEmpty()) {
+        if (!copySynced(source, n.tmpDb)) {
+            dropTemps();
+            return fehler(restoreFailed);
+        }
         const auto scratch = scratchDir(orte.dataDir);
         if (!scratch) {
-            dropTemps(QString());
+            dropTemps();
             return fehler(restoreFailed);
         }
         const QString plain = scratch->filePath(QStringLiteral("pruefung.dbs"));
-        QString pw = password.trimmed();
+        QString pw = pwInForce;
         for (;;) {
             TDBDecryptResult res = TDBDecryptResult::WrongPassword;
             if (!pw.isEmpty()) {
                 QFile::remove(plain);
-                if (!copySynced(tmpDb, plain)) {
-                    dropTemps(QString());
+                if (!copySynced(n.tmpDb, plain)) {
+                    dropTemps();
                     return fehler(restoreFailed);
                 }
                 res = DBDecryptEx(plain, pw);
@@ -518,51 +752,61 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
                 break;
             }
             QFile::remove(plain);
-            pw = hilfen.askPassword ? hilfen.askPassword().trimmed() : QString();
+            pw = hilfen.askPassword && !abgebrochen() ? hilfen.askPassword().trimmed() : QString();
             if (pw.isEmpty()) {
-                dropTemps(QString());
-                return fehler(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
+                dropTemps();
+                return abgebrochen() ? stopped : fehler(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
             }
         }
         QFile::remove(plain);
     }
     if (!valid) {
-        dropTemps(QString());
+        dropTemps();
         return fehler(kKeineDb);
     }
+    if (abgebrochen()) {
+        dropTemps();
+        return stopped;
+    }
     if (!stage("db-temp")) {
-        dropTemps(QString());
+        dropTemps();
         return fehler(restoreFailed);
     }
 
-    // 3. The documents copy, complete beside the live root.
-    QString docsTmp;
+    // 2. The documents copy, complete beside the live root.
     if (dokumente) {
-        docsTmp = asideName(orte.documentsRoot, "neu");
-        QDir(docsTmp).removeRecursively();
-        int copied = 0, failed = 0;
-        if (!mirrorTree(docsSource, docsTmp, true, copied, failed) || failed > 0 || !stage("docs-temp")) {
-            dropTemps(docsTmp);
-            return fehler(QStringLiteral("Die Dokumente konnten nicht wieder hergestellt werden!"));
+        TMirror m;
+        m.always = true;
+        m.abgebrochen = abgebrochen;
+        const bool complete = mirrorTree(docsSource, n.docsNeu, QString(), m);
+        if (m.stopped || abgebrochen()) {
+            dropTemps();
+            return stopped;
+        }
+        if (!complete || !m.failed.isEmpty() || !stage("docs-temp")) {
+            dropTemps();
+            return fehler(mitDateiname(docsFailed, m));
         }
     }
 
-    // 4. Only now the store lets go of the live file.
+    // 3. Only now the store lets go of the live file.
+    if (abgebrochen()) {
+        dropTemps();
+        return stopped;
+    }
     if (hilfen.closeStore && !hilfen.closeStore()) {
-        dropTemps(docsTmp);
-        return fehler(QStringLiteral("Datenbankverbindung konnte nicht beendet werden!"));
+        dropTemps();
+        return abgebrochen() ? stopped : fehler(QStringLiteral("Datenbankverbindung konnte nicht beendet werden!"));
     }
     if (storeGeschlossen)
         *storeGeschlossen = true;
 
-    // 5. The swaps: each leaves either the old or the new state complete.
-    if (!renameOver(tmpDb, orte.dbFile)) {
-        dropTemps(docsTmp);
-        return fehler(restoreFailed);
-    }
-    if (dokumente && !swapDocuments(docsTmp, orte.documentsRoot)) {
-        QDir(docsTmp).removeRecursively();
-        return fehler(QStringLiteral("Die Dokumente konnten nicht wieder hergestellt werden!"));
+    // 4. The swaps. The journal says they have begun: a start after a kill
+    //    finishes them. The old database and documents stay aside until
+    //    both new ones are in place; any failure puts them back.
+    if (!writeJournal(n, "tausch", dokumente) || !stage("swap-begin") || !rollForward(n, orte.dbFile, dokumente)) {
+        rollBack(n, orte.dbFile);
+        return fehler(dokumente ? docsFailed + QStringLiteral("\n\n") + restoreFailed : restoreFailed);
     }
     TSicherungsErgebnis r;
     r.ok = true;

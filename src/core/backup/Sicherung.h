@@ -67,6 +67,11 @@ struct TWiederherstellenHilfen {
     // Asked when the backup is encrypted and `password` does not open it;
     // the password to try, empty to give up.
     std::function<QString()> askPassword;
+    // Asked from the worker between steps and before each document: true
+    // when the program is being ended. Before the store is closed the
+    // restore then stops and takes its copies back; once the swaps have
+    // begun it finishes them.
+    std::function<bool()> abgebrochen;
 };
 
 // Restores the database (and the documents when wanted) from the backup
@@ -79,13 +84,23 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
                                           bool dokumente, const TWiederherstellenHilfen& hilfen,
                                           bool* storeGeschlossen = nullptr);
 
+// The private scratch folders: a hidden name no user picks (the prefix and
+// six random characters) and a mark file inside with a fixed content.
+inline constexpr const char* kArbeitsordnerPrefix = ".zahlbord-arbeitsordner-";
+inline constexpr const char* kArbeitsordnerMarke = ".zahlbord-arbeitsordner";
+inline constexpr const char* kArbeitsordnerMarkeInhalt = "Arbeitsordner von Zahlbord 3, wird entfernt\n";
+
 // A new private folder (0700, removed with the object) for plain copies of
 // a protected database: below $XDG_RUNTIME_DIR when that is a folder of
-// this user closed to others, otherwise below `fallback`. Its name begins
-// with "zahlbord-". Null when it cannot be made.
+// this user closed to others, otherwise below `fallback`. Named and marked
+// as above. Null when it cannot be made.
 std::unique_ptr<QTemporaryDir> PrivaterArbeitsordner(const QString& fallback);
-// Removes such folders left by a killed process in both places. Only safe
-// while this process holds the instance lock. Returns how many it removed.
+// True when path is such a folder: the exact prefix, this user's, not a
+// link, and the mark file with its content inside.
+bool IstArbeitsordner(const QString& path);
+// Removes such folders left by a killed process in both places; any other
+// folder, whatever its name, stays. Only safe while this process holds the
+// instance lock. Returns how many it removed.
 int VerwaisteArbeitsordnerEntfernen(const QString& fallback);
 
 // Puts a documents root back in place that a restore killed between its
@@ -93,11 +108,27 @@ int VerwaisteArbeitsordnerEntfernen(const QString& fallback);
 // something was put back.
 bool DokumenteNachAbbruchReparieren(const QString& documentsRoot);
 
+// What a start did with a restore that a kill interrupted.
+enum class TAbbruchStand {
+    Nichts,            // no trace of an interrupted restore
+    Abgeschlossen,     // its swaps had begun: finished (the restored state)
+    Zurueckgenommen,   // its copies were not complete: removed (the old state)
+    Fehlgeschlagen,    // neither worked: the caller must not open the database
+};
+
+// Finishes or takes back a restore that a kill interrupted, from its
+// journal beside the database: the database and the documents are then
+// both the old or both the restored state. Run at start, before the
+// database is looked at, while the instance lock is held.
+TAbbruchStand WiederherstellungNachAbbruch(const TDatenOrte& orte);
+
 // Test hook: called with the name of each step; returning false makes that
 // step fail as if the disk had refused it. Steps: "db-temp" (the new
 // database file is written but not yet renamed), "db-rename", "docs-temp"
-// (restore: the documents copy is complete), "docs-swap", "doc-copy" (each
-// document of a backup). Pass an empty function to remove it.
+// (restore: the documents copy is complete), "doc-copy" (each document);
+// the swaps of a restore: "swap-begin", "db-aside", "db-rename",
+// "docs-swap", "docs-rename", "commit", "cleanup" (its answer is not
+// used). Pass an empty function to remove it.
 void SetSicherungStageHook(std::function<bool(const char* stage)> hook);
 
 } // namespace zb

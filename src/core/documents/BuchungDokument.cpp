@@ -28,14 +28,39 @@ bool writeDokument(const QString& buchungId, const QString& path)
 
 } // namespace
 
+QString BuchOrdnerName(const QString& bezeichnung)
+{
+    QString name = bezeichnung;
+    while (!name.isEmpty() && (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))))
+        name.chop(1);
+    return IsValidEntryName(name) ? name : QString();
+}
+
 QString BuchOrdner(const QString& documentsRoot, const QString& bezeichnung)
 {
-    if (documentsRoot.isEmpty() || !IsValidEntryName(bezeichnung))
+    const QString name = BuchOrdnerName(bezeichnung);
+    if (documentsRoot.isEmpty() || name.isEmpty())
         return QString();
     QString root = documentsRoot;
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    return root + bezeichnung + QLatin1Char('/');
+    return root + name + QLatin1Char('/');
+}
+
+QString BuchOrdnerBelegtVon(const QString& buchId, const QString& bezeichnung)
+{
+    const QString name = BuchOrdnerName(bezeichnung);
+    if (name.isEmpty() || !Store().TableExists(QStringLiteral("tab_buecher")))
+        return QString();
+    const QueryResult r = Store().Query(QStringLiteral("SELECT Buch_ID, Bezeichnung FROM tab_buecher"));
+    for (int i = 0; i < r.RecordCount(); ++i) {
+        if (!buchId.isEmpty() && r.Field(i, QStringLiteral("Buch_ID")) == buchId)
+            continue;
+        const QString other = r.Field(i, QStringLiteral("Bezeichnung"));
+        if (BuchOrdnerName(other).compare(name, Qt::CaseInsensitive) == 0)
+            return other;
+    }
+    return QString();
 }
 
 QString DokumentSpeicherform(const QString& relativePath)
@@ -57,8 +82,13 @@ QString DokumentPfad(const QString& bookFolder, const QString& stored)
         return QString();
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
     const QStringList parts = stored.split(separators, Qt::SkipEmptyParts);
+    // A colon is an ordinary character of a file name here; only a drive
+    // ("C:" as the first name) would lead elsewhere.
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:$"));
+    if (!parts.isEmpty() && drive.match(parts.first()).hasMatch())
+        return QString();
     for (const QString& p : parts)
-        if (p == QLatin1String(".") || p == QLatin1String("..") || p.contains(QLatin1Char(':')))
+        if (p == QLatin1String(".") || p == QLatin1String(".."))
             return QString();
     QString folder = bookFolder;
     if (!folder.endsWith(QLatin1Char('/')))

@@ -9,10 +9,23 @@
 
 namespace zb {
 
-// The book folder: documents root + the book's name + "/". Empty when the
-// name cannot be a folder name (see IsValidEntryName), so no book name can
-// reach outside the documents root.
+// The name of a book's folder: the book's name without trailing dots and
+// blanks ("Förderverein e.V." -> "Förderverein e.V"), as the folder is made
+// where such names cannot stand; the stored name stays as typed. Empty when
+// what is left cannot be a folder name (see IsValidEntryName: a colon, a
+// device name, nothing left).
+QString BuchOrdnerName(const QString& bezeichnung);
+
+// The book folder: documents root + BuchOrdnerName + "/". Empty when the
+// name cannot be a folder name, so no book name can reach outside the
+// documents root.
 QString BuchOrdner(const QString& documentsRoot, const QString& bezeichnung);
+
+// The name of another book (not buchId; empty for a new book) whose folder
+// would be the same as the folder of a book named bezeichnung (letter case
+// aside, as the documents move between platforms); empty when there is
+// none. Store errors are thrown.
+QString BuchOrdnerBelegtVon(const QString& buchId, const QString& bezeichnung);
 
 // The stored form of a path relative to the book folder (native "/" between
 // names): the same names joined by "\". Empty when a name holds a "\" of

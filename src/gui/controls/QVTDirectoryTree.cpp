@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSet>
 #include <QStyle>
 
 namespace {
@@ -28,15 +29,20 @@ void TQVTDirectoryTree::SetDirectory(const QString& directory)
     FRoot = directory;
     if (!FRoot.isEmpty() && !FRoot.endsWith(QLatin1Char('/')))
         FRoot += QLatin1Char('/');
-    if (!FRoot.isEmpty() && QFileInfo(FRoot).isDir())
-        Fill(FRoot, nullptr, 0);
+    if (!FRoot.isEmpty() && QFileInfo(FRoot).isDir()) {
+        const QString real = QFileInfo(FRoot).canonicalFilePath();
+        QSet<QString> followed;
+        Fill(FRoot, real, nullptr, 0, followed);
+    }
     setUpdatesEnabled(true);
 }
 
-void TQVTDirectoryTree::Fill(const QString& folder, QTreeWidgetItem* parent, int depth)
+void TQVTDirectoryTree::Fill(const QString& folder, const QString& realFolder, QTreeWidgetItem* parent, int depth,
+                             QSet<QString>& followed)
 {
     if (depth > kMaxDepth)
         return;
+    const QString realRoot = QFileInfo(FRoot).canonicalFilePath();
     // Without QDir::Hidden the dot-named (hidden) folders are not listed;
     // entries are read in name order so the tree looks the same everywhere.
     const QFileInfoList entries =
@@ -44,8 +50,18 @@ void TQVTDirectoryTree::Fill(const QString& folder, QTreeWidgetItem* parent, int
     for (const QFileInfo& e : entries) {
         if (e.fileName().startsWith(QLatin1Char('.')))
             continue;
+        QString real = realFolder + QLatin1Char('/') + e.fileName();
+        if (e.isSymLink()) {
+            // A folder link is followed once per real folder, only inside
+            // the book folder, and never to a folder it lies in itself.
+            real = e.canonicalFilePath();
+            if (real.isEmpty() || realRoot.isEmpty() || !(real + QLatin1Char('/')).startsWith(realRoot + QLatin1Char('/'))
+                || (realFolder + QLatin1Char('/')).startsWith(real + QLatin1Char('/')) || followed.contains(real))
+                continue;
+            followed.insert(real);
+        }
         QTreeWidgetItem* node = AddNode(parent, e.fileName());
-        Fill(folder + e.fileName() + QLatin1Char('/'), node, depth + 1);
+        Fill(folder + e.fileName() + QLatin1Char('/'), real, node, depth + 1, followed);
     }
 }
 

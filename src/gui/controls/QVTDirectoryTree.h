@@ -5,6 +5,7 @@
 // down to the node, each followed by "/"; it is empty when nothing is
 // selected. The tree is read-only and keeps its selection visible.
 
+#include <QSet>
 #include <QTreeWidget>
 
 class TQVTDirectoryTree : public QTreeWidget {
@@ -36,7 +37,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Fill(const QString& folder, QTreeWidgetItem* parent, int depth);
+    // Adds the folders below folder (its real path: realFolder) under
+    // parent; followed holds the real folders reached through a link.
+    void Fill(const QString& folder, const QString& realFolder, QTreeWidgetItem* parent, int depth,
+              QSet<QString>& followed);
 
     QString FRoot;
 };

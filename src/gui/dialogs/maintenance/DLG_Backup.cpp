@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "gui/HelpViewer.h"
+#include "gui/SignalShutdown.h"
 #include "gui/dialogs/DLG_Encrypted.h"
 
 #include <QApplication>
@@ -205,11 +206,20 @@ zb::TDatenOrte TDLG_Backup::Orte() const
 zb::TSicherungsErgebnis TDLG_Backup::RunWorker(const std::function<zb::TSicherungsErgebnis()>& fn)
 {
     zb::TSicherungsErgebnis result;
+    FAbbrechen = ShutdownRequested();
     QEventLoop loop;
     QThread* worker = QThread::create([&] { result = fn(); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
+    // The loop also ends when the program is being ended (a signal, the
+    // session logging out): the worker is told to stop, and the events it
+    // waits for (closing the store, a password prompt) are still served
+    // until it has, so neither thread waits for the other.
+    while (!worker->isFinished()) {
+        FAbbrechen = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     worker->wait();
     delete worker;
     return result;
@@ -255,15 +265,18 @@ bool TDLG_Backup::DoRestore()
     hilfen.closeStore = [this] {
         bool ok = false;
         QMetaObject::invokeMethod(
-            this, [&] { ok = FCloseStore ? FCloseStore() : true; }, Qt::BlockingQueuedConnection);
+            this, [&] { ok = !FAbbrechen && !ShutdownRequested() && (FCloseStore ? FCloseStore() : true); },
+            Qt::BlockingQueuedConnection);
         return ok;
     };
     hilfen.askPassword = [this] {
         QString pw;
         QMetaObject::invokeMethod(
-            this, [&] { pw = PasswordPrompt()(this); }, Qt::BlockingQueuedConnection);
+            this, [&] { pw = FAbbrechen || ShutdownRequested() ? QString() : PasswordPrompt()(this); },
+            Qt::BlockingQueuedConnection);
         return pw;
     };
+    hilfen.abgebrochen = [this] { return FAbbrechen.load(); };
     bool closed = false;
     const zb::TSicherungsErgebnis r = RunWorker([&] {
         try {
@@ -274,7 +287,10 @@ bool TDLG_Backup::DoRestore()
             return failed;
         }
     });
-    if (!r.ok) {
+    if (!r.ok && (FAbbrechen || ShutdownRequested())) {
+        // The program is being ended: no box; it ends through its shutdown.
+        FProgrammBeenden = true;
+    } else if (!r.ok) {
         ShowResult(r);
         if (closed) {
             // The store has let go of the data: the program cannot go on.

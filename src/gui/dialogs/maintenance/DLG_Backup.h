@@ -8,6 +8,7 @@
 #include "core/backup/Sicherung.h"
 
 #include <QDialog>
+#include <atomic>
 #include <functional>
 
 class QCheckBox;
@@ -78,5 +79,7 @@ private:
     std::function<bool()> FCloseStore;
     QTimer* Timer1 = nullptr;
     bool FBusy = false;
+    // Set when the program is being ended while a worker runs.
+    std::atomic<bool> FAbbrechen {false};
     bool FProgrammBeenden = false;
 };

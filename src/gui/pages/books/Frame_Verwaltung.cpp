@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Messages.h"
+#include "core/documents/BuchungDokument.h"
 #include "gui/controls/VGradPanel.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
@@ -453,6 +454,15 @@ void TFrame_Verwaltung::Button_Buch_SpeichernClick()
     const TBuchRecord record {Edit_Bezeichnung->text(), Edit_Startjahr->text(), Memo_Beschreibung->toPlainText()};
     QString buchId = FBuchID;
     try {
+        // Each book has its own documents folder: a name whose folder is
+        // another book's folder is refused; the input stays.
+        const QString other = zb::BuchOrdnerBelegtVon(buchId, record.Bezeichnung);
+        if (!other.isEmpty()) {
+            ShowErrorBox(QStringLiteral("Das Zahlbord \"") + other
+                         + QStringLiteral("\" verwendet bereits denselben Ordner für die Dokumente. Bitte wählen Sie "
+                                          "eine andere Bezeichnung."));
+            return;
+        }
         if (!isBlank(buchId)) {
             UpdateBuch(buchId, record);
         } else {
