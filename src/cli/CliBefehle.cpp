@@ -15,6 +15,7 @@
 #include "core/backup/Sicherung.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/csv/CsvBuchungen.h"
+#include "core/money/Buchungswerte.h"
 #include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -306,9 +307,13 @@ int befehlExport(const TOptionen& o, const TOrte& orte)
         const std::vector<TBuchungRow> rows = LadeBuchungsliste(filter);
         if (rows.empty())
             return fehlerText(QStringLiteral("Es sind keine Buchungen zum Exportieren vorhanden!")), kFehler;
-        if (!zb::CsvExportSchreiben(o.csv, rows, &err))
+        int unlesbar = 0;
+        if (!zb::CsvExportSchreiben(o.csv, rows, &err, &unlesbar))
             return fehlerText(err), kFehler;
-        ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)").arg(rows.size()));
+        ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)")
+                    .arg(qsizetype(rows.size()) - unlesbar));
+        if (unlesbar > 0)
+            ausgabe(UnlesbarHinweis(unlesbar));
     } catch (const EDatabaseError& e) {
         return fehlerText(e.FullText()), kFehler;
     }

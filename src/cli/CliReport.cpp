@@ -9,6 +9,7 @@
 #include "core/MainSettings.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportBuilder.h"
 
 #include <QTextStream>
@@ -56,16 +57,12 @@ struct TReportOptionen {
 QString parse(const QStringList& args, TReportOptionen& o)
 {
     if (args.size() < 2)
-        return QStringLiteral("Es wurde keine Berichtsart angegeben (vereinfacht, ausfuehrlich oder kategorien).");
+        return QStringLiteral("Es wurde keine Berichtsart angegeben (%1).").arg(ReportCliNamen());
     const QString art = args.at(1);
-    if (art == QLatin1String("vereinfacht"))
-        o.mode = rmSimple;
-    else if (art == QLatin1String("ausfuehrlich"))
-        o.mode = rmDetail;
-    else if (art == QLatin1String("kategorien"))
-        o.mode = rmKategorie;
+    if (const TReportArt* found = FindReportArt(art))
+        o.mode = found->mode;
     else
-        return QStringLiteral("Unbekannte Berichtsart \"%1\" (vereinfacht, ausfuehrlich oder kategorien).").arg(art);
+        return QStringLiteral("Unbekannte Berichtsart \"%1\" (%2).").arg(art, ReportCliNamen());
     TOptionsArten arten;
     arten.schalter = {QStringLiteral("--steuer"), QStringLiteral("--sortieren")};
     arten.mitWert = {QStringLiteral("--buch"),  QStringLiteral("--von"),   QStringLiteral("--bis"),
@@ -148,7 +145,7 @@ int RunReportCli(const QStringList& args)
         // the report page suggests it.
         if (!o.firmaGegeben)
             FillUnternehmenLines(buchId, request.firma);
-        const TReportDocument doc = BuildReport(Store(), buchId, request);
+        const TReportDocument doc = BuildReport(BaueReportModell(Store(), buchId, request), request);
         QString error;
         if (!WriteReportPdf(doc, o.pdf, &error)) {
             meldung(error);

@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(r->PrintPreview->CurrentPage(), total - 1);
 
         TReportRequest request = r->Request();
-        const TReportDocument whole = BuildReport(Store(), B, request);
+        const TReportDocument whole = BuildReport(BaueReportModell(Store(), B, request), request);
         QCOMPARE(r->Document().pages.size(), whole.pages.size());
         for (size_t p = 0; p < whole.pages.size(); ++p)
             QCOMPARE(r->Document().pages[p].ops.size(), whole.pages[p].ops.size());
