@@ -379,6 +379,29 @@ private slots:
         QTest::addColumn<QStringList>("result");
 
         const int R = 29700 - 2000;
+        // The total lines make room for the widest amount: right edges of
+        // label, gross, "Netto:" and net at their usual places unless that
+        // amount would not fit.
+        struct TSpalten {
+            int label, gross, netto;
+        };
+        auto spalten = [&](double pt, bool tax) {
+            const int wide = textWidth(pt, true, euro("-99.999.999,99"));
+            TSpalten s;
+            if (!tax) {
+                s.label = std::min(25400, R - 100 - wide - 150);
+                s.gross = s.netto = R - 100;
+                return s;
+            }
+            s.netto = std::min(25700, R - 100 - wide - 150);
+            s.gross = std::min(24200, s.netto - textWidth(pt, true, "Netto:") - 150);
+            s.label = std::min(22200, s.gross - wide - 150);
+            return s;
+        };
+        const TSpalten m8 = spalten(8, false), s10 = spalten(10, false);
+        const TSpalten m8t = spalten(8, true), s10t = spalten(10, true);
+        // The result block with tax: three columns each holding that amount.
+        const int W = std::max(2000, textWidth(10, true, euro("-99.999.999,99")) + 250);
         QTest::newRow("without tax")
             << false
             << QStringList{describe(2100, 0, false, 8, true, "Buch-Nr"), describe(3900, 0, false, 8, true, "Datum"),
@@ -391,49 +414,49 @@ private slots:
                            describe(5700, 0, false, 8, false, "Miete Januar"),
                            describe(15500, 0, false, 8, false, "Raum"), describe(22100, 0, false, 8, false, "R-1"),
                            describe(R - 100, 0, true, 8, false, euro("1.190,00"))}
-            << QStringList{describe(25400, 0, true, 8, true, "Einnahmen Januar 2024"),
+            << QStringList{describe(m8.label, 0, true, 8, true, "Einnahmen Januar 2024"),
                            describe(R - 100, 0, true, 8, true, euro("1.297,00"))}
-            << QStringList{describe(25400, 0, true, 10, true, "Summe Betriebseinnahmen"),
+            << QStringList{describe(s10.label, 0, true, 10, true, "Summe Betriebseinnahmen"),
                            describe(R - 100, 0, true, 10, true, euro("1.297,00"))}
-            << QStringList{describe(25400, 0, true, 10, true, "Betriebseinnahmen"),
+            << QStringList{describe(s10.label, 0, true, 10, true, "Betriebseinnahmen"),
                            describe(R - 100, 0, true, 10, true, euro("1.297,00")),
-                           describe(25400, 0, true, 10, true, "Betriebsausgaben"),
+                           describe(s10.label, 0, true, 10, true, "Betriebsausgaben"),
                            describe(R - 100, 0, true, 10, true, euro("2.000,00")),
-                           describe(25400, 0, true, 10, true, "Gewinn"),
+                           describe(s10.label, 0, true, 10, true, "Gewinn"),
                            describe(R - 100, 0, true, 10, true, euro("-703,00"))};
         QTest::newRow("with tax")
             << true
             << QStringList{describe(2100, 0, false, 8, true, "Buch-Nr"), describe(3900, 0, false, 8, true, "Datum"),
                            describe(5700, 0, false, 8, true, "Buchungstext"),
-                           describe(14100, 0, false, 8, true, "Kategorie"),
-                           describe(19600, 0, false, 8, true, "Rechnungsbeleg"),
-                           describe(24200, 0, true, 8, true, "Brutto"), describe(25700, 0, true, 8, true, "Steuer"),
+                           describe(13500, 0, false, 8, true, "Kategorie"),
+                           describe(19000, 0, false, 8, true, "Rechnungsbeleg"),
+                           describe(23850, 0, true, 8, true, "Brutto"), describe(25350, 0, true, 8, true, "Steuer"),
                            describe(R - 100, 0, true, 8, true, "Netto")}
             << QStringList{describe(2100, 0, false, 8, false, "2024-0001"),
                            describe(3900, 0, false, 8, false, "05.01.2024"),
                            describe(5700, 0, false, 8, false, "Miete Januar"),
-                           describe(14100, 0, false, 8, false, "Raum"), describe(19600, 0, false, 8, false, "R-1"),
-                           describe(24200, 0, true, 8, false, euro("1.190,00")),
-                           describe(25700, 0, true, 8, false, "  19,00 %"),
+                           describe(13500, 0, false, 8, false, "Raum"), describe(19000, 0, false, 8, false, "R-1"),
+                           describe(23850, 0, true, 8, false, euro("1.190,00")),
+                           describe(25350, 0, true, 8, false, "  19,00 %"),
                            describe(R - 100, 0, true, 8, false, euro("1.000,00"))}
-            << QStringList{describe(22200, 0, true, 8, true, "Einnahmen Januar 2024   Brutto:"),
-                           describe(24200, 0, true, 8, true, euro("1.297,00")),
-                           describe(25700, 0, true, 8, true, "Netto:"),
+            << QStringList{describe(m8t.label, 0, true, 8, true, "Einnahmen Januar 2024   Brutto:"),
+                           describe(m8t.gross, 0, true, 8, true, euro("1.297,00")),
+                           describe(m8t.netto, 0, true, 8, true, "Netto:"),
                            describe(R - 100, 0, true, 8, true, euro("1.100,00"))}
-            << QStringList{describe(22200, 0, true, 10, true, "Summe Betriebseinnahmen   Brutto:"),
-                           describe(24200, 0, true, 10, true, euro("1.297,00")),
-                           describe(25700, 0, true, 10, true, "Netto:"),
+            << QStringList{describe(s10t.label, 0, true, 10, true, "Summe Betriebseinnahmen   Brutto:"),
+                           describe(s10t.gross, 0, true, 10, true, euro("1.297,00")),
+                           describe(s10t.netto, 0, true, 10, true, "Netto:"),
                            describe(R - 100, 0, true, 10, true, euro("1.100,00"))}
-            << QStringList{describe(R - 6000 - 100, 0, true, 10, true, "Betriebseinnahmen"),
-                           describe(R - 4000 - 100, 0, true, 10, true, euro("1.297,00")),
-                           describe(R - 2000 - 100, 0, true, 10, true, euro("197,00")),
+            << QStringList{describe(R - 3 * W - 100, 0, true, 10, true, "Betriebseinnahmen"),
+                           describe(R - 2 * W - 100, 0, true, 10, true, euro("1.297,00")),
+                           describe(R - W - 100, 0, true, 10, true, euro("197,00")),
                            describe(R - 100, 0, true, 10, true, euro("1.100,00")),
-                           describe(R - 6000 - 100, 0, true, 10, true, "Betriebsausgaben"),
-                           describe(R - 4000 - 100, 0, true, 10, true, euro("2.000,00")),
-                           describe(R - 2000 - 100, 0, true, 10, true, euro("0,00")),
+                           describe(R - 3 * W - 100, 0, true, 10, true, "Betriebsausgaben"),
+                           describe(R - 2 * W - 100, 0, true, 10, true, euro("2.000,00")),
+                           describe(R - W - 100, 0, true, 10, true, euro("0,00")),
                            describe(R - 100, 0, true, 10, true, euro("2.000,00")),
-                           describe(R - 6000 - 100, 0, true, 10, true, "Gewinn"),
-                           describe(R - 4000 - 100, 0, true, 10, true, euro("-703,00")),
+                           describe(R - 3 * W - 100, 0, true, 10, true, "Gewinn"),
+                           describe(R - 2 * W - 100, 0, true, 10, true, euro("-703,00")),
                            describe(R - 100, 0, true, 10, true, euro("-900,00"))};
     }
     void detail()

@@ -25,9 +25,10 @@ QString NummerSpeicherform(const QString& shown)
 
 TSteuerAnteil TBuchungRow::Anteil() const
 {
-    if (!BetragOk || !SteuerOk)
+    if (!BetragOk)
         return {};
-    return SteuerAnteil(TCents{Betrag}, TRate{Steuer});
+    // An empty rate is 0 %, as everywhere.
+    return SteuerAnteil(TCents{Betrag}, TRate{SteuerOk ? Steuer : 0});
 }
 
 QString BetragSpeicherform(qint64 cents)

@@ -30,8 +30,8 @@ struct TBuchungRow {
     // statements and go into an export.
     bool Lesbar = true;
 
-    // Tax and net of the booking (SteuerAnteil); both 0 when amount or
-    // rate is unreadable.
+    // Tax and net of the booking (SteuerAnteil); both 0 when the amount is
+    // unreadable, no tax when the rate is (an empty rate is 0 %).
     TSteuerAnteil Anteil() const;
     // The tax alone.
     qint64 MwSt() const;

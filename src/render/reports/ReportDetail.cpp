@@ -320,7 +320,8 @@ private:
         TReportCanvas& canvas = d.c;
         d.tax = d.ctx.request.steuer;
         if (d.tax) {
-            d.borders = {2000, 3800, 5600, 14000, 19500, 22300, 24300, 25800};
+            // Gross and net are wide enough for "-99.999.999,99 €".
+            d.borders = {2000, 3800, 5600, 13400, 18900, 21700, 23950, 25450};
             d.captions = {QStringLiteral("Buch-Nr"),   QStringLiteral("Datum"),
                           QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"),
                           QStringLiteral("Rechnungsbeleg"), QStringLiteral("Brutto"),
