@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/charts/Jahresauswertung.h"
+#include "core/csv/CsvBuchungen.h"
 #include "core/maintenance/SteuerRechnung.h"
 #include "core/money/Buchungswerte.h"
 #include "core/money/Money.h"
@@ -1130,10 +1131,22 @@ private slots:
         filter.buchId = kBuch;
         filter.jahr = 2021;
         std::optional<TGewinnSummen> listSums;
-        LadeBuchungsliste(filter, &listSums);
+        const std::vector<TBuchungRow> liste = LadeBuchungsliste(filter, &listSums);
         QVERIFY(listSums.has_value());
         QCOMPARE(listSums->Einnahmen, qint64(12000));
         QCOMPARE(listSums->Ausgaben, qint64(5350));
+        // The list still shows the booking (to be corrected); the export
+        // leaves it out and counts it.
+        QVERIFY(std::any_of(liste.begin(), liste.end(), [](const TBuchungRow& r) {
+                return r.Buchungstext == "Unlesbar" && !r.Lesbar;
+            }));
+        QByteArray csv;
+        int ausgelassen = -1;
+        QVERIFY(CsvExportDaten(liste, csv, &ausgelassen));
+        QCOMPARE(liste.size(), size_t(4));
+        QCOMPARE(ausgelassen, 1);
+        QVERIFY(!csv.contains("Unlesbar"));
+        QVERIFY(csv.contains("Lesbar Ein") && csv.contains("Lesbar Aus"));
         TChartReihen monate;
         QVERIFY(LadeMonatsauswertung(kBuch, 2021, monate));
         qint64 chartEin = 0, chartAus = 0;
