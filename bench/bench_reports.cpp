@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     TZeit build, write;
     for (int run = 0; run < 3; ++run) {
         TReportDocument doc;
-        const TZeit b = median([&] { doc = BuildReport(Store(), buch, request); }, 1);
+        const TZeit b = median([&] { doc = BuildReport(BaueReportModell(Store(), buch, request), request); }, 1);
         const TZeit w = median(
             [&] {
                 if (!WriteReportPdf(doc, pdf))
@@ -146,9 +146,8 @@ int main(int argc, char** argv)
     size_t categories = 0;
     const TZeit sums = median(
         [&] {
-            const TReportSummen s =
-                LadeReportSummen(Store(), mitte, QDate(jahr, 1, 1), QDate(jahr, 12, 31));
-            categories = s.einnahmen.size() + s.ausgaben.size();
+            const TReportModell s = BaueReportModell(Store(), mitte, QDate(jahr, 1, 1), QDate(jahr, 12, 31), {});
+            categories = s.einnahmen.kategorien.size() + s.ausgaben.kategorien.size();
         },
         21);
     std::printf("category sums of one book-year (%d bookings, %zu category rows) among %d: %.2f ms wall / %.2f ms "
@@ -157,7 +156,7 @@ int main(int argc, char** argv)
     request.mode = rmKategorie;
     request.von = QDate(jahr, 1, 1);
     request.bis = QDate(jahr, 12, 31);
-    const TZeit kat = median([&] { BuildReport(Store(), mitte, request); }, 11);
+    const TZeit kat = median([&] { BuildReport(BaueReportModell(Store(), mitte, request), request); }, 11);
     std::printf("statement by category of that book-year built: %.2f ms wall / %.2f ms CPU (median of 11)\n",
                 kat.wallMs, kat.cpuMs);
     Store().Close();

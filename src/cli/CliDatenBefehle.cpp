@@ -10,6 +10,7 @@
 #include "core/backup/Sicherung.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/csv/CsvBuchungen.h"
+#include "core/money/Buchungswerte.h"
 #include "core/store/DBCrypt.h"
 #include "core/store/SqliteDb.h"
 
@@ -53,7 +54,8 @@ int BefehlExport(const TAufruf& aufruf)
         if (rows.empty())
             return Meldung(QStringLiteral("Es sind keine Buchungen zum Exportieren vorhanden!")), kFehler;
         QByteArray bytes;
-        if (!CsvExportDaten(rows, bytes))
+        int unlesbar = 0;
+        if (!CsvExportDaten(rows, bytes, &unlesbar))
             return Meldung(QStringLiteral("Ein Text enthält Zeichen, die in der CSV-Datei nicht gespeichert werden "
                                           "können.")),
                    kFehler;
@@ -61,7 +63,10 @@ int BefehlExport(const TAufruf& aufruf)
             return Meldung(FileErrorMessage(
                        QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(csv), err)),
                    kFehler;
-        Ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)").arg(rows.size()));
+        Ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)")
+                    .arg(qsizetype(rows.size()) - unlesbar));
+        if (unlesbar > 0)
+            Ausgabe(UnlesbarHinweis(unlesbar));
         return kOk;
     });
 }

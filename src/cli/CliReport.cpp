@@ -5,6 +5,7 @@
 #include "core/FormatSettings.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportBuilder.h"
 
 using namespace zb;
@@ -14,9 +15,10 @@ namespace zbcli {
 int BefehlReport(const TAufruf& aufruf)
 {
     TReportRequest request;
-    request.mode = aufruf.art == QLatin1String("ausfuehrlich") ? rmDetail
-        : aufruf.art == QLatin1String("kategorien")            ? rmKategorie
-                                                               : rmSimple;
+    const TReportArt* art = FindReportArt(aufruf.art);
+    if (!art)
+        return AufrufFehler(aufruf, QStringLiteral("Unbekannte Berichtsart \"%1\" (%2).").arg(aufruf.art, ReportCliNamen()));
+    request.mode = art->mode;
     if (aufruf.Hat(QStringLiteral("--sortieren")) && request.mode != rmDetail)
         return AufrufFehler(aufruf, QStringLiteral("Die Option --sortieren gilt nur für den Bericht \"ausfuehrlich\"."));
     // The period is checked as the report page checks it, before anything
@@ -43,7 +45,7 @@ int BefehlReport(const TAufruf& aufruf)
         // the report page suggests it.
         if (!aufruf.Hat(QStringLiteral("--firma")))
             FillUnternehmenLines(buchId, request.firma);
-        const TReportDocument doc = BuildReport(Store(), buchId, request);
+        const TReportDocument doc = BuildReport(BaueReportModell(Store(), buchId, request), request);
         QString error;
         if (!WriteReportPdf(doc, pdf, &error)) {
             const int err = PathProblem(pdf, true);

@@ -1,5 +1,7 @@
 #include "core/NumberText.h"
 
+#include "core/money/Money.h"
+
 #include <limits>
 
 namespace zb {
@@ -26,19 +28,10 @@ Int128 Pow10(int n)
 
 Int128 Abs(Int128 v) { return v < 0 ? -v : v; }
 
-// num / den rounded half away from zero; den must not be 0.
+// The program's one rounding rule (half away from zero).
 Int128 DivRound(Int128 num, Int128 den)
 {
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool negative = num < 0;
-    const Int128 a = Abs(num);
-    Int128 q = a / den;
-    if ((a % den) * 2 >= den)
-        ++q;
-    return negative ? -q : q;
+    return RundeHalbWeg(num, den);
 }
 
 // Parses a number text (see the header for the accepted form).
@@ -199,29 +192,6 @@ QString CalcNumberText(const QString& a, const QString& b, int op, int width)
     if (!InRange(rounded, 2))
         return QString();
     return FormatFixed(rounded, 2, width);
-}
-
-QString NettoText(const QString& gross, const QString& rate)
-{
-    const QString failure = QStringLiteral("0,00");
-    Decimal g, r;
-    if (!ParseDecimal(gross, g) || !ParseDecimal(rate, r))
-        return failure;
-    // net = g * 100 / (100 + r), in cents:
-    //   gm / 10^gs * 100 * 100 / (100 + rm / 10^rs)
-    //   = gm * 10^(rs + 4) / (10^gs * (100 * 10^rs + rm))
-    // Each factor stays below 10^38 only for sane inputs, so check.
-    Int128 num, den;
-    const Int128 rateBase = 100 * Pow10(r.scale) + r.mantissa;
-    if (rateBase == 0)
-        return failure;
-    if (__builtin_mul_overflow(g.mantissa, Pow10(r.scale + 4), &num)
-        || __builtin_mul_overflow(Pow10(g.scale), rateBase, &den))
-        return failure;
-    const Int128 cents = DivRound(num, den);
-    if (!InRange(cents, 2))
-        return failure;
-    return FormatFixed(cents, 2, 8);
 }
 
 QString FormatBytes(qint64 size)

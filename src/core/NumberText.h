@@ -36,10 +36,6 @@ QString CalcNumberText(const QString& a, const QString& b, int op, int width);
 // Pattern formatting with "0", "#", "." and "," placeholders (see the .cpp),
 // German separators in the result; empty text when the number does not parse.
 QString FormatFloatText(const QString& text, const QString& pattern);
-// The net amount of a gross amount at a tax rate in percent,
-// gross * 100 / (100 + rate), formatted "%8.2f"; "0,00" when either text
-// does not parse or the rate is -100.
-QString NettoText(const QString& gross, const QString& rate);
 // "512 Byte", "1.50 KB", "1.00 MB", "3.00 GB": always a decimal point.
 QString FormatBytes(qint64 size);
 // Splits text at every occurrence of delimiter; a delimiter at the very end

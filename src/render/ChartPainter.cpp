@@ -1,6 +1,6 @@
 #include "render/ChartPainter.h"
 
-#include "core/NumberText.h"
+#include "core/money/Money.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -340,7 +340,13 @@ double TLineChartLayout::YOf(double value) const
 
 QString TChartPainter::AxisText(double value)
 {
-    return FormatFloatText(QString::number(value, 'f', 2), QStringLiteral("#,##0.##"));
+    // German separators, at most two decimals, trailing zeros dropped.
+    QString text = BetragAnzeige(qint64(std::llround(value * 100)));
+    if (text.endsWith(QLatin1String(",00")))
+        text.chop(3);
+    else if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
 }
 
 TLineChartLayout TChartPainter::LineLayout(const TChartModel& model, const QRectF& target)

@@ -1,15 +1,12 @@
 #include "render/GewinnChart.h"
 
-#include "core/NumberText.h"
+#include "core/money/Money.h"
 
 using namespace zb;
 
 QString FormatChartValue(qint64 cents, const QString& waehrung)
 {
-    QString text = FormatFloatText(FormatCents(cents), QStringLiteral("#,##0.00"));
-    if (!waehrung.isEmpty())
-        text += QLatin1Char(' ') + waehrung;
-    return text;
+    return BetragMitWaehrung(cents, waehrung);
 }
 
 TChartModel MakeGewinnChart(const QString& title, const TGewinnSummen* summen, TBuchungsartFilter filter,

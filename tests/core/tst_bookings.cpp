@@ -478,8 +478,8 @@ private slots:
         QFETCH(qint64, gross);
         QFETCH(qint64, rate);
         QFETCH(qint64, tax);
-        QCOMPARE(EnthalteneSteuer(gross, rate), tax);
-        QCOMPARE(NettoBetrag(gross, rate) + tax, gross);
+        QCOMPARE(SteuerAnteil(TCents{gross}, TRate{rate}).Steuer, tax);
+        QCOMPARE(SteuerAnteil(TCents{gross}, TRate{rate}).Netto + tax, gross);
     }
 
     void insertUpdateDelete()

@@ -83,9 +83,10 @@ private slots:
         QTest::newRow("net at 0") << "7,25" << "0" << false << "7,25" << "0,00" << "7,25";
         QTest::newRow("gross 1 at 19, independent rounding") << "1" << "19,00" << true << "1,00" << "0,16" << "0,84";
         QTest::newRow("gross 10 at 7") << "10,00" << "7,00" << true << "10,00" << "0,65" << "9,35";
-        // Exactly half a cent goes away from zero, in each value on its own:
-        // tax and net then add up to a cent more than the gross amount.
-        QTest::newRow("half cent, gross at 100 %") << "0,01" << "100,00" << true << "0,01" << "0,01" << "0,01";
+        // Exactly half a cent of tax goes away from zero; the third amount is
+        // the difference, so tax and net always add up to the gross, as in
+        // the booking list and the statements.
+        QTest::newRow("half cent, gross at 100 %") << "0,01" << "100,00" << true << "0,01" << "0,01" << "0,00";
         QTest::newRow("half cent, net at 0,5 %") << "1,00" << "0,50" << false << "1,01" << "0,01" << "1,00";
         QTest::newRow("just below half a cent") << "0,99" << "0,50" << false << "0,99" << "0,00" << "0,99";
         QTest::newRow("net 0,10 at 19,5 %") << "0,10" << "19,50" << false << "0,12" << "0,02" << "0,10";

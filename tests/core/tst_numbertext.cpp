@@ -20,9 +20,6 @@ private slots:
     void calcNumberText();
     void formatFloatText_data();
     void formatFloatText();
-    void nettoText_data();
-    void nettoText();
-    void nettoTextSumsExactly();
     void formatBytes_data();
     void formatBytes();
     void splitText_data();
@@ -196,55 +193,6 @@ void TestNumberText::formatFloatText()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(FormatFloatText(text, pattern), expected);
-}
-
-void TestNumberText::nettoText_data()
-{
-    QTest::addColumn<QString>("gross");
-    QTest::addColumn<QString>("rate");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("119 at 19") << "119,00" << "19,00" << "  100,00";
-    QTest::newRow("point input") << "119.00" << "19" << "  100,00";
-    QTest::newRow("100 at 7") << "100" << "7" << "   93,46";
-    QTest::newRow("107 at 7") << "107,00" << "7" << "  100,00";
-    QTest::newRow("rate 0") << "50" << "0" << "   50,00";
-    QTest::newRow("1 cent at 19") << "0,01" << "19" << "    0,01";
-    QTest::newRow("2,52 cents") << "0,03" << "19" << "    0,03";
-    QTest::newRow("negative gross") << "-119" << "19" << " -100,00";
-    QTest::newRow("negative half away") << "-100" << "7" << "  -93,46";
-    QTest::newRow("fractional rate") << "105,5" << "5,5" << "  100,00";
-    QTest::newRow("wide result") << "1190000000" << "19" << "1000000000,00";
-    QTest::newRow("gross not a number") << "abc" << "19" << "0,00";
-    QTest::newRow("rate not a number") << "119" << "" << "0,00";
-    QTest::newRow("rate -100") << "119" << "-100" << "0,00";
-}
-
-void TestNumberText::nettoText()
-{
-    QFETCH(QString, gross);
-    QFETCH(QString, rate);
-    QFETCH(QString, expected);
-    QCOMPARE(NettoText(gross, rate), expected);
-}
-
-// Every gross amount between 0,01 and 200,00 at 19 % and 7 %: the net amount
-// must be the exactly rounded quotient, which a binary float computation
-// misses for some amounts.
-void TestNumberText::nettoTextSumsExactly()
-{
-    for (int rate : {7, 19}) {
-        for (qint64 gross = 1; gross <= 20000; ++gross) {
-            const qint64 num = gross * 100 * 2;
-            const qint64 den = (100 + rate);
-            // round half up of gross*100/(100+rate), done in integers
-            const qint64 expected = (num / den + 1) / 2;
-            qint64 got = 0;
-            const QString text = NettoText(FormatCents(gross), QString::number(rate));
-            QVERIFY2(ParseAmount(text, got), qPrintable(text));
-            if (got != expected)
-                QFAIL(qPrintable(QStringLiteral("%1 at %2 %: %3").arg(FormatCents(gross)).arg(rate).arg(text)));
-        }
-    }
 }
 
 void TestNumberText::formatBytes_data()

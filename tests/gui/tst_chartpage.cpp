@@ -133,7 +133,8 @@ private slots:
         QCOMPARE(m.Series[0].Points.size(), 12);
         QCOMPARE(texts(m.Series[0]).mid(0, 3), QStringList({"1.234,56 €", "0,00 €", "0,00 €"}));
         QCOMPARE(texts(m.Series[1]).mid(0, 3), QStringList({"34,56 €", "50,00 €", "0,00 €"}));
-        QCOMPARE(texts(m.Series[2]).mid(0, 3), QStringList({"1.200,00 €", "0,00 €", "0,00 €"}));
+        // February's loss shows as a negative profit.
+        QCOMPARE(texts(m.Series[2]).mid(0, 3), QStringList({"1.200,00 €", "-50,00 €", "0,00 €"}));
 
         // Another year: drawn again from the store.
         QListWidgetItem* y2024 = p->ListBox_Jahr->item(0);

@@ -376,16 +376,18 @@ private slots:
         QCOMPARE(r->PrintPreview->CurrentPage(), total - 1);
 
         TReportRequest request = r->Request();
-        const TReportDocument whole = BuildReport(Store(), B, request);
+        const TReportDocument whole = BuildReport(BaueReportModell(Store(), B, request), request);
         QCOMPARE(r->Document().pages.size(), whole.pages.size());
         for (size_t p = 0; p < whole.pages.size(); ++p)
             QCOMPARE(r->Document().pages[p].ops.size(), whole.pages[p].ops.size());
         QVERIFY(messages.Messages().isEmpty());
     }
 
-    // The store failing while pages are still coming: one message, the
-    // pages drawn so far stay, the statement ends and the page stays usable.
-    void storeFailsDuringBuild()
+    // The statement's figures are read from the store before the first page
+    // is drawn: the store going away while pages are still coming cuts
+    // nothing short, the statement ends complete without a message and the
+    // page stays usable.
+    void storeGoneDuringBuild()
     {
         insertBuch("");
         insertBuchungen(600);
@@ -393,13 +395,15 @@ private slots:
         auto r = report(rmDetail);
         QVERIFY(r->Building());
         QSignalSpy finished(r.get(), &TFrame_Reports::BuildFinished);
-        Store().Close();   // the expense bookings can no longer be read
-        messages.ExpectContaining(QStringLiteral("Keine Verbindung zur Datenbank."));
+        TReportRequest request = r->Request();
+        const TReportDocument whole = BuildReport(BaueReportModell(Store(), B, request), request);
+        Store().Close();
         QVERIFY(finished.count() == 1 || finished.wait(60000));
-        QVERIFY(messages.VerifyDone());
+        QVERIFY(messages.Messages().isEmpty());
         QVERIFY(!r->Building());
         QVERIFY(r->ReadyPages() > 1);
         QCOMPARE(r->ReadyPages(), int(r->Document().pages.size()));
+        QCOMPARE(r->Document().pages.size(), whole.pages.size());
         QCOMPARE(r->PrintPreview->PageCount(), r->ReadyPages());
         QCOMPARE(r->VGradPanel_Status_Info->Caption(), QString());
         QVERIFY(r->tb_Close->isEnabled());

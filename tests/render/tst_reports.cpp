@@ -6,10 +6,17 @@
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
+#include "core/bookings/BookingQuery.h"
+#include "core/charts/Jahresauswertung.h"
+#include "core/csv/CsvBuchungen.h"
+#include "core/maintenance/SteuerRechnung.h"
+#include "core/money/Buchungswerte.h"
+#include "core/money/Money.h"
 #include "core/reports/ReportDaten.h"
-#include "core/reports/ReportMoney.h"
+#include "core/summary/Gewinnermittlung.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportBuilder.h"
 #include "render/reports/ReportCanvas.h"
 
@@ -69,7 +76,7 @@ TReportDocument build(TReportMode mode, bool steuer, const QDate& von = QDate(20
     r.steuer = steuer;
     r.sortieren = sortieren;
     r.firma = firma;
-    return BuildReport(Store(), kBuch, r);
+    return BuildReport(BaueReportModell(Store(), kBuch, r), r);
 }
 
 // One text as drawn: "x y L|R size[b] text", easy to compare and to read.
@@ -245,9 +252,9 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QString, firstBody);
         const TReportDocument doc = build(TReportMode(mode), false, QDate(2024, 1, 1), QDate(2024, 12, 31), false, firma);
-        QCOMPARE(doc.caption, ReportCaption(TReportMode(mode)));
+        QCOMPARE(doc.caption, FindReportArt(TReportMode(mode))->caption);
         const int R = doc.pages.front().size.width() - 2000;
-        QStringList expected{describe(2000, 2000, false, 14, true, ReportTitle(TReportMode(mode))),
+        QStringList expected{describe(2000, 2000, false, 14, true, FindReportArt(TReportMode(mode))->title),
                              describe(R, 2000, true, 10, false, "14.03.2025")};
         int y = 3000;
         for (const QString& line : shown) {
@@ -373,6 +380,29 @@ private slots:
         QTest::addColumn<QStringList>("result");
 
         const int R = 29700 - 2000;
+        // The total lines make room for the widest amount: right edges of
+        // label, gross, "Netto:" and net at their usual places unless that
+        // amount would not fit.
+        struct TSpalten {
+            int label, gross, netto;
+        };
+        auto spalten = [&](double pt, bool tax) {
+            const int wide = textWidth(pt, true, euro("-99.999.999,99"));
+            TSpalten s;
+            if (!tax) {
+                s.label = std::min(25400, R - 100 - wide - 150);
+                s.gross = s.netto = R - 100;
+                return s;
+            }
+            s.netto = std::min(25700, R - 100 - wide - 150);
+            s.gross = std::min(24200, s.netto - textWidth(pt, true, "Netto:") - 150);
+            s.label = std::min(22200, s.gross - wide - 150);
+            return s;
+        };
+        const TSpalten m8 = spalten(8, false), s10 = spalten(10, false);
+        const TSpalten m8t = spalten(8, true), s10t = spalten(10, true);
+        // The result block with tax: three columns each holding that amount.
+        const int W = std::max(2000, textWidth(10, true, euro("-99.999.999,99")) + 250);
         QTest::newRow("without tax")
             << false
             << QStringList{describe(2100, 0, false, 8, true, "Buch-Nr"), describe(3900, 0, false, 8, true, "Datum"),
@@ -385,49 +415,49 @@ private slots:
                            describe(5700, 0, false, 8, false, "Miete Januar"),
                            describe(15500, 0, false, 8, false, "Raum"), describe(22100, 0, false, 8, false, "R-1"),
                            describe(R - 100, 0, true, 8, false, euro("1.190,00"))}
-            << QStringList{describe(25400, 0, true, 8, true, "Einnahmen Januar 2024"),
+            << QStringList{describe(m8.label, 0, true, 8, true, "Einnahmen Januar 2024"),
                            describe(R - 100, 0, true, 8, true, euro("1.297,00"))}
-            << QStringList{describe(25400, 0, true, 10, true, "Summe Betriebseinnahmen"),
+            << QStringList{describe(s10.label, 0, true, 10, true, "Summe Betriebseinnahmen"),
                            describe(R - 100, 0, true, 10, true, euro("1.297,00"))}
-            << QStringList{describe(25400, 0, true, 10, true, "Betriebseinnahmen"),
+            << QStringList{describe(s10.label, 0, true, 10, true, "Betriebseinnahmen"),
                            describe(R - 100, 0, true, 10, true, euro("1.297,00")),
-                           describe(25400, 0, true, 10, true, "Betriebsausgaben"),
+                           describe(s10.label, 0, true, 10, true, "Betriebsausgaben"),
                            describe(R - 100, 0, true, 10, true, euro("2.000,00")),
-                           describe(25400, 0, true, 10, true, "Gewinn"),
+                           describe(s10.label, 0, true, 10, true, "Gewinn"),
                            describe(R - 100, 0, true, 10, true, euro("-703,00"))};
         QTest::newRow("with tax")
             << true
             << QStringList{describe(2100, 0, false, 8, true, "Buch-Nr"), describe(3900, 0, false, 8, true, "Datum"),
                            describe(5700, 0, false, 8, true, "Buchungstext"),
-                           describe(14100, 0, false, 8, true, "Kategorie"),
-                           describe(19600, 0, false, 8, true, "Rechnungsbeleg"),
-                           describe(24200, 0, true, 8, true, "Brutto"), describe(25700, 0, true, 8, true, "Steuer"),
+                           describe(13500, 0, false, 8, true, "Kategorie"),
+                           describe(19000, 0, false, 8, true, "Rechnungsbeleg"),
+                           describe(23850, 0, true, 8, true, "Brutto"), describe(25350, 0, true, 8, true, "Steuer"),
                            describe(R - 100, 0, true, 8, true, "Netto")}
             << QStringList{describe(2100, 0, false, 8, false, "2024-0001"),
                            describe(3900, 0, false, 8, false, "05.01.2024"),
                            describe(5700, 0, false, 8, false, "Miete Januar"),
-                           describe(14100, 0, false, 8, false, "Raum"), describe(19600, 0, false, 8, false, "R-1"),
-                           describe(24200, 0, true, 8, false, euro("1.190,00")),
-                           describe(25700, 0, true, 8, false, "  19,00 %"),
+                           describe(13500, 0, false, 8, false, "Raum"), describe(19000, 0, false, 8, false, "R-1"),
+                           describe(23850, 0, true, 8, false, euro("1.190,00")),
+                           describe(25350, 0, true, 8, false, "  19,00 %"),
                            describe(R - 100, 0, true, 8, false, euro("1.000,00"))}
-            << QStringList{describe(22200, 0, true, 8, true, "Einnahmen Januar 2024   Brutto:"),
-                           describe(24200, 0, true, 8, true, euro("1.297,00")),
-                           describe(25700, 0, true, 8, true, "Netto:"),
+            << QStringList{describe(m8t.label, 0, true, 8, true, "Einnahmen Januar 2024   Brutto:"),
+                           describe(m8t.gross, 0, true, 8, true, euro("1.297,00")),
+                           describe(m8t.netto, 0, true, 8, true, "Netto:"),
                            describe(R - 100, 0, true, 8, true, euro("1.100,00"))}
-            << QStringList{describe(22200, 0, true, 10, true, "Summe Betriebseinnahmen   Brutto:"),
-                           describe(24200, 0, true, 10, true, euro("1.297,00")),
-                           describe(25700, 0, true, 10, true, "Netto:"),
+            << QStringList{describe(s10t.label, 0, true, 10, true, "Summe Betriebseinnahmen   Brutto:"),
+                           describe(s10t.gross, 0, true, 10, true, euro("1.297,00")),
+                           describe(s10t.netto, 0, true, 10, true, "Netto:"),
                            describe(R - 100, 0, true, 10, true, euro("1.100,00"))}
-            << QStringList{describe(R - 6000 - 100, 0, true, 10, true, "Betriebseinnahmen"),
-                           describe(R - 4000 - 100, 0, true, 10, true, euro("1.297,00")),
-                           describe(R - 2000 - 100, 0, true, 10, true, euro("197,00")),
+            << QStringList{describe(R - 3 * W - 100, 0, true, 10, true, "Betriebseinnahmen"),
+                           describe(R - 2 * W - 100, 0, true, 10, true, euro("1.297,00")),
+                           describe(R - W - 100, 0, true, 10, true, euro("197,00")),
                            describe(R - 100, 0, true, 10, true, euro("1.100,00")),
-                           describe(R - 6000 - 100, 0, true, 10, true, "Betriebsausgaben"),
-                           describe(R - 4000 - 100, 0, true, 10, true, euro("2.000,00")),
-                           describe(R - 2000 - 100, 0, true, 10, true, euro("0,00")),
+                           describe(R - 3 * W - 100, 0, true, 10, true, "Betriebsausgaben"),
+                           describe(R - 2 * W - 100, 0, true, 10, true, euro("2.000,00")),
+                           describe(R - W - 100, 0, true, 10, true, euro("0,00")),
                            describe(R - 100, 0, true, 10, true, euro("2.000,00")),
-                           describe(R - 6000 - 100, 0, true, 10, true, "Gewinn"),
-                           describe(R - 4000 - 100, 0, true, 10, true, euro("-703,00")),
+                           describe(R - 3 * W - 100, 0, true, 10, true, "Gewinn"),
+                           describe(R - 2 * W - 100, 0, true, 10, true, euro("-703,00")),
                            describe(R - 100, 0, true, 10, true, euro("-900,00"))};
     }
     void detail()
@@ -676,55 +706,6 @@ private slots:
         QVERIFY(all.contains("Zeitraum: 01. April 2024 bis 30. April 2024"));
     }
 
-    // Net sums are exact fractions rounded once, half away from zero; the
-    // summing in binary floating point that the statements used to do
-    // (shown here by the database's own float query) is a cent off.
-    void exactNet_data()
-    {
-        QTest::addColumn<QStringList>("amounts");
-        QTest::addColumn<QString>("rate");
-        QTest::addColumn<qint64>("netCents");
-        QTest::newRow("0,03 at 20 %") << QStringList{"0.03"} << "20" << qint64(3);
-        QTest::newRow("0,12 at 60 %") << QStringList{"0.12"} << "60" << qint64(8);
-        QTest::newRow("1.234,59 at 20 %") << QStringList{"1234.59"} << "20" << qint64(102883);
-        QTest::newRow("100,05 + 0,06 at 20 %") << QStringList{"100.05", "0.06"} << "20" << qint64(8343);
-        QTest::newRow("1,23 + 0,06 at 20 %") << QStringList{"1.23", "0.06"} << "20" << qint64(108);
-    }
-    void exactNet()
-    {
-        QFETCH(QStringList, amounts);
-        QFETCH(QString, rate);
-        QFETCH(qint64, netCents);
-        const QString net = ReportBetragText(netCents, QStringLiteral("€"));
-        Bus rows;
-        for (const QString& a : amounts)
-            rows.append({"2024-05-05", "x", "K", a, rate, 1});
-        insert(rows);
-
-        const QueryResult f = Store().Query(
-            "SELECT CAST(SUM(Betrag - (Betrag / (Steuer + 100) * Steuer)) AS FLOAT) AS N FROM tab_buchungen");
-        const QString floatText = QString::asprintf("%.2f", f.Value(0, "N").toDouble());
-        qint64 floatCents = 0;
-        QVERIFY(ParseAmount(floatText, floatCents));
-        QVERIFY2(floatCents != netCents, qPrintable(floatText));
-
-        const QStringList simple = allTexts(build(rmSimple, true));
-        QCOMPARE(simple.at(simple.indexOf("Summe Betriebseinnahmen") + 2), net);
-        const QStringList kat = allTexts(build(rmKategorie, true));
-        QCOMPARE(kat.at(kat.indexOf("Gesamt:") + 3), net);
-        QCOMPARE(kat.at(kat.indexOf("K") + 3), net);
-        // The detailed statement rounds each row's net, then adds them.
-        const QStringList det = allTexts(build(rmDetail, true));
-        const QString monthNet = det.at(det.indexOf("Einnahmen Mai 2024   Brutto:") + 3);
-        qint64 rowSum = 0;
-        for (const QString& a : amounts) {
-            qint64 g = 0;
-            QVERIFY(ParseAmount(a, g));
-            rowSum += NettoCents(g, RateHundredths(rate));
-        }
-        QCOMPARE(monthNet, ReportBetragText(rowSum, QStringLiteral("€")));
-    }
-
     // Amounts stored in other forms than "digits.dd" are read like every
     // amount text (an unreadable one counts as 0), and stay in their
     // category's row.
@@ -752,7 +733,7 @@ private slots:
         qint64 total = 0;
         QVERIFY(ParseAmount(QString(sum).remove(QStringLiteral(" €")).remove('.'), total));
         QCOMPARE(simple.at(simple.indexOf("Summe Betriebseinnahmen") + 1),
-                 ReportBetragText(total + 200, QStringLiteral("€")));
+                 BetragMitWaehrung(total + 200, QStringLiteral("€")));
     }
 
     // Built a page at a time, a statement comes out exactly as built at
@@ -789,10 +770,10 @@ private slots:
         r.bis = QDate(2024, 12, 31);
         r.steuer = steuer;
         r.sortieren = sortieren;
-        const TReportDocument whole = BuildReport(Store(), kBuch, r);
+        const TReportDocument whole = BuildReport(BaueReportModell(Store(), kBuch, r), r);
 
         TReportDocument doc;
-        TReportBuild build(Store(), kBuch, r, doc);
+        TReportBuild build(BaueReportModell(Store(), kBuch, r), r, doc);
         QCOMPARE(doc.caption, whole.caption);
         QCOMPARE(build.ReadyPages(), 0);
         QVERIFY(!build.Finished());
@@ -828,7 +809,7 @@ private slots:
         TReportRequest r;
         r.mode = rmChart1;
         TReportDocument doc;
-        TReportBuild build(Store(), kBuch, r, doc);
+        TReportBuild build(BaueReportModell(Store(), kBuch, r), r, doc);
         QVERIFY(build.Finished());
         QVERIFY(!build.Step());
         QCOMPARE(build.ReadyPages(), 0);
@@ -836,32 +817,33 @@ private slots:
     }
 
     // The sums read straight from the store: every stored amount form, kinds
-    // other than income and expense left out, NULL and empty categories
-    // together, categories in the order of their stored text, and texts
-    // holding the character the fast read joins values with.
+    // other than income and expense left out (and counted), NULL and empty
+    // categories together, categories in the order of their stored text, and
+    // texts holding a control character.
     void summen_data()
     {
         QTest::addColumn<QStringList>("kategorien");   // "~" stands for NULL
         QTest::addColumn<QStringList>("betraege");
         QTest::addColumn<QStringList>("arten");        // stored kind
         QTest::addColumn<QStringList>("expected");     // "category=cents" of the income rows, then "total=cents"
+        QTest::addColumn<int>("unlesbar");
         QTest::newRow("plain and other forms")
             << QStringList{"A", "A", "A", "A", "A", "A"}
             << QStringList{"007.50", "1.005", "12345678901234.00", "", "-0.50", "1,5"}
             << QStringList{"1", "1", "1", "1", "1", "1"}
-            << QStringList{"A=1234567890124351", "total=1234567890124351"};
+            << QStringList{"A=1234567890124351", "total=1234567890124351"} << 1;
         QTest::newRow("kinds") << QStringList{"A", "A", "A", "A"} << QStringList{"1.00", "2.00", "4.00", "8.00"}
-                               << QStringList{"1", "2", "3", "x"} << QStringList{"A=100", "total=100"};
+                               << QStringList{"1", "2", "3", "x"} << QStringList{"A=100", "total=100"} << 2;
         QTest::newRow("null and empty category, byte order")
             << QStringList{"~", "b", "", "B", "\u00e4"} << QStringList{"1.00", "2.00", "3.00", "4.00", "5.00"}
             << QStringList{"1", "1", "1", "1", "1"}
-            << QStringList{"=400", "B=400", "b=200", "\u00e4=500", "total=1500"};
+            << QStringList{"=400", "B=400", "b=200", "\u00e4=500", "total=1500"} << 0;
         QTest::newRow("separator in a category")
             << QStringList{"a\u001fb", "a", "b"} << QStringList{"1.00", "2.00", "3.00"} << QStringList{"1", "1", "1"}
-            << QStringList{"a=200", "a\u001fb=100", "b=300", "total=600"};
+            << QStringList{"a=200", "a\u001fb=100", "b=300", "total=600"} << 0;
         QTest::newRow("separator in an amount")
             << QStringList{"a", "a"} << QStringList{"1.\u001f00", "2.00"} << QStringList{"1", "1"}
-            << QStringList{"a=200", "total=200"};
+            << QStringList{"a=200", "total=200"} << 1;
     }
     void summen()
     {
@@ -869,6 +851,7 @@ private slots:
         QFETCH(QStringList, betraege);
         QFETCH(QStringList, arten);
         QFETCH(QStringList, expected);
+        QFETCH(int, unlesbar);
         auto unescape = [](QString t) {
             static const QRegularExpression u(QStringLiteral("\\\\u([0-9a-f]{4})"));
             QRegularExpressionMatch m;
@@ -884,22 +867,19 @@ private slots:
                           {"Kat", kategorien[i] == "~" ? QVariant() : QVariant(unescape(kategorien[i]))},
                           {"Betrag", unescape(betraege[i])},
                           {"Art", arten[i]}});
-        const TReportSummen s = LadeReportSummen(Store(), kBuch, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        const TReportModell s = BaueReportModell(Store(), kBuch, QDate(2024, 1, 1), QDate(2024, 12, 31), {});
         QStringList got;
-        for (const TKategorieSumme& k : s.einnahmen)
-            got << k.kategorie + QStringLiteral("=%1").arg(k.summe);
-        got << QStringLiteral("total=%1").arg(s.einnahmenGesamt.summe);
+        for (const TKategorieSumme& k : s.einnahmen.kategorien)
+            got << k.kategorie + QStringLiteral("=%1").arg(k.summe.brutto);
+        got << QStringLiteral("total=%1").arg(s.einnahmen.summe.brutto);
         QStringList want;
         for (const QString& e : expected)
             want << unescape(e);
         QCOMPARE(got, want);
-        // Net and tax come from the same cents: 19 % of each category.
-        for (const TKategorieSumme& k : s.einnahmen) {
-            TExactSum net;
-            net.AddNetto(k.summe, 1900);
-            QCOMPARE(k.netto, net.RoundedCents());
-            QCOMPARE(k.mwst, k.summe - k.netto);
-        }
+        QCOMPARE(s.unlesbar, unlesbar);
+        // Tax and net of a category are the sums of its bookings' own.
+        for (const TKategorieSumme& k : s.einnahmen.kategorien)
+            QCOMPARE(k.summe.steuer + k.summe.netto, k.summe.brutto);
     }
 
     // A period without bookings: headings, zero sums and the result.
@@ -946,6 +926,314 @@ private slots:
         const QStringList det = allTexts(build(rmDetail, false));
         QVERIFY(det.contains("Summe Betriebsausgaben"));
         QCOMPARE(det.last(), euro("0,00"));
+    }
+
+    // The same bookings give the same tax and net everywhere: the list (each
+    // row and the sums of its rows), the tax calculator, the year summary's
+    // gross, the figures of the statements and the three statements as
+    // drawn. The rows include half-cent ties and bookings whose tax rounded
+    // once over a sum differs from the sum of their own rounded tax.
+    void agreement_data()
+    {
+        QTest::addColumn<QStringList>("ein");   // "stored amount@stored rate"
+        QTest::addColumn<QStringList>("aus");
+        QTest::addColumn<qint64>("taxEin");
+        QTest::addColumn<qint64>("netEin");
+        QTest::addColumn<qint64>("taxAus");
+        QTest::addColumn<qint64>("netAus");
+        QTest::newRow("three 0,03 at 19 %, each without tax")
+            << QStringList{"0.03@19", "0.03@19", "0.03@19"} << QStringList{} << qint64(0) << qint64(9) << qint64(0)
+            << qint64(0);
+        QTest::newRow("ties at 20 % and 60 %, both signs")
+            << QStringList{"0.03@20", "0.12@60", "-0.03@20"} << QStringList{"0.03@20"} << qint64(5) << qint64(7)
+            << qint64(1) << qint64(2);
+        QTest::newRow("German rates 19, 7, 16, 5")
+            << QStringList{"119.00@19", "107.00@7", "116.00@16", "105.00@5"} << QStringList{"11.90@19", "1.07@7"}
+            << qint64(4700) << qint64(40000) << qint64(197) << qint64(1100);
+        QTest::newRow("odd rates 10,7 and 12,5, no rate, zero rate")
+            << QStringList{"100.00@10.7", "1.00@0", "0.05@19", "33.33@12.5"} << QStringList{"10.00@", "2.22@10.7"}
+            << qint64(1338) << qint64(12100) << qint64(21) << qint64(1201);
+        QTest::newRow("income and expenses, a cent at 19 %")
+            << QStringList{"1190.00@19", "0.50@19"} << QStringList{"107.00@7", "10.00@"} << qint64(19008)
+            << qint64(100042) << qint64(700) << qint64(11000);
+    }
+    void agreement()
+    {
+        QFETCH(QStringList, ein);
+        QFETCH(QStringList, aus);
+        QFETCH(qint64, taxEin);
+        QFETCH(qint64, netEin);
+        QFETCH(qint64, taxAus);
+        QFETCH(qint64, netAus);
+        Bus rows;
+        qint64 calcTax[2] = {0, 0}, calcNet[2] = {0, 0};
+        for (int art : {1, 2})
+            for (const QString& b : art == 1 ? ein : aus) {
+                const QString amount = b.section('@', 0, 0);
+                const QString rate = b.section('@', 1);
+                rows.append({"2024-05-05", "x", "K", amount, rate, art});
+                // The calculator (F10) on the same booking.
+                qint64 g = 0, r = 0;
+                QVERIFY(CentsAusSpeicher(QStringView(amount), g));
+                QVERIFY(SatzAusSpeicher(QStringView(rate), r));
+                const TSteuerBetraege t = SteuerAusBrutto(g, r);
+                QCOMPARE(t.steuer + t.netto, g);
+                if (g >= 0 && !rate.isEmpty()) {
+                    const TSteuerTexte texte = BerechneSteuerTexte(PointToComma(amount), PointToComma(rate), true);
+                    QCOMPARE(texte.steuer, FormatCents(t.steuer).trimmed());
+                    QCOMPARE(texte.netto, FormatCents(t.netto).trimmed());
+                }
+                calcTax[art - 1] += t.steuer;
+                calcNet[art - 1] += t.netto;
+            }
+        insert(rows);
+        QCOMPARE(calcTax[0], taxEin);
+        QCOMPARE(calcNet[0], netEin);
+        QCOMPARE(calcTax[1], taxAus);
+        QCOMPARE(calcNet[1], netAus);
+
+        // The list: each row's tax column and net.
+        TBuchungFilter filter;
+        filter.buchId = kBuch;
+        filter.jahr = 2024;
+        std::optional<TGewinnSummen> listSums;
+        qint64 listTax[2] = {0, 0}, listNet[2] = {0, 0};
+        for (const TBuchungRow& row : LadeBuchungsliste(filter, &listSums)) {
+            QCOMPARE(row.MwSt(), row.Anteil().Steuer);
+            listTax[row.Buchungsart - 1] += row.MwSt();
+            listNet[row.Buchungsart - 1] += row.Anteil().Netto;
+        }
+        QCOMPARE(listTax[0], taxEin);
+        QCOMPARE(listNet[0], netEin);
+        QCOMPARE(listTax[1], taxAus);
+        QCOMPARE(listNet[1], netAus);
+        // The year summary (gross) and the list's own sums.
+        TGewinnSummen summary;
+        QVERIFY(LadeGewinnSummen(kBuch, 2024, 0, summary));
+        QCOMPARE(summary.Einnahmen, taxEin + netEin);
+        QCOMPARE(summary.Ausgaben, taxAus + netAus);
+        QVERIFY(listSums.has_value());
+        QCOMPARE(listSums->Einnahmen, summary.Einnahmen);
+        QCOMPARE(listSums->Ausgaben, summary.Ausgaben);
+
+        // The statements' figures, with and without the bookings.
+        for (bool mitBuchungen : {false, true}) {
+            const TReportModell m =
+                BaueReportModell(Store(), kBuch, QDate(2024, 1, 1), QDate(2024, 12, 31), {mitBuchungen, false});
+            QCOMPARE(m.einnahmen.summe.steuer, taxEin);
+            QCOMPARE(m.einnahmen.summe.netto, netEin);
+            QCOMPARE(m.ausgaben.summe.steuer, taxAus);
+            QCOMPARE(m.ausgaben.summe.netto, netAus);
+            QCOMPARE(m.ergebnis.steuer, taxEin - taxAus);
+            QCOMPARE(m.ergebnis.netto, netEin - netAus);
+        }
+
+        // The three statements as drawn.
+        auto e = [](qint64 cents) { return BetragMitWaehrung(cents, QStringLiteral("€")); };
+        auto after = [](const QStringList& all, const QString& label, int n, qsizetype from = 0) {
+            const qsizetype at = all.indexOf(label, from);
+            return at < 0 ? QStringList() : all.mid(at + 1, n);
+        };
+        const QStringList simple = allTexts(build(rmSimple, true));
+        QCOMPARE(after(simple, "Summe Betriebseinnahmen", 2), QStringList({e(taxEin + netEin), e(netEin)}));
+        QCOMPARE(after(simple, "Summe Betriebsausgaben", 2), QStringList({e(taxAus + netAus), e(netAus)}));
+        QCOMPARE(after(simple, "Gewinn", 2),
+                 QStringList({e(taxEin + netEin - taxAus - netAus), e(netEin - netAus)}));
+
+        const QStringList kat = allTexts(build(rmKategorie, true));
+        const qsizetype second = kat.indexOf("II. Ausgaben");
+        QCOMPARE(after(kat, "Gesamt:", 3), QStringList({e(taxEin + netEin), e(taxEin), e(netEin)}));
+        QCOMPARE(after(kat, "Gesamt:", 3, second), QStringList({e(taxAus + netAus), e(taxAus), e(netAus)}));
+        QCOMPARE(after(kat, "Gewinn/Verlust", 3),
+                 QStringList({e(taxEin + netEin - taxAus - netAus), e(taxEin - taxAus), e(netEin - netAus)}));
+
+        const QStringList det = allTexts(build(rmDetail, true));
+        if (!ein.isEmpty())
+            QCOMPARE(after(det, "Einnahmen Mai 2024   Brutto:", 3), QStringList({e(taxEin + netEin), "Netto:", e(netEin)}));
+        QCOMPARE(after(det, "Summe Betriebseinnahmen   Brutto:", 3),
+                 QStringList({e(taxEin + netEin), "Netto:", e(netEin)}));
+        QCOMPARE(after(det, "Summe Betriebsausgaben   Brutto:", 3),
+                 QStringList({e(taxAus + netAus), "Netto:", e(netAus)}));
+        const qsizetype result = det.indexOf("III. Betriebsergebnis");
+        QCOMPARE(after(det, "Betriebseinnahmen", 3, result), QStringList({e(taxEin + netEin), e(taxEin), e(netEin)}));
+        QCOMPARE(after(det, "Betriebsausgaben", 3, result), QStringList({e(taxAus + netAus), e(taxAus), e(netAus)}));
+        // The detailed statement's rows: their nets add up to the total.
+        qint64 rowNets = 0;
+        for (const QString& b : ein) {
+            qint64 g = 0, r = 0;
+            QVERIFY(CentsAusSpeicher(QStringView(b.section('@', 0, 0)), g));
+            QVERIFY(SatzAusSpeicher(QStringView(b.section('@', 1)), r));
+            const QString net = e(SteuerAnteil(TCents{g}, TRate{r}).Netto);
+            QVERIFY2(det.contains(net), qPrintable(net));
+            rowNets += SteuerAnteil(TCents{g}, TRate{r}).Netto;
+        }
+        QCOMPARE(rowNets, netEin);
+    }
+
+    // A booking with a stored value the program cannot read counts nowhere:
+    // not in any statement (the detailed one does not print it either), the
+    // year summary, the charts or the list's sums; every statement says it
+    // left one out; every row a statement prints is in its total.
+    void unreadable_data()
+    {
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<QString>("steuer");
+        QTest::newRow("no such day") << "2021-02-30" << 1 << "10.00" << "19";
+        QTest::newRow("no such month") << "2021-13-01" << 2 << "10.00" << "19";
+        QTest::newRow("kind 3") << "2021-03-10" << 3 << "10.00" << "19";
+        QTest::newRow("kind 0") << "2021-03-10" << 0 << "10.00" << "19";
+        QTest::newRow("amount abc") << "2021-03-10" << 1 << "abc" << "19";
+        QTest::newRow("rate x") << "2021-03-10" << 2 << "10.00" << "x";
+    }
+    void unreadable()
+    {
+        QFETCH(QString, datum);
+        QFETCH(int, art);
+        QFETCH(QString, betrag);
+        QFETCH(QString, steuer);
+        insert({{"2021-01-15", "Erste", "K", "1.00", "19", 1},
+                {"2021-03-01", "Lesbar Ein", "K", "119.00", "19", 1},
+                {datum, "Unlesbar", "K", betrag, steuer, art},
+                {"2021-03-05", "Lesbar Aus", "K", "53.50", "7", 2}});
+        const QDate von(2021, 1, 1), bis(2021, 12, 31);
+        const QString hinweis = UnlesbarHinweis(1);
+        const QString ein = BetragMitWaehrung(12000, QStringLiteral("€"));
+        const QString aus = BetragMitWaehrung(5350, QStringLiteral("€"));
+        for (bool steuerSpalten : {false, true}) {
+            const QStringList simple = allTexts(build(rmSimple, steuerSpalten, von, bis));
+            QCOMPARE(simple.at(simple.indexOf("Summe Betriebseinnahmen") + 1), ein);
+            QCOMPARE(simple.at(simple.indexOf("Summe Betriebsausgaben") + 1), aus);
+            QCOMPARE(simple.last(), hinweis);
+            const QStringList kat = allTexts(build(rmKategorie, steuerSpalten, von, bis));
+            QCOMPARE(kat.at(kat.indexOf("Gesamt:") + 1), ein);
+            QCOMPARE(kat.at(kat.indexOf("Gesamt:", kat.indexOf("II. Ausgaben")) + 1), aus);
+            QCOMPARE(kat.last(), hinweis);
+            const TReportDocument detDoc = build(rmDetail, steuerSpalten, von, bis);
+            const QStringList det = allTexts(detDoc);
+            QVERIFY(!det.contains("Unlesbar"));
+            QCOMPARE(det.last(), hinweis);
+            const QString summe = steuerSpalten ? "Summe Betriebseinnahmen   Brutto:" : "Summe Betriebseinnahmen";
+            QCOMPARE(det.at(det.indexOf(summe) + 1), ein);
+            // The months' totals add up to the section's total.
+            const QString jan = steuerSpalten ? "Einnahmen Januar 2021   Brutto:" : "Einnahmen Januar 2021";
+            const QString mrz = steuerSpalten ? "Einnahmen März 2021   Brutto:" : "Einnahmen März 2021";
+            QCOMPARE(det.at(det.indexOf(jan) + 1), BetragMitWaehrung(100, QStringLiteral("€")));
+            QCOMPARE(det.at(det.indexOf(mrz) + 1), BetragMitWaehrung(11900, QStringLiteral("€")));
+        }
+        // The year summary, the list's sums and the charts.
+        TGewinnSummen summary;
+        QVERIFY(LadeGewinnSummen(kBuch, 2021, 0, summary));
+        QCOMPARE(summary.Einnahmen, qint64(12000));
+        QCOMPARE(summary.Ausgaben, qint64(5350));
+        TBuchungFilter filter;
+        filter.buchId = kBuch;
+        filter.jahr = 2021;
+        std::optional<TGewinnSummen> listSums;
+        const std::vector<TBuchungRow> liste = LadeBuchungsliste(filter, &listSums);
+        QVERIFY(listSums.has_value());
+        QCOMPARE(listSums->Einnahmen, qint64(12000));
+        QCOMPARE(listSums->Ausgaben, qint64(5350));
+        // The list still shows the booking (to be corrected); the export
+        // leaves it out and counts it.
+        QVERIFY(std::any_of(liste.begin(), liste.end(), [](const TBuchungRow& r) {
+                return r.Buchungstext == "Unlesbar" && !r.Lesbar;
+            }));
+        QByteArray csv;
+        int ausgelassen = -1;
+        QVERIFY(CsvExportDaten(liste, csv, &ausgelassen));
+        QCOMPARE(liste.size(), size_t(4));
+        QCOMPARE(ausgelassen, 1);
+        QVERIFY(!csv.contains("Unlesbar"));
+        QVERIFY(csv.contains("Lesbar Ein") && csv.contains("Lesbar Aus"));
+        TChartReihen monate;
+        QVERIFY(LadeMonatsauswertung(kBuch, 2021, monate));
+        qint64 chartEin = 0, chartAus = 0;
+        for (int i = 0; i < monate.Count(); ++i) {
+            chartEin += monate.Einnahmen[i];
+            chartAus += monate.Ausgaben[i];
+        }
+        QCOMPARE(chartEin, qint64(12000));
+        QCOMPARE(chartAus, qint64(5350));
+        QCOMPARE(monate.Einnahmen[2], qint64(11900));   // nothing moved into March from February
+        TChartReihen jahre;
+        QVERIFY(LadeJahresvergleich(kBuch, 2022, jahre));
+        const qsizetype j = jahre.Labels.indexOf("2021");
+        QVERIFY(j >= 0);
+        QCOMPARE(jahre.Einnahmen[j], qint64(12000));
+        QCOMPARE(jahre.Ausgaben[j], qint64(5350));
+    }
+
+    // Sums beyond the 64-bit cents: every statement, the year summary and
+    // the charts report it in German instead of printing a blank or wrapped
+    // figure.
+    void overflow()
+    {
+        insert({{"2024-05-01", "a", "K", "50000000000000000.00", "0", 1},
+                {"2024-05-02", "b", "K", "50000000000000000.00", "0", 1}});
+        for (int mode : {int(rmSimple), int(rmDetail), int(rmKategorie)}) {
+            try {
+                build(TReportMode(mode), true);
+                QFAIL("no error");
+            } catch (const EStoreError& e) {
+                QCOMPARE(e.Text(), UeberlaufText());
+            }
+        }
+        TGewinnSummen summary;
+        QVERIFY_THROWS_EXCEPTION(EStoreError, LadeGewinnSummen(kBuch, 2024, 0, summary));
+        TChartReihen reihen;
+        QVERIFY_THROWS_EXCEPTION(EStoreError, LadeMonatsauswertung(kBuch, 2024, reihen));
+        // One of them alone fits.
+        Store().Exec("DELETE FROM tab_buchungen WHERE Buchungstext='b'");
+        QVERIFY(LadeGewinnSummen(kBuch, 2024, 0, summary));
+        QCOMPARE(summary.Einnahmen, qint64(5000000000000000000));
+        QVERIFY(allTexts(build(rmSimple, false)).contains(BetragMitWaehrung(5000000000000000000, "€")));
+    }
+
+    // Sums up to 99.999.999,99 €: no two texts of one line of the detailed
+    // statement run into each other (month and section totals, the result
+    // block), with and without tax.
+    void wideSums_data()
+    {
+        QTest::addColumn<bool>("steuer");
+        QTest::newRow("without tax") << false;
+        QTest::newRow("with tax") << true;
+    }
+    void wideSums()
+    {
+        QFETCH(bool, steuer);
+        insert({{"2024-01-05", "Groß", "K", "49999999.99", "19", 1},
+                {"2024-01-06", "Groß", "K", "50000000.00", "19", 1},
+                {"2024-02-01", "Aus", "K", "99999999.99", "7", 2}});
+        const TReportDocument doc = build(rmDetail, steuer);
+        QVERIFY(findText(doc, euro("99.999.999,99")));
+        QVERIFY(findText(doc, euro("-99.999.999,99")) || findText(doc, euro("0,00")));
+        int lines = 0;
+        for (const TReportPage& page : doc.pages) {
+            QList<const TReportOp*> ops;
+            for (const TReportOp& op : page.ops)
+                if (op.kind == TReportOp::Text)
+                    ops << &op;
+            for (qsizetype i = 0; i < ops.size(); ++i) {
+                const TReportOp& a = *ops[i];
+                if (!a.text.endsWith(QStringLiteral("€")))
+                    continue;
+                ++lines;
+                const int wa = textWidth(a.font.pointSize, a.font.bold, a.text);
+                const int la = a.align == TReportAlign::Right ? a.x - wa : a.x;
+                for (qsizetype k = 0; k < ops.size(); ++k) {
+                    const TReportOp& b = *ops[k];
+                    if (k == i || b.y != a.y)
+                        continue;
+                    const int wb = textWidth(b.font.pointSize, b.font.bold, b.text);
+                    const int lb = b.align == TReportAlign::Right ? b.x - wb : b.x;
+                    QVERIFY2(la + wa <= lb || lb + wb <= la,
+                             qPrintable(QStringLiteral("\"%1\" and \"%2\" overlap").arg(a.text, b.text)));
+                }
+            }
+        }
+        QVERIFY(lines > 0);
     }
 
     // A statement written as PDF and read back: one PDF page per page, the

@@ -119,11 +119,12 @@ private slots:
                          {B, "2023-12-31", "77.00", 1},   {B, "2025-01-01", "88.00", 2},
                          {X, "2024-05-05", "999.99", 1},  {B, QVariant(), "55.55", 1}}
             << twelve({{1, 100000}, {12, 19050}}) << twelve({{3, 30}})
-            << twelve({{1, 100000}, {12, 19050}});
-        QTest::newRow("more expenses than income: profit 0, not negative")
+            << twelve({{1, 100000}, {3, -30}, {12, 19050}});
+        QTest::newRow("more expenses than income: the loss as negative profit")
             << Bookings {{B, "2024-06-01", "100.00", 1}, {B, "2024-06-02", "250.00", 2},
                          {B, "2024-07-01", "300.00", 1}, {B, "2024-07-09", "299.99", 2}}
-            << twelve({{6, 10000}, {7, 30000}}) << twelve({{6, 25000}, {7, 29999}}) << twelve({{7, 1}});
+            << twelve({{6, 10000}, {7, 30000}}) << twelve({{6, 25000}, {7, 29999}})
+            << twelve({{6, -15000}, {7, 1}});
         QTest::newRow("no bookings: twelve zero months") << Bookings {} << Cents(12, 0) << Cents(12, 0)
                                                          << Cents(12, 0);
     }
@@ -250,7 +251,9 @@ private slots:
         QCOMPARE(m.Series[2].Points.size(), gewinn ? 3 : 0);
         if (gewinn) {
             QCOMPARE(m.Series[2].Points[0].ValueText, QStringLiteral("1.000,00 €"));
-            QCOMPARE(m.Series[2].Points[1].Value, 0.0);   // a loss year shows 0
+            // A loss year shows the loss, in the geometry and the label.
+            QCOMPARE(m.Series[2].Points[1].Value, -800.0);
+            QCOMPARE(m.Series[2].Points[1].ValueText, QStringLiteral("-800,00 €"));
         }
 
         const QRectF target(0, 0, 700, 420);
@@ -261,18 +264,29 @@ private slots:
             QVERIFY(l.Depth.x() > 0);
             QVERIFY(l.Depth.y() < 0);   // the back lies up and to the right
         }
-        // The range starts at 0 and holds the highest value; the axis texts
-        // read like "#,##0.##".
-        QCOMPARE(l.Minimum, 0.0);
+        // The range holds 0, the highest value and, with the profit line,
+        // the loss; the axis texts read like "#,##0.##".
+        QCOMPARE(l.Minimum <= -800.0, gewinn);
+        if (!gewinn)
+            QCOMPARE(l.Minimum, 0.0);
         QVERIFY(l.Maximum >= 1234.56);
-        QCOMPARE(l.TickTexts.first(), QStringLiteral("0"));
+        QCOMPARE(l.TickTexts.first(), TChartPainter::AxisText(l.Minimum));
+        QVERIFY(l.TickTexts.contains(QStringLiteral("0")));
         QCOMPARE(l.TickTexts.last(), TChartPainter::AxisText(l.Maximum));
         // Points: the first series in front, each point over its label, a
-        // higher value higher up, zero on the bottom edge.
+        // higher value higher up, zero on the zero line (the bottom edge
+        // without losses), a loss below it.
         QCOMPARE(l.Points[0].size(), 3);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(l.Points[0][i].x(), l.LabelX[i]);
-        QCOMPARE(l.Points[0][1].y(), l.Plot.bottom());
+        QCOMPARE(l.Points[0][1].y(), l.YOf(0));
+        if (!gewinn)
+            QCOMPARE(l.YOf(0), l.Plot.bottom());
+        if (gewinn) {
+            const double shift = l.Depth.y() * 2.0 / 3.0;
+            QCOMPARE(l.Points[2][1].y(), l.YOf(-800.0) + shift);
+            QVERIFY(l.Points[2][1].y() > l.YOf(0) + shift);
+        }
         QVERIFY(l.Points[0][0].y() < l.Points[0][2].y());
         QCOMPARE(l.Points[0][0].y(), l.YOf(1234.56));
         QCOMPARE(l.Points[2].isEmpty(), !gewinn);

@@ -1,5 +1,6 @@
 #include "core/bookings/BookingQuery.h"
 
+#include "core/money/Buchungswerte.h"
 #include "core/store/Cp1252.h"
 #include "core/store/RowReader.h"
 #include "core/store/SqliteDb.h"
@@ -10,79 +11,23 @@
 namespace zb {
 
 namespace {
-// "yyyy-mm-dd" (anything after the tenth character ignored); invalid otherwise.
-// Written out by hand: the format parser costs more than the whole row.
-QDate storedDate(QByteArrayView text)
-{
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
-        return QDate();
-    int v[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = from[p]; i < from[p] + len[p]; ++i) {
-            const char c = text[i];
-            if (c < '0' || c > '9')
-                return QDate();
-            v[p] = v[p] * 10 + (c - '0');
-        }
-    return QDate(v[0], v[1], v[2]);
-}
-
-// The plain stored amount form "digits" or "digits.d(d)", optionally with a
-// minus, read without a detour through text; false for any other form,
-// which then goes the general way.
-bool plainAmount(QByteArrayView text, qint64& hundredths)
-{
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text[0] == '-';
-    if (negative)
-        ++i;
-    qint64 whole = 0;
-    int digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-        whole = whole * 10 + (text[i] - '0');
-    if (digits == 0 || digits > 15)
-        return false;
-    qint64 fraction = 0;
-    if (i < text.size()) {
-        if (text[i] != '.' || text.size() - i < 2 || text.size() - i > 3)
-            return false;
-        for (qsizetype k = i + 1; k < text.size(); ++k) {
-            if (text[k] < '0' || text[k] > '9')
-                return false;
-            fraction = fraction * 10 + (text[k] - '0');
-        }
-        if (text.size() - i == 2)
-            fraction *= 10;
-    }
-    const qint64 value = whole * 100 + fraction;
-    hundredths = negative ? -value : value;
-    return true;
-}
-
 // A stored amount or rate as the list reads it: 0 and false when unreadable.
 bool storedAmount(const zb::TRowReader& rows, int column, qint64& hundredths)
 {
-    if (plainAmount(rows.Bytes(column), hundredths))
-        return true;
-    if (LeseGespeichertenBetrag(rows.Text(column), hundredths))
+    if (CentsAusSpeicher(rows.Bytes(column), hundredths))
         return true;
     hundredths = 0;
     return false;
 }
 
 // The kind as the list shows it (a number; anything unreadable counts as
-// income), and in summed the kind the period's sums count the booking
-// under: 1 or 2 only for a stored "1" or "2" (blanks aside), else 0.
-int storedKind(const zb::TRowReader& rows, int column, int& summed)
+// income).
+int storedKind(const zb::TRowReader& rows, int column)
 {
     const QByteArrayView bytes = rows.Bytes(column);
-    if (bytes.size() == 1 && (bytes[0] == '1' || bytes[0] == '2')) {
-        summed = bytes[0] - '0';
-        return summed;
-    }
+    if (bytes.size() == 1 && (bytes[0] == '1' || bytes[0] == '2'))
+        return bytes[0] - '0';
     const QString text = rows.Text(column).trimmed();
-    summed = text == QLatin1String("1") ? 1 : text == QLatin1String("2") ? 2 : 0;
     bool ok = false;
     const int art = text.toInt(&ok);
     return ok ? art : 1;
@@ -189,7 +134,8 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter, std::op
     // The whole period of both kinds: the list holds every booking the
     // period's sums add up.
     const bool sumsWanted = summen && filter.suche.isEmpty() && filter.buchungsart != 1 && filter.buchungsart != 2;
-    TGewinnSummen sums;
+    TCentSumme einnahmen, ausgaben;
+    TBuchungswerte werte;
     // A year holds a few thousand bookings: fewer moves while the list grows.
     rows.reserve(1024);
     while (r.Next()) {
@@ -198,7 +144,7 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter, std::op
         row.Buchung_ID = r.Text(cId);
         row.Buch_ID = filter.buchId;
         row.Nummer = r.Text(cNummer);
-        row.Datum = storedDate(r.Bytes(cDatum));
+        row.Datum = DatumAusSpeicher(r.Bytes(cDatum));
         row.Buchungstext = r.Text(cText);
         const QByteArrayView k = r.Bytes(cKategorie);
         if (k.isNull()) {
@@ -213,18 +159,26 @@ std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter, std::op
         row.Beleg = r.Text(cBeleg);
         row.BetragOk = storedAmount(r, cBetrag, row.Betrag);
         row.SteuerOk = storedAmount(r, cSteuer, row.Steuer);
-        int summed = 0;
-        row.Buchungsart = storedKind(r, cArt, summed);
-        // An unreadable amount counts as 0 here as there.
-        if (summed == 1)
-            sums.Einnahmen += row.Betrag;
-        else if (summed == 2)
-            sums.Ausgaben += row.Betrag;
+        row.Buchungsart = storedKind(r, cArt);
+        // Only bookings whose figures can all be read count, as in the
+        // summary and the statements.
+        row.Lesbar = LeseBuchungswerte(r.Bytes(cDatum), r.Bytes(cArt), r.Bytes(cBetrag), r.Bytes(cSteuer), werte);
+        if (row.Lesbar) {
+            if (werte.Art == 1)
+                einnahmen.Add(werte.Brutto.Wert);
+            else
+                ausgaben.Add(werte.Brutto.Wert);
+        }
         // NULL reads as 0.
         row.DokumentState = r.Int64(cDokument) == 1;
     }
-    if (sumsWanted)
+    // Sums that do not fit are left to LadeGewinnSummen, which reports them.
+    if (sumsWanted && !einnahmen.Ueberlauf() && !ausgaben.Ueberlauf()) {
+        TGewinnSummen sums;
+        sums.Einnahmen = einnahmen.Wert();
+        sums.Ausgaben = ausgaben.Wert();
         *summen = sums;
+    }
     return rows;
 }
 

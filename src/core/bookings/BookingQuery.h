@@ -31,7 +31,7 @@ bool FilterAktiv(const TBuchungFilter& filter);
 // When summen is given and the filter narrows nothing but the period (no
 // search, all kinds), *summen also receives the income and expense sums of
 // the period exactly as LadeGewinnSummen computes them; otherwise (or when
-// tab_buchungen is missing) it is left empty.
+// tab_buchungen is missing, or a sum does not fit) it is left empty.
 std::vector<TBuchungRow> LadeBuchungsliste(const TBuchungFilter& filter,
                                            std::optional<TGewinnSummen>* summen = nullptr);
 

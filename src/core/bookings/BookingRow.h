@@ -2,6 +2,8 @@
 // One booking as the booking list and the editor use it: amounts in cents,
 // rates in hundredths of a percent, dates as QDate.
 
+#include "core/money/Money.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -23,25 +25,28 @@ struct TBuchungRow {
     int Buchungsart = 1;       // 1 income, 2 expense
     bool DokumentState = false;
     int LaufNr = 0;            // running row number in the list (not renumbered on delete)
+    // Whether date, kind, amount and rate can all be read
+    // (core/money/Buchungswerte.h): only such bookings count in sums and
+    // statements and go into an export.
+    bool Lesbar = true;
 
-    // Tax contained in the gross amount; 0 when amount or rate is unreadable.
+    // Tax and net of the booking (SteuerAnteil); both 0 when the amount is
+    // unreadable, no tax when the rate is (an empty rate is 0 %).
+    TSteuerAnteil Anteil() const;
+    // The tax alone.
     qint64 MwSt() const;
 };
-
-// The tax contained in a gross amount at a rate (hundredths of a percent),
-// gross * rate / (100 + rate), in cents rounded half away from zero.
-qint64 EnthalteneSteuer(qint64 grossCents, qint64 rateHundredths);
-// Net = gross - contained tax, so net and tax always add up to the gross.
-qint64 NettoBetrag(qint64 grossCents, qint64 rateHundredths);
 
 // "20100007" -> "2010-0007", "201010000" -> "2010-10000"; shorter texts unchanged.
 QString NummerAnzeige(const QString& stored);
 // The shown number without its dash.
 QString NummerSpeicherform(const QString& shown);
 
-// Cents / hundredths as the stored text with a decimal point ("119.00").
+// Cents / hundredths as the stored text with a decimal point ("119.00");
+// SpeicherText of the money module.
 QString BetragSpeicherform(qint64 cents);
-// Reads a stored amount or rate ("119.00", " 19,5 ") into hundredths.
+// Reads a stored amount or rate ("119.00", " 19,5 ") into hundredths;
+// CentsAusSpeicher of the money module.
 bool LeseGespeichertenBetrag(const QString& stored, qint64& hundredths);
 
 } // namespace zb

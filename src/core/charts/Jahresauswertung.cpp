@@ -1,6 +1,7 @@
 #include "core/charts/Jahresauswertung.h"
 
-#include "core/NumberText.h"
+#include "core/money/Buchungswerte.h"
+#include "core/store/RowReader.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 
@@ -13,53 +14,35 @@ namespace zb {
 namespace {
 
 struct TSummen {
-    qint64 Einnahmen = 0;
-    qint64 Ausgaben = 0;
+    TCentSumme Einnahmen;
+    TCentSumme Ausgaben;
 };
 
-// Sums of the book's bookings dated in [von, bis) per value of keyExpr (an
-// integer made from Datum). Amounts in the plain stored form "digits.dd"
-// are turned into cents by the database, where the rounded product with 100
-// is exact; any other stored text comes back once per distinct text with
-// its count and is read like an amount typed by the user (unreadable: 0).
-QHash<int, TSummen> summenJe(const QString& keyExpr, const QString& buchId, const QDate& von, const QDate& bis)
+enum class TSchluessel { Monat, Jahr };
+
+// Sums of the book's bookings dated in [von, bis) per month or per year of
+// their date. Bookings with a value that cannot be read count nowhere, as
+// in the statements and the year summary (core/money/Buchungswerte.h).
+QHash<int, TSummen> summenJe(TSchluessel schluessel, const QString& buchId, const QDate& von, const QDate& bis)
 {
-    const QString plain = QStringLiteral(
-        "(Betrag GLOB '*[0-9].[0-9][0-9]' AND Betrag NOT GLOB '*[^0-9.]*'"
-        " AND instr(Betrag, '.') = length(Betrag) - 2 AND length(Betrag) <= 15)");
-    const QueryResult r = Store().Query(
-        SqlLines({
-            QStringLiteral("SELECT Schluessel, Buchungsart, Odd, SUM(Cents) Cents, COUNT(*) Anzahl"),
-            QStringLiteral("FROM (SELECT ") + keyExpr + QStringLiteral(" Schluessel, Buchungsart,"),
-            QStringLiteral("  CASE WHEN ") + plain + QStringLiteral(" THEN NULL ELSE Betrag END Odd,"),
-            QStringLiteral("  CAST(ROUND(Betrag * 100) AS INTEGER) Cents"),
-            QStringLiteral("  FROM tab_buchungen"),
-            QStringLiteral("  WHERE (Buch_ID=:Buch_ID) AND (Datum >= :Von) AND (Datum < :Bis))"),
-            QStringLiteral("WHERE Schluessel IS NOT NULL"),
-            QStringLiteral("GROUP BY Schluessel, Buchungsart, Odd"),
-        }),
-        {{QStringLiteral("Buch_ID"), buchId},
-         {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
-         {QStringLiteral("Bis"), bis.toString(QStringLiteral("yyyy-MM-dd"))}});
+    TRowReader r(Store(),
+                 SqlLines({QStringLiteral("SELECT Datum, Buchungsart, Betrag, Steuer FROM tab_buchungen"),
+                           QStringLiteral("WHERE (Buch_ID=:Buch_ID) AND (Datum >= :Von) AND (Datum < :Bis)")}),
+                 {{QStringLiteral("Buch_ID"), buchId},
+                  {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
+                  {QStringLiteral("Bis"), bis.toString(QStringLiteral("yyyy-MM-dd"))}});
     QHash<int, TSummen> sums;
-    for (int i = 0; i < r.RecordCount(); ++i) {
-        bool ok = false;
-        const int key = int(r.Int64(i, QStringLiteral("Schluessel"), &ok));
-        if (!ok)
+    TBuchungswerte w;
+    bool ueberlauf = false;
+    while (r.Next()) {
+        if (!LeseBuchungswerte(r.Bytes(0), r.Bytes(1), r.Bytes(2), r.Bytes(3), w))
             continue;
-        qint64 cents = 0;
-        if (r.IsNull(i, QStringLiteral("Odd")) && !r.IsNull(i, QStringLiteral("Cents")))
-            cents = r.Int64(i, QStringLiteral("Cents"));
-        else if (ParseAmount(r.Field(i, QStringLiteral("Odd")), cents))
-            cents *= r.Int64(i, QStringLiteral("Anzahl"));
-        else
-            cents = 0;
-        const QString art = r.Field(i, QStringLiteral("Buchungsart")).trimmed();
-        if (art == QLatin1String("1"))
-            sums[key].Einnahmen += cents;
-        else if (art == QLatin1String("2"))
-            sums[key].Ausgaben += cents;
+        TSummen& s = sums[schluessel == TSchluessel::Monat ? w.Datum.month() : w.Datum.year()];
+        TCentSumme& sum = w.Art == 1 ? s.Einnahmen : s.Ausgaben;
+        sum.Add(w.Brutto.Wert);
+        ueberlauf = ueberlauf || sum.Ueberlauf();
     }
+    PruefeUeberlauf(ueberlauf);
     return sums;
 }
 
@@ -67,7 +50,13 @@ QHash<int, TSummen> summenJe(const QString& keyExpr, const QString& buchId, cons
 
 qint64 TChartReihen::Gewinn(int i) const
 {
-    return std::max<qint64>(0, Einnahmen.value(i) - Ausgaben.value(i));
+    TCentSumme gewinn;
+    gewinn.Add(Einnahmen.value(i));
+    TCentSumme ausgaben;
+    ausgaben.Add(Ausgaben.value(i));
+    gewinn.Subtract(ausgaben);
+    PruefeUeberlauf(gewinn.Ueberlauf());
+    return gewinn.Wert();
 }
 
 QString MonatsKurzname(int month)
@@ -118,13 +107,12 @@ bool LadeMonatsauswertung(const QString& buchId, int jahr, TChartReihen& reihen)
     }
     if (!Store().TableExists(QStringLiteral("tab_buchungen")))
         return false;
-    const QHash<int, TSummen> sums = summenJe(QStringLiteral("CAST(strftime('%m',Datum) AS INTEGER)"), buchId,
-                                              QDate(jahr, 1, 1), QDate(jahr + 1, 1, 1));
+    const QHash<int, TSummen> sums = summenJe(TSchluessel::Monat, buchId, QDate(jahr, 1, 1), QDate(jahr + 1, 1, 1));
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         if (it.key() < 1 || it.key() > 12)
             continue;
-        reihen.Einnahmen[it.key() - 1] = it.value().Einnahmen;
-        reihen.Ausgaben[it.key() - 1] = it.value().Ausgaben;
+        reihen.Einnahmen[it.key() - 1] = it.value().Einnahmen.Wert();
+        reihen.Ausgaben[it.key() - 1] = it.value().Ausgaben.Wert();
     }
     return true;
 }
@@ -149,13 +137,12 @@ bool LadeJahresvergleich(const QString& buchId, int diesesJahr, TChartReihen& re
         reihen.Einnahmen << 0;
         reihen.Ausgaben << 0;
     }
-    const QHash<int, TSummen> sums = summenJe(QStringLiteral("CAST(strftime('%Y',Datum) AS INTEGER)"), buchId,
-                                              QDate(von, 1, 1), QDate(bis + 1, 1, 1));
+    const QHash<int, TSummen> sums = summenJe(TSchluessel::Jahr, buchId, QDate(von, 1, 1), QDate(bis + 1, 1, 1));
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         if (it.key() < von || it.key() > bis)
             continue;
-        reihen.Einnahmen[it.key() - von] = it.value().Einnahmen;
-        reihen.Ausgaben[it.key() - von] = it.value().Ausgaben;
+        reihen.Einnahmen[it.key() - von] = it.value().Einnahmen.Wert();
+        reihen.Ausgaben[it.key() - von] = it.value().Ausgaben.Wert();
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The figures behind the two yearly charts of a book: income and expenses
 // per month of one year, and per year from the book's first year to this
-// year. Amounts are whole cents, added exactly.
+// year. Amounts are whole cents, added exactly and checked (a sum too large
+// for 64-bit cents is thrown as EStoreError with UeberlaufText); bookings
+// with a value that cannot be read count nowhere.
 
 #include <QList>
 #include <QString>
@@ -17,8 +19,8 @@ struct TChartReihen {
     QList<qint64> Ausgaben;    // cents
 
     int Count() const { return int(Labels.size()); }
-    // Income minus expenses at point i, but never below 0 (the profit line
-    // shows no losses).
+    // Income minus expenses at point i; a loss is negative. Throws
+    // EStoreError (UeberlaufText) when the difference does not fit.
     qint64 Gewinn(int i) const;
 };
 

@@ -90,20 +90,31 @@ QStringList CsvFelderDerBuchung(const TBuchungRow& row)
             row.SteuerOk ? FormatCents(row.Steuer).trimmed() : QString()};
 }
 
-bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes)
+bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes, int* ausgelassen)
 {
     QStringList lines;
     lines.reserve(qsizetype(rows.size()) + 1);
     lines << CsvKopfzeile();
-    for (const TBuchungRow& row : rows)
+    int unlesbar = 0;
+    for (const TBuchungRow& row : rows) {
+        // As in the statements: a booking with values that cannot be read
+        // is left out and counted.
+        if (!row.Lesbar) {
+            ++unlesbar;
+            continue;
+        }
         lines << CsvZeile(CsvFelderDerBuchung(row));
+    }
+    if (ausgelassen)
+        *ausgelassen = unlesbar;
     return CsvKodieren(lines, bytes);
 }
 
-bool CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows, QString* fehler)
+bool CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows, QString* fehler,
+                        int* ausgelassen)
 {
     QByteArray bytes;
-    if (!CsvExportDaten(rows, bytes)) {
+    if (!CsvExportDaten(rows, bytes, ausgelassen)) {
         if (fehler)
             *fehler = QStringLiteral("Ein Text enthält Zeichen, die in der CSV-Datei nicht gespeichert werden können.");
         return false;

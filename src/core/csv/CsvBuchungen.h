@@ -21,13 +21,16 @@ class SqliteDb;
 QStringList CsvFelderDerBuchung(const TBuchungRow& row);
 
 // The whole file: header and one line per row, in Windows-1252 with CR LF.
-// False when a text has no Windows-1252 form (cannot happen for texts read
-// from the database, which holds nothing else).
-bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes);
+// Rows whose stored values cannot be read (TBuchungRow::Lesbar) are left
+// out, as in every statement; ausgelassen receives their count. False when
+// a text has no Windows-1252 form (cannot happen for texts read from the
+// database, which holds nothing else).
+bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes, int* ausgelassen = nullptr);
 
 // Writes the file (replaced as a whole only once it is complete). On
 // failure, fehler holds a German reason.
-bool CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows, QString* fehler = nullptr);
+bool CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows, QString* fehler = nullptr,
+                        int* ausgelassen = nullptr);
 
 struct TCsvImportErgebnis {
     bool ok = false;

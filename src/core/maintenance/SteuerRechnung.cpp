@@ -1,42 +1,21 @@
 #include "core/maintenance/SteuerRechnung.h"
 
 #include "core/NumberText.h"
+#include "core/money/Money.h"
 
 
 namespace zb {
 
-namespace {
-
-using Wide = __int128;
-
-// num / den rounded half away from zero; den > 0, num >= 0.
-qint64 gerundet(Wide num, Wide den)
-{
-    return qint64((2 * num + den) / (2 * den));
-}
-
-constexpr Wide kHundertProzent = 10000; // 100 % in hundredths
-
-} // namespace
-
 TSteuerBetraege SteuerAusBrutto(qint64 bruttoCents, qint64 satzHundertstel)
 {
-    TSteuerBetraege r;
-    r.brutto = bruttoCents;
-    const Wide den = kHundertProzent + satzHundertstel;
-    r.steuer = gerundet(Wide(bruttoCents) * satzHundertstel, den);
-    // gross - tax, taken from the exact tax: gross * 100 / (100 + rate).
-    r.netto = gerundet(Wide(bruttoCents) * kHundertProzent, den);
-    return r;
+    const TSteuerAnteil a = SteuerAnteil(TCents{bruttoCents}, TRate{satzHundertstel});
+    return {bruttoCents, a.Steuer, a.Netto};
 }
 
 TSteuerBetraege SteuerAusNetto(qint64 nettoCents, qint64 satzHundertstel)
 {
-    TSteuerBetraege r;
-    r.netto = nettoCents;
-    r.brutto = gerundet(Wide(nettoCents) * (kHundertProzent + satzHundertstel), kHundertProzent);
-    r.steuer = gerundet(Wide(nettoCents) * satzHundertstel, kHundertProzent);
-    return r;
+    const TAusNetto a = SteuerAufNetto(TCents{nettoCents}, TRate{satzHundertstel});
+    return {a.Brutto, a.Steuer, nettoCents};
 }
 
 TSteuerTexte BerechneSteuerTexte(const QString& betrag, const QString& satz, bool brutto)

@@ -1,10 +1,10 @@
 #pragma once
-// Value-added tax of one amount: from a gross amount its tax and net, from a
-// net amount its tax and gross. Amounts are whole cents and rates hundredths
-// of a percent; every result is computed exactly as a fraction and rounded
-// half away from zero to whole cents. The two derived amounts are rounded
-// independently, so tax and net may add up to one cent more or less than the
-// gross amount (and tax and net to the gross amount likewise).
+// Value-added tax of one amount for the tax calculator: from a gross amount
+// its tax and net, from a net amount its tax and gross. Amounts are whole
+// cents and rates hundredths of a percent; the figures follow the booking
+// rule of core/money/Money.h (the tax rounded half away from zero, the
+// third amount the difference), so the calculator shows what the booking
+// list and the statements show for the same booking.
 
 #include <QString>
 #include <QtGlobal>
@@ -18,10 +18,10 @@ struct TSteuerBetraege {
     qint64 netto = 0;
 };
 
-// The amount is gross: tax = gross * rate / (100 + rate), net = gross - tax
-// (each from the exact fraction). Both values must not be negative.
+// The amount is gross: tax = gross * rate / (100 + rate), rounded, and
+// net = gross - tax.
 TSteuerBetraege SteuerAusBrutto(qint64 bruttoCents, qint64 satzHundertstel);
-// The amount is net: gross = net * (1 + rate / 100), tax = gross - net.
+// The amount is net: tax = net * rate / 100, rounded, gross = net + tax.
 TSteuerBetraege SteuerAusNetto(qint64 nettoCents, qint64 satzHundertstel);
 
 // The calculator's three texts ("119,00"), or "-,--" in each when the

@@ -1,11 +1,10 @@
 #include "core/reports/ReportDaten.h"
 
-#include "core/NumberText.h"
-#include "core/reports/ReportMoney.h"
-#include "core/reports/ReportSummenAkku.h"
+#include "core/money/Buchungswerte.h"
 #include "core/store/Cp1252.h"
 #include "core/store/RowReader.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace zb {
@@ -14,33 +13,6 @@ namespace {
 
 const QString kBuchungen = QStringLiteral("tab_buchungen");
 
-SqlParams FilterParams(const QString& buchId, const QDate& von, const QDate& bis)
-{
-    return {{QStringLiteral("Buch_ID"), buchId},
-            {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("Bis"), bis.toString(QStringLiteral("yyyy-MM-dd"))}};
-}
-
-// Accumulates the groups of one kind into categories.
-struct TKategorieAkku {
-    QString kategorie;
-    qint64 summe = 0;
-    TExactSum netto;
-
-    TKategorieSumme Ergebnis() const
-    {
-        TKategorieSumme s;
-        s.kategorie = kategorie;
-        s.summe = summe;
-        s.netto = netto.RoundedCents();
-        TExactSum tax;
-        tax.AddCents(summe);
-        tax.Subtract(netto);
-        s.mwst = tax.RoundedCents();
-        return s;
-    }
-};
-
 // The order the database sorts texts in: their stored bytes.
 bool Cp1252Less(const QString& a, const QString& b)
 {
@@ -48,6 +20,47 @@ bool Cp1252Less(const QString& a, const QString& b)
     EncodeCp1252(a, x);
     EncodeCp1252(b, y);
     return x < y;
+}
+
+// Sums of one part while the rows are read, checked for overflow.
+struct TTeilAkku {
+    TBetragSummen summe;
+    QHash<QString, int> kategorieIndex;
+    std::vector<QString> kategorien;
+    std::vector<TBetragSummen> kategorieSummen;
+    std::vector<TBetragSummen> monatSummen;   // parallel to the part's months
+
+    void Add(const QString& kategorie, const TBuchungswerte& w)
+    {
+        summe.Add(w.Brutto.Wert, w.Anteil);
+        auto it = kategorieIndex.constFind(kategorie);
+        if (it == kategorieIndex.constEnd()) {
+            it = kategorieIndex.insert(kategorie, int(kategorien.size()));
+            kategorien.push_back(kategorie);
+            kategorieSummen.emplace_back();
+        }
+        kategorieSummen[size_t(it.value())].Add(w.Brutto.Wert, w.Anteil);
+    }
+};
+
+TBetraege Werte(const TBetragSummen& s)
+{
+    PruefeUeberlauf(s.Ueberlauf());
+    return {s.Brutto.Wert(), s.Steuer.Wert(), s.Netto.Wert()};
+}
+
+void Abschliessen(TTeilAkku& akku, TReportTeil& teil)
+{
+    std::vector<int> order(akku.kategorien.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return Cp1252Less(akku.kategorien[size_t(a)], akku.kategorien[size_t(b)]); });
+    for (int i : order)
+        teil.kategorien.push_back({akku.kategorien[size_t(i)], Werte(akku.kategorieSummen[size_t(i)])});
+    for (size_t m = 0; m < teil.monate.size(); ++m)
+        teil.monate[m].summe = Werte(akku.monatSummen[m]);
+    teil.summe = Werte(akku.summe);
 }
 
 } // namespace
@@ -66,83 +79,93 @@ bool ReportHatBuchungen(SqliteDb& db)
     return db.TableExists(kBuchungen);
 }
 
-TReportSummen LadeReportSummen(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis)
+TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
+                               const TReportUmfang& umfang)
 {
-    TReportSummen result;
-    if (!ReportHatBuchungen(db))
-        return result;
-    zb::TSummenAkku akku;
-    if (!zb::LadeSummenAkku(db, buchId, von, bis, akku))
-        zb::LadeSummenAkkuZeilen(db, buchId, von, bis, akku);
-    std::vector<zb::TSummenGruppe> gruppen = akku.Gruppen();
-    // In the order of the categories' stored text.
-    std::stable_sort(gruppen.begin(), gruppen.end(), [](const zb::TSummenGruppe& a, const zb::TSummenGruppe& b) {
-        if (a.art != b.art)
-            return a.art < b.art;
-        return Cp1252Less(a.kategorie, b.kategorie);
-    });
-
-    std::vector<TKategorieAkku> kats[2];
-    qint64 gesamtSumme[2] = {0, 0};
-    TExactSum gesamtNetto[2];
-    for (const zb::TSummenGruppe& g : gruppen) {
-        const int k = g.art - 1;
-        const qint64 rate = RateHundredths(g.steuer);
-        if (kats[k].empty() || kats[k].back().kategorie != g.kategorie)
-            kats[k].push_back(TKategorieAkku{g.kategorie, 0, {}});
-        kats[k].back().summe += g.cents;
-        kats[k].back().netto.AddNetto(g.cents, rate);
-        gesamtSumme[k] += g.cents;
-        gesamtNetto[k].AddNetto(g.cents, rate);
-    }
-    std::vector<TKategorieSumme>* out[2] = {&result.einnahmen, &result.ausgaben};
-    TKategorieSumme* gesamt[2] = {&result.einnahmenGesamt, &result.ausgabenGesamt};
-    for (int k = 0; k < 2; ++k) {
-        for (const TKategorieAkku& a : kats[k])
-            out[k]->push_back(a.Ergebnis());
-        *gesamt[k] = TKategorieAkku{QString(), gesamtSumme[k], gesamtNetto[k]}.Ergebnis();
-    }
-    return result;
-}
-
-std::vector<TReportBuchung> LadeReportBuchungen(SqliteDb& db, const QString& buchId, const QDate& von,
-                                                const QDate& bis, int art, bool sortKategorie)
-{
-    std::vector<TReportBuchung> rows;
-    if (!ReportHatBuchungen(db))
-        return rows;
-    SqlParams params = FilterParams(buchId, von, bis);
-    params.append({QStringLiteral("Art"), art});
-    // Stepped through row by row: a year's statement reads thousands of
-    // rows, which a QueryResult would first hold as one value per cell.
-    TRowReader r(db,
-                 SqlLines({QStringLiteral("SELECT Nummer, Datum, Buchungstext, Kategorie, Beleg, Betrag, Steuer"),
-                           QStringLiteral("FROM tab_buchungen"),
-                           QStringLiteral("WHERE (Buch_ID=:Buch_ID)"),
-                           QStringLiteral("AND (Buchungsart=:Art)"),
-                           QStringLiteral("AND (Datum BETWEEN :Von AND :Bis)"),
-                           sortKategorie ? QStringLiteral("ORDER BY strftime('%Y-%m',Datum),Kategorie,Datum,Nummer")
-                                         : QStringLiteral("ORDER BY Datum,Nummer")}),
-                 params);
-    const int cNummer = r.ColumnIndex(QStringLiteral("Nummer"));
+    TReportModell m;
+    m.buchName = LadeBuchName(db, buchId);
+    m.hatBuchungen = ReportHatBuchungen(db);
+    if (!m.hatBuchungen)
+        return m;
+    // The period as a range of days, so that a stored date with a time
+    // after it belongs to its day, as in the list and the year summary.
+    const SqlParams params = {{QStringLiteral("Buch_ID"), buchId},
+                              {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
+                              {QStringLiteral("Bis"), bis.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}};
+    QStringList sql = {umfang.buchungen
+                           ? QStringLiteral("SELECT Datum, Buchungsart, Betrag, Steuer, Kategorie, Nummer, "
+                                            "Buchungstext, Beleg")
+                           : QStringLiteral("SELECT Datum, Buchungsart, Betrag, Steuer, Kategorie"),
+                       QStringLiteral("FROM tab_buchungen"),
+                       QStringLiteral("WHERE (Buch_ID=:Buch_ID) AND (Datum>=:Von) AND (Datum<:Bis)")};
+    if (umfang.buchungen)
+        sql << (umfang.sortKategorie ? QStringLiteral("ORDER BY substr(Datum,1,7),Kategorie,Datum,Nummer")
+                                     : QStringLiteral("ORDER BY Datum,Nummer"));
+    // Stepped through row by row: a year holds thousands of rows.
+    TRowReader r(db, SqlLines(sql), params);
     const int cDatum = r.ColumnIndex(QStringLiteral("Datum"));
-    const int cText = r.ColumnIndex(QStringLiteral("Buchungstext"));
-    const int cKategorie = r.ColumnIndex(QStringLiteral("Kategorie"));
-    const int cBeleg = r.ColumnIndex(QStringLiteral("Beleg"));
+    const int cArt = r.ColumnIndex(QStringLiteral("Buchungsart"));
     const int cBetrag = r.ColumnIndex(QStringLiteral("Betrag"));
     const int cSteuer = r.ColumnIndex(QStringLiteral("Steuer"));
+    const int cKategorie = r.ColumnIndex(QStringLiteral("Kategorie"));
+    const int cNummer = r.ColumnIndex(QStringLiteral("Nummer"));
+    const int cText = r.ColumnIndex(QStringLiteral("Buchungstext"));
+    const int cBeleg = r.ColumnIndex(QStringLiteral("Beleg"));
+
+    TTeilAkku akku[2];
+    TReportTeil* teile[2] = {&m.einnahmen, &m.ausgaben};
+    // Categories repeat from row to row: equal ones share one text.
+    QByteArray letzteKategorie;
+    QString kategorie;
+    TBuchungswerte w;
     while (r.Next()) {
+        if (!LeseBuchungswerte(r.Bytes(cDatum), r.Bytes(cArt), r.Bytes(cBetrag), r.Bytes(cSteuer), w)) {
+            ++m.unlesbar;
+            continue;
+        }
+        const QByteArrayView k = r.Bytes(cKategorie);
+        if (kategorie.isNull() || k != QByteArrayView(letzteKategorie)) {
+            letzteKategorie = k.toByteArray();
+            kategorie = k.isEmpty() ? QStringLiteral("") : r.Text(cKategorie);
+        }
+        const int t = w.Art - 1;
+        akku[t].Add(kategorie, w);
+        if (!umfang.buchungen)
+            continue;
+        TReportTeil& teil = *teile[t];
+        if (teil.monate.empty() || teil.monate.back().jahr != w.Datum.year()
+            || teil.monate.back().monat != w.Datum.month()) {
+            TReportMonat monat;
+            monat.jahr = w.Datum.year();
+            monat.monat = w.Datum.month();
+            teil.monate.push_back(std::move(monat));
+            akku[t].monatSummen.emplace_back();
+        }
         TReportBuchung b;
         b.nummer = r.Text(cNummer);
-        b.datum = r.Text(cDatum);
+        b.datum = w.Datum;
         b.buchungstext = r.Text(cText);
-        b.kategorie = r.Text(cKategorie);
+        b.kategorie = kategorie;
         b.beleg = r.Text(cBeleg);
-        b.betrag = r.Text(cBetrag);
-        b.steuer = r.Text(cSteuer);
-        rows.push_back(std::move(b));
+        b.brutto = w.Brutto.Wert;
+        b.satz = w.Satz.Hundertstel;
+        b.anteil = w.Anteil;
+        teil.monate.back().buchungen.push_back(std::move(b));
+        akku[t].monatSummen.back().Add(w.Brutto.Wert, w.Anteil);
     }
-    return rows;
+    for (int t = 0; t < 2; ++t)
+        Abschliessen(akku[t], *teile[t]);
+    TBetragSummen ergebnis = akku[0].summe;
+    ergebnis.Subtract(akku[1].summe);
+    m.ergebnis = Werte(ergebnis);
+    return m;
+}
+
+TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const TReportRequest& request)
+{
+    if (request.mode != rmSimple && request.mode != rmDetail && request.mode != rmKategorie)
+        return TReportModell();
+    return BaueReportModell(db, buchId, request.von, request.bis, {request.mode == rmDetail, request.sortieren});
 }
 
 } // namespace zb

@@ -1,8 +1,14 @@
 #pragma once
-// The bookings and sums the statements show, read from the store for one
-// book and a period whose two ends are both included. All amounts are exact
-// cents; nothing is summed through binary floats.
+// A statement as figures: built by the core from the store for one book and
+// a period whose two ends are both included, laid out by src/render without
+// any further look at the store. Amounts are whole cents; every booking's
+// tax and net follow SteuerAnteil (core/money/Money.h) and every sum adds
+// these per-booking figures, so all statements, the list and the year
+// summary agree to the cent. Bookings with a stored value the program
+// cannot read are left out of every sum and counted (core/money/Buchungswerte.h).
 
+#include "core/money/Money.h"
+#include "core/reports/ReportRequest.h"
 #include "core/store/SqliteDb.h"
 
 #include <QDate>
@@ -20,44 +26,69 @@ QString LadeBuchName(SqliteDb& db, const QString& buchId);
 // Whether there is a bookings table to read from.
 bool ReportHatBuchungen(SqliteDb& db);
 
-// Sums of one kind of booking in one category: the gross sum, the net sum
-// (each booking's exact net gross*100/(100+rate), summed exactly and then
-// rounded) and the tax (gross sum minus the exact net sum, rounded).
-struct TKategorieSumme {
-    QString kategorie;   // empty for bookings without a category
-    qint64 summe = 0;
+// Gross, tax and net of a group of bookings (each the sum of the bookings'
+// own figures).
+struct TBetraege {
+    qint64 brutto = 0;
+    qint64 steuer = 0;
     qint64 netto = 0;
-    qint64 mwst = 0;
 };
 
-// Per kind (income, expense): the categories in ascending order of their
-// stored text, and the sums over all categories of that kind.
-struct TReportSummen {
-    std::vector<TKategorieSumme> einnahmen;
-    std::vector<TKategorieSumme> ausgaben;
-    TKategorieSumme einnahmenGesamt;   // exact over all bookings, then rounded
-    TKategorieSumme ausgabenGesamt;
-};
-
-// Both kinds from one read of the period's rows, added up in whole cents
-// (see ReportSummenAkku.h). Zero sums and no categories when the table is
-// missing. Stored amounts that are no number count as 0.
-TReportSummen LadeReportSummen(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis);
-
-// A booking row of the detailed statement, as stored.
+// One booking of the detailed statement.
 struct TReportBuchung {
-    QString nummer;
-    QString datum;          // "yyyy-mm-dd" as stored
+    QString nummer;         // stored form
+    QDate datum;
     QString buchungstext;
     QString kategorie;
     QString beleg;
-    QString betrag;         // stored amount text
-    QString steuer;         // stored rate text
+    qint64 brutto = 0;      // cents
+    qint64 satz = 0;        // hundredths of a percent
+    TSteuerAnteil anteil;   // tax and net
 };
 
-// The bookings of one kind, by date and number, or with sortKategorie by
-// month and within it by category (date and number breaking ties).
-std::vector<TReportBuchung> LadeReportBuchungen(SqliteDb& db, const QString& buchId, const QDate& von,
-                                                const QDate& bis, int art, bool sortKategorie);
+// The bookings of one calendar month of the period.
+struct TReportMonat {
+    int jahr = 0;
+    int monat = 0;          // 1..12
+    std::vector<TReportBuchung> buchungen;
+    TBetraege summe;
+};
+
+// Sums of one kind of booking in one category.
+struct TKategorieSumme {
+    QString kategorie;      // empty for bookings without a category
+    TBetraege summe;
+};
+
+// Income or expenses of the period.
+struct TReportTeil {
+    std::vector<TReportMonat> monate;           // only when built with rows
+    std::vector<TKategorieSumme> kategorien;    // ascending by stored text
+    TBetraege summe;
+};
+
+struct TReportModell {
+    QString buchName;
+    bool hatBuchungen = false;   // false: no bookings table
+    TReportTeil einnahmen;
+    TReportTeil ausgaben;
+    TBetraege ergebnis;          // income minus expenses
+    int unlesbar = 0;            // bookings left out for unreadable values
+};
+
+// What the statement needs.
+struct TReportUmfang {
+    bool buchungen = false;      // the bookings by month (detailed statement)
+    bool sortKategorie = false;  // within a month by category, then date and number
+};
+
+// Reads the book's bookings of the period and builds the statement's
+// figures. Throws EStoreError on a database error and, with UeberlaufText,
+// when a sum leaves the 64-bit range.
+TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
+                               const TReportUmfang& umfang);
+
+// The figures a request's statement needs (none for a chart mode).
+TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const TReportRequest& request);
 
 } // namespace zb

@@ -1,6 +1,8 @@
 #pragma once
 // What a statement is asked for: which one, the period, the header lines and
 // the options. Shared by the report page, the printing and the command line.
+// The statements themselves (caption, title, name, orientation, builder)
+// are the rows of render/reports/ReportArten.h.
 
 #include <QDate>
 #include <QSize>
@@ -25,16 +27,5 @@ struct TReportRequest {
     QSize paper = QSize(21000, 29700);
     QString waehrung = QStringLiteral("€");
 };
-
-// The page caption of a statement, e.g. "Einnahme-/Überschuss-Rechnung (EÜR)
-// vereinfacht"; empty for the charts.
-QString ReportCaption(TReportMode mode);
-// The title printed in the statement's header, e.g.
-// "Einnahme-/Überschuss-Rechnung vereinfacht"; empty for the charts.
-QString ReportTitle(TReportMode mode);
-// Whether the statement's pages carry the "Seite n" footer.
-bool ReportHasFooter(TReportMode mode);
-// Whether the statement is laid out on landscape paper.
-bool ReportIsLandscape(TReportMode mode);
 
 } // namespace zb

@@ -1,6 +1,7 @@
 #include "core/store/SqliteDb.h"
 
 #include "core/NumberText.h"
+#include "core/money/Money.h"
 #include "core/store/Cp1252.h"
 #include "core/store/TextFold.h"
 
@@ -122,7 +123,7 @@ qint64 QueryResult::Cents(int row, const QString& column, bool* ok) const
     if (text.contains(QLatin1Char(',')))
         return failed(ok);
     qint64 cents = 0;
-    if (!ParseAmount(text, cents))
+    if (!CentsAusSpeicher(QStringView(text), cents))
         return failed(ok);
     if (ok)
         *ok = true;

@@ -1,6 +1,7 @@
 #include "core/summary/Gewinnermittlung.h"
 
-#include "core/NumberText.h"
+#include "core/money/Buchungswerte.h"
+#include "core/store/RowReader.h"
 #include "core/store/SqliteDb.h"
 
 namespace zb {
@@ -40,42 +41,24 @@ bool LadeGewinnSummen(const QString& buchId, int year, int month, TGewinnSummen&
         return false;
     QDate von, bis;
     GewinnZeitraum(year, month, von, bis);
-    // Amounts in the plain stored form "digits.dd" (at most 15 characters)
-    // are turned into whole cents and added by the database in integer
-    // arithmetic: for such a text the rounded product with 100 is exact.
-    // Every other stored text comes back once per distinct text with its
-    // count and is read here like any amount text, so the sums never depend
-    // on how the database reads odd text.
-    const QString plain = QStringLiteral(
-        "(Betrag GLOB '*[0-9].[0-9][0-9]' AND Betrag NOT GLOB '*[^0-9.]*'"
-        " AND instr(Betrag, '.') = length(Betrag) - 2 AND length(Betrag) <= 15)");
-    const QueryResult r = db.Query(SqlLines({
-                                       QStringLiteral("SELECT Buchungsart, Odd, SUM(Cents) Cents, COUNT(*) Anzahl"),
-                                       QStringLiteral("FROM (SELECT Buchungsart,"),
-                                       QStringLiteral("  CASE WHEN ") + plain + QStringLiteral(" THEN NULL ELSE Betrag END Odd,"),
-                                       QStringLiteral("  CAST(ROUND(Betrag * 100) AS INTEGER) Cents"),
-                                       QStringLiteral("  FROM tab_buchungen"),
-                                       QStringLiteral("  WHERE (Buch_ID=:Buch_ID) AND (Datum >= :Von) AND (Datum < :Bis))"),
-                                       QStringLiteral("GROUP BY Buchungsart, Odd"),
-                                   }),
-                                   {{QStringLiteral("Buch_ID"), buchId},
-                                    {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
-                                    {QStringLiteral("Bis"), bis.toString(QStringLiteral("yyyy-MM-dd"))}});
-    for (int i = 0; i < r.RecordCount(); ++i) {
-        const QString art = r.Field(i, QStringLiteral("Buchungsart")).trimmed();
-        qint64 cents = 0;
-        if (r.IsNull(i, QStringLiteral("Odd")) && !r.IsNull(i, QStringLiteral("Cents"))) {
-            cents = r.Field(i, QStringLiteral("Cents")).toLongLong();
-        } else if (ParseAmount(r.Field(i, QStringLiteral("Odd")), cents)) {
-            cents *= r.Field(i, QStringLiteral("Anzahl")).toLongLong();
-        } else {
-            cents = 0;   // unreadable (or NULL): counts as 0
-        }
-        if (art == QLatin1String("1"))
-            summen.Einnahmen += cents;
-        else if (art == QLatin1String("2"))
-            summen.Ausgaben += cents;
+    // Every booking of the period read once: the same rule for unreadable
+    // values as the statements and the list (core/money/Buchungswerte.h).
+    TRowReader r(db,
+                 SqlLines({QStringLiteral("SELECT Datum, Buchungsart, Betrag, Steuer FROM tab_buchungen"),
+                           QStringLiteral("WHERE (Buch_ID=:Buch_ID) AND (Datum >= :Von) AND (Datum < :Bis)")}),
+                 {{QStringLiteral("Buch_ID"), buchId},
+                  {QStringLiteral("Von"), von.toString(QStringLiteral("yyyy-MM-dd"))},
+                  {QStringLiteral("Bis"), bis.toString(QStringLiteral("yyyy-MM-dd"))}});
+    TCentSumme einnahmen, ausgaben;
+    TBuchungswerte w;
+    while (r.Next()) {
+        if (!LeseBuchungswerte(r.Bytes(0), r.Bytes(1), r.Bytes(2), r.Bytes(3), w))
+            continue;
+        (w.Art == 1 ? einnahmen : ausgaben).Add(w.Brutto.Wert);
     }
+    PruefeUeberlauf(einnahmen.Ueberlauf() || ausgaben.Ueberlauf());
+    summen.Einnahmen = einnahmen.Wert();
+    summen.Ausgaben = ausgaben.Wert();
     return true;
 }
 

@@ -27,10 +27,11 @@ QString GewinnTitel(int year, int month);
 QString MonatsName(int month);
 
 // Sums the gross amounts of the book's bookings dated within the period
-// (month 0 = whole year). Amounts are added exactly in cents; a stored amount
-// that cannot be read counts as 0. Bookings without a date count nowhere.
+// (month 0 = whole year). Amounts are added exactly in cents; a booking with
+// a value that cannot be read counts nowhere (core/money/Buchungswerte.h).
 // Returns false (sums zero) when the bookings table does not exist.
-// Database errors are thrown as EDatabaseError.
+// Database errors, and sums too large for 64-bit cents (UeberlaufText), are
+// thrown as EStoreError.
 bool LadeGewinnSummen(const QString& buchId, int year, int month, TGewinnSummen& summen);
 
 } // namespace zb

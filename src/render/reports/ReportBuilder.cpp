@@ -1,75 +1,40 @@
 #include "render/reports/ReportBuilder.h"
 
 #include "core/reports/ReportDaten.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
 using namespace zb;
 
-namespace {
-
-// The short statements are drawn whole in one step.
-class TGanzSchritt : public TReportSchritte {
-public:
-    using TBuild = void (*)(TReportCanvas&, const TReportKontext&);
-    TGanzSchritt(TBuild build, TReportCanvas& canvas, const TReportKontext& ctx)
-        : FBuild(build)
-        , FCanvas(canvas)
-        , FCtx(ctx)
-    {
-    }
-    bool Step() override
-    {
-        FBuild(FCanvas, FCtx);
-        return false;
-    }
-
-private:
-    TBuild FBuild;
-    TReportCanvas& FCanvas;
-    const TReportKontext& FCtx;
-};
-
-bool IsStatement(TReportMode mode)
-{
-    return mode == rmSimple || mode == rmDetail || mode == rmKategorie;
-}
-
-} // namespace
-
 struct TReportBuild::TImpl {
-    TImpl(SqliteDb& db, const QString& buchId, const TReportRequest& r, TReportDocument& d)
+    TImpl(TReportModell m, const TReportRequest& r, TReportDocument& d)
         : doc(d)
         , request(r)
-        , canvas(d, r.paper, ReportIsLandscape(r.mode), ReportHasFooter(r.mode))
-        , ctx{db, buchId, LadeBuchName(db, buchId), request}
+        , art(*FindReportArt(r.mode))
+        , canvas(d, r.paper, art.landscape, art.footer)
+        , modell(std::move(m))
+        , ctx{modell, request}
     {
     }
     TReportDocument& doc;
     const TReportRequest request;
+    const TReportArt& art;
     TReportCanvas canvas;
+    const TReportModell modell;
     const TReportKontext ctx;
     std::unique_ptr<TReportSchritte> steps;
     bool finished = false;
 };
 
-TReportBuild::TReportBuild(SqliteDb& db, const QString& buchId, const TReportRequest& request, TReportDocument& doc)
+TReportBuild::TReportBuild(TReportModell modell, const TReportRequest& request, TReportDocument& doc)
 {
-    doc.caption = ReportCaption(request.mode);
-    if (!IsStatement(request.mode))
+    const TReportArt* art = FindReportArt(request.mode);
+    doc.caption = art ? art->caption : QString();
+    if (!art)
         return;
-    F = std::make_unique<TImpl>(db, buchId, request, doc);
+    F = std::make_unique<TImpl>(std::move(modell), request, doc);
     F->canvas.NewPage();
-    switch (request.mode) {
-    case rmSimple:
-        F->steps = std::make_unique<TGanzSchritt>(&BuildReportSimple, F->canvas, F->ctx);
-        break;
-    case rmDetail:
-        F->steps = StartReportDetail(F->canvas, F->ctx);
-        break;
-    default:
-        F->steps = std::make_unique<TGanzSchritt>(&BuildReportKategorie, F->canvas, F->ctx);
-        break;
-    }
+    F->steps = art->start(F->canvas, F->ctx);
 }
 
 TReportBuild::~TReportBuild() = default;
@@ -103,10 +68,10 @@ int TReportBuild::ReadyPages() const
     return F->finished ? pages : pages - 1;
 }
 
-TReportDocument BuildReport(SqliteDb& db, const QString& buchId, const TReportRequest& request)
+TReportDocument BuildReport(const TReportModell& modell, const TReportRequest& request)
 {
     TReportDocument doc;
-    TReportBuild build(db, buchId, request, doc);
+    TReportBuild build(modell, request, doc);
     while (build.Step()) {
     }
     return doc;

@@ -4,9 +4,8 @@
 
 #include "core/NumberText.h"
 #include "core/reports/ReportDaten.h"
-#include "core/reports/ReportMoney.h"
-#include "core/store/StoreOps.h"
 #include "core/summary/Gewinnermittlung.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
 #include <vector>
@@ -29,7 +28,7 @@ struct TDetailLayout {
     std::vector<int> borders;
     QStringList captions;
 
-    QString Betrag(qint64 cents) const { return ReportBetragText(cents, ctx.request.waehrung); }
+    QString Betrag(qint64 cents) const { return BetragMitWaehrung(cents, ctx.request.waehrung); }
 
     void NewPage()
     {
@@ -71,8 +70,7 @@ struct TDetailLayout {
         y += RH;
     }
 
-    // Draws the row and returns its net (0 without tax).
-    qint64 DrawBookingRow(const TReportBuchung& b, qint64 gross, bool grossOk)
+    void DrawBookingRow(const TReportBuchung& b)
     {
         c.SetFont(8, false);
         TopLineIfNewPage();
@@ -85,44 +83,64 @@ struct TDetailLayout {
         QString nummer = b.nummer;
         nummer.insert(qMin<qsizetype>(4, nummer.size()), QLatin1Char('-'));
         c.Text(borders[0] + 100, ty, nummer);
-        QString datum;
-        if (!SQLDateToStr(b.datum, datum))
-            datum.clear();
-        c.Text(borders[1] + 100, ty, datum);
+        c.Text(borders[1] + 100, ty, b.datum.toString(QStringLiteral("dd.MM.yyyy")));
         c.Text(borders[2] + 100, ty, b.buchungstext);
         c.Text(borders[3] + 100, ty, b.kategorie);
         c.Text(borders[4] + 100, ty, b.beleg);
-        c.TextRight(AmountRight(5), ty, grossOk ? Betrag(gross) : QString());
-        qint64 net = 0;
+        c.TextRight(AmountRight(5), ty, Betrag(b.brutto));
         if (tax) {
-            QString rate = FormatNumberText(b.steuer, 7, 2);
-            if (rate.isEmpty())
-                rate = QStringLiteral("0,00");
-            c.TextRight(AmountRight(6), ty, rate + QStringLiteral(" %"));
-            net = NettoCents(gross, RateHundredths(b.steuer));
-            c.TextRight(AmountRight(7), ty, grossOk ? Betrag(net) : QString());
+            c.TextRight(AmountRight(6), ty, FormatCents(b.satz, 7) + QStringLiteral(" %"));
+            c.TextRight(AmountRight(7), ty, Betrag(b.anteil.Netto));
         }
         y += RH;
         c.Line(c.L(), y, c.R() - 20, y);
-        return net;
     }
 
-    void DrawMonthTotal(const QString& label, qint64 gross, qint64 net)
+    // Right edges of a total line's texts (label, gross, "Netto:", net),
+    // at the fixed places as long as the widest amount fits, further left
+    // where it would not.
+    struct TSummenSpalten {
+        int label, gross, nettoLabel, net;
+    };
+    TSummenSpalten SummenSpalten() const
+    {
+        TSummenSpalten s;
+        const int gap = 150;
+        const int amount = c.TextWidth(Betrag(kReportBreitesterBetrag));
+        s.net = c.R() - 100;
+        if (tax) {
+            s.nettoLabel = qMin(25800 - 100, s.net - amount - gap);
+            s.gross = qMin(24300 - 100, s.nettoLabel - c.TextWidth(QStringLiteral("Netto:")) - gap);
+            s.label = qMin(22300 - 100, s.gross - amount - gap);
+        } else {
+            s.nettoLabel = s.gross = s.net;
+            s.label = qMin(25500 - 100, s.net - amount - gap);
+        }
+        return s;
+    }
+
+    // A month's or the section's total at the current font.
+    void TotalLine(int ty, const QString& label, const TBetraege& summe)
+    {
+        const TSummenSpalten s = SummenSpalten();
+        if (tax) {
+            c.TextRight(s.label, ty, label + QStringLiteral("   Brutto:"));
+            c.TextRight(s.gross, ty, Betrag(summe.brutto));
+            c.TextRight(s.nettoLabel, ty, QStringLiteral("Netto:"));
+            c.TextRight(s.net, ty, Betrag(summe.netto));
+        } else {
+            c.TextRight(s.label, ty, label);
+            c.TextRight(s.net, ty, Betrag(summe.brutto));
+        }
+    }
+
+    void DrawMonthTotal(const QString& label, const TBetraege& summe)
     {
         c.SetFont(8, true);
         TopLineIfNewPage();
         c.Line(c.L(), y - 20, c.L(), y + RH);
         c.Line(c.R() - 20, y - 20, c.R() - 20, y + RH);
-        const int ty = y + 20;
-        if (tax) {
-            c.TextRight(22300 - 100, ty, label + QStringLiteral("   Brutto:"));
-            c.TextRight(24300 - 100, ty, Betrag(gross));
-            c.TextRight(25800 - 100, ty, QStringLiteral("Netto:"));
-            c.TextRight(c.R() - 100, ty, Betrag(net));
-        } else {
-            c.TextRight(25500 - 100, ty, label);
-            c.TextRight(c.R() - 100, ty, Betrag(gross));
-        }
+        TotalLine(y + 20, label, summe);
         y += RH;
         c.Line(c.L(), y, c.R() - 20, y);
     }
@@ -130,26 +148,18 @@ struct TDetailLayout {
     // The state of the section being drawn (income or expenses).
     QString monthLabel;
     QString summeLabel;
-    qint64* grossTotal = nullptr;
-    qint64* netTotal = nullptr;
-    std::vector<TReportBuchung> rows;
-    size_t next = 0;
-    qint64 monthGross = 0;
-    qint64 monthNet = 0;
-    QString month;
-    bool monthOpen = false;
+    const TReportTeil* teil = nullptr;
+    size_t monat = 0;      // the month being drawn
+    size_t next = 0;       // its next booking
 
-    void CloseMonth()
+    static QString MonthTitle(const TReportMonat& m)
     {
-        DrawMonthTotal(monthLabel + month, monthGross, monthNet);
-        *grossTotal += monthGross;
-        *netTotal += monthNet;
+        return MonatsName(m.monat) + QLatin1Char(' ') + QString::number(m.jahr);
     }
 
-    // The heading of a section and its bookings; the totals are added to
-    // gross and net as the months close.
-    void BeginSection(const QString& heading, int art, const QString& monthText, const QString& summeText,
-                      bool second, qint64& gross, qint64& net)
+    // The heading of a section.
+    void BeginSection(const QString& heading, const TReportTeil& part, const QString& monthText,
+                      const QString& summeText, bool second)
     {
         c.SetFont(12, true);
         if (y + 3 * c.TH(12) >= c.B()) {
@@ -163,82 +173,61 @@ struct TDetailLayout {
 
         monthLabel = monthText;
         summeLabel = summeText;
-        grossTotal = &gross;
-        netTotal = &net;
-        monthGross = 0;
-        monthNet = 0;
-        month.clear();
-        monthOpen = false;
-        newPageFlag = false;
-        rows = LadeReportBuchungen(ctx.db, ctx.buchId, ctx.request.von, ctx.request.bis, art, ctx.request.sortieren);
+        teil = &part;
+        monat = 0;
         next = 0;
+        newPageFlag = false;
     }
 
-    // Draws the next booking of the section; false when none is left.
+    // Draws the next booking of the section (with its month's header before
+    // the first and its total after the last); false when none is left.
     bool NextRow()
     {
-        if (next >= rows.size())
+        if (monat >= teil->monate.size())
             return false;
-        const TReportBuchung& b = rows[next++];
+        const TReportMonat& m = teil->monate[monat];
         if (y + RH >= c.B()) {
             NewPage();
             newPageFlag = true;
         }
-        QString display;
-        const QDate date =
-            SQLDateToStr(b.datum, display) ? QDate::fromString(display, QStringLiteral("dd.MM.yyyy")) : QDate();
-        if (date.isValid()) {
-            const QString text = MonatsName(date.month()) + QLatin1Char(' ') + QString::number(date.year());
-            if (text != month) {
-                if (monthOpen)
-                    CloseMonth();
-                y += RH;
-                if (y + 2 * RH >= c.B()) {
-                    NewPage();
-                    newPageFlag = true;
-                }
-                monthGross = 0;
-                monthNet = 0;
-                month = text;
-                DrawMonthHeader(month);
-                monthOpen = true;
+        if (next == 0) {
+            // The previous month's total comes where the next month begins.
+            if (monat > 0)
+                CloseMonth(teil->monate[monat - 1]);
+            y += RH;
+            if (y + 2 * RH >= c.B()) {
+                NewPage();
+                newPageFlag = true;
             }
+            DrawMonthHeader(MonthTitle(m));
         }
-        qint64 gross = 0;
-        const bool grossOk = ParseAmount(b.betrag, gross);
-        if (!grossOk)
-            gross = 0;   // not a number: shown empty, counts as 0
-        monthNet += DrawBookingRow(b, gross, grossOk);
-        monthGross += gross;
+        DrawBookingRow(m.buchungen[next++]);
+        if (next >= m.buchungen.size()) {
+            ++monat;
+            next = 0;
+        }
         return true;
     }
+
+    void CloseMonth(const TReportMonat& m) { DrawMonthTotal(monthLabel + MonthTitle(m), m.summe); }
 
     // The last month's total and the section's total.
     void EndSection()
     {
-        if (monthOpen)
-            CloseMonth();
-        rows.clear();
-
+        if (!teil->monate.empty())
+            CloseMonth(teil->monate.back());
         y += RH;
         c.SetFont(10, true);
         if (y + 2 * RH >= c.B()) {
             NewPage();
             c.SetFont(10, true);
         }
-        if (tax) {
-            c.TextRight(22300 - 100, y, summeLabel + QStringLiteral("   Brutto:"));
-            c.TextRight(24300 - 100, y, Betrag(*grossTotal));
-            c.TextRight(25800 - 100, y, QStringLiteral("Netto:"));
-            c.TextRight(c.R() - 100, y, Betrag(*netTotal));
-        } else {
-            c.TextRight(25500 - 100, y, summeLabel);
-            c.TextRight(c.R() - 100, y, Betrag(*grossTotal));
-        }
+        TotalLine(y, summeLabel, teil->summe);
     }
 
-    void Result(qint64 einGross, qint64 einNet, qint64 ausGross, qint64 ausNet)
+    void Result()
     {
+        const TReportModell& m = ctx.modell;
         c.SetFont(12, true);
         const int reserve = tax ? 6 * RH : 4 * RH;
         if (y + 3 * c.TH(12) + reserve >= c.B()) {
@@ -250,7 +239,8 @@ struct TDetailLayout {
         y += 3 * c.TH(12);
 
         c.SetFont(10, true);
-        const int W = tax ? 24300 - 22300 : 0;
+        // Each amount column holds the widest amount and a gap.
+        const int W = tax ? qMax(24300 - 22300, c.TextWidth(Betrag(kReportBreitesterBetrag)) + 250) : 0;
         const int R = c.R();
         if (tax) {
             c.TextRight(R - 2 * W - 100, y, QStringLiteral("Brutto"));
@@ -258,27 +248,29 @@ struct TDetailLayout {
             c.TextRight(R - 100, y, QStringLiteral("Netto"));
             y += RH + 100;
         }
-        const int labelX = (tax ? R - 3 * W : 25500) - 100;
+        const int labelX = tax ? R - 3 * W - 100 : SummenSpalten().label;
         const int grossX = (tax ? R - 2 * W : R) - 100;
-        auto line = [&](const QString& label, qint64 gross, qint64 net) {
+        auto line = [&](const QString& label, const TBetraege& b) {
             c.TextRight(labelX, y, label);
-            c.TextRight(grossX, y, Betrag(gross));
+            c.TextRight(grossX, y, Betrag(b.brutto));
             if (tax) {
-                c.TextRight(R - W - 100, y, Betrag(gross - net));
-                c.TextRight(R - 100, y, Betrag(net));
+                c.TextRight(R - W - 100, y, Betrag(b.steuer));
+                c.TextRight(R - 100, y, Betrag(b.netto));
             }
         };
-        line(QStringLiteral("Betriebseinnahmen"), einGross, einNet);
+        line(QStringLiteral("Betriebseinnahmen"), m.einnahmen.summe);
         y += RH;
-        line(QStringLiteral("Betriebsausgaben"), ausGross, ausNet);
+        line(QStringLiteral("Betriebsausgaben"), m.ausgaben.summe);
         y += RH + 100;
         const int x0 = tax ? R - 3 * W - c.TextWidth(QStringLiteral("Betriebseinnahmen")) - 100 : 22000;
         c.Line(x0, y, R, y);
         y += 100;
         c.TextRight(labelX, y, QStringLiteral("Gewinn"));
-        c.TextRight(grossX, y, Betrag(einGross - ausGross));
+        c.TextRight(grossX, y, Betrag(m.ergebnis.brutto));
         if (tax)
-            c.TextRight(R - 100, y, Betrag(einNet - ausNet));
+            c.TextRight(R - 100, y, Betrag(m.ergebnis.netto));
+        y += 2 * RH;
+        DrawUnlesbarHinweis(c, y, ctx);
     }
 };
 
@@ -296,8 +288,8 @@ public:
             Kopf();
             break;
         case kEinnahmenKopf:
-            d.BeginSection(QStringLiteral("I. Betriebseinnahmen"), kArtEinnahme, QStringLiteral("Einnahmen "),
-                           QStringLiteral("Summe Betriebseinnahmen"), false, FEinGross, FEinNet);
+            d.BeginSection(QStringLiteral("I. Betriebseinnahmen"), d.ctx.modell.einnahmen, QStringLiteral("Einnahmen "),
+                           QStringLiteral("Summe Betriebseinnahmen"), false);
             break;
         case kEinnahmen:
         case kAusgaben:
@@ -306,11 +298,11 @@ public:
             d.EndSection();
             break;
         case kAusgabenKopf:
-            d.BeginSection(QStringLiteral("II. Betriebsausgaben"), kArtAusgabe, QStringLiteral("Ausgaben "),
-                           QStringLiteral("Summe Betriebsausgaben"), true, FAusGross, FAusNet);
+            d.BeginSection(QStringLiteral("II. Betriebsausgaben"), d.ctx.modell.ausgaben, QStringLiteral("Ausgaben "),
+                           QStringLiteral("Summe Betriebsausgaben"), true);
             break;
         case kErgebnis:
-            d.Result(FEinGross, FEinNet, FAusGross, FAusNet);
+            d.Result();
             break;
         case kFertig:
             return false;
@@ -328,7 +320,8 @@ private:
         TReportCanvas& canvas = d.c;
         d.tax = d.ctx.request.steuer;
         if (d.tax) {
-            d.borders = {2000, 3800, 5600, 14000, 19500, 22300, 24300, 25800};
+            // Gross and net are wide enough for "-99.999.999,99 €".
+            d.borders = {2000, 3800, 5600, 13400, 18900, 21700, 23950, 25450};
             d.captions = {QStringLiteral("Buch-Nr"),   QStringLiteral("Datum"),
                           QStringLiteral("Buchungstext"), QStringLiteral("Kategorie"),
                           QStringLiteral("Rechnungsbeleg"), QStringLiteral("Brutto"),
@@ -342,12 +335,11 @@ private:
         canvas.SetFont(8, false);
         d.RH = canvas.TH(8) + 40;
         canvas.SetPen(kLinie, 1);
-        d.y = DrawReportHeader(canvas, d.ctx, ReportTitle(rmDetail));
+        d.y = DrawReportHeader(canvas, d.ctx, FindReportArt(rmDetail)->title);
     }
 
     TDetailLayout FLayout;
     TPhase FPhase = kKopf;
-    qint64 FEinGross = 0, FEinNet = 0, FAusGross = 0, FAusNet = 0;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/Clock.h"
+#include "core/money/Buchungswerte.h"
 #include "core/summary/Gewinnermittlung.h"
 #include "render/reports/ReportStatements.h"
 
@@ -35,11 +36,25 @@ int DrawReportHeader(TReportCanvas& canvas, const TReportKontext& ctx, const QSt
         y += 600;
     }
     canvas.SetFont(14, false);
-    canvas.Text(L, y, QStringLiteral("Zahlbord: ") + ctx.buchName);
+    canvas.Text(L, y, QStringLiteral("Zahlbord: ") + ctx.modell.buchName);
     y += 700;
     canvas.SetFont(12, true);
     canvas.Text(L, y,
                 QStringLiteral("Zeitraum: ") + ReportLangesDatum(ctx.request.von) + QStringLiteral(" bis ")
                     + ReportLangesDatum(ctx.request.bis));
     return y + 1600;
+}
+
+void DrawUnlesbarHinweis(TReportCanvas& canvas, int y, const TReportKontext& ctx)
+{
+    const QString text = UnlesbarHinweis(ctx.modell.unlesbar);
+    if (text.isEmpty())
+        return;
+    canvas.SetFont(10, false);
+    if (y + 2 * canvas.TH(10) >= canvas.B()) {
+        canvas.NewPage();
+        canvas.SetFont(10, false);
+        y = canvas.T();
+    }
+    canvas.Text(canvas.L(), y, text);
 }

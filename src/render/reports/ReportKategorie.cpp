@@ -3,7 +3,7 @@
 // Portrait, with the page footer.
 
 #include "core/reports/ReportDaten.h"
-#include "core/reports/ReportMoney.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
 using namespace zb;
@@ -22,7 +22,7 @@ struct TKategorieLayout {
     int y = 0;
     bool newPageFlag = false;
 
-    QString Betrag(qint64 cents) const { return ReportBetragText(cents, ctx.request.waehrung); }
+    QString Betrag(qint64 cents) const { return BetragMitWaehrung(cents, ctx.request.waehrung); }
 
     void NewPage()
     {
@@ -113,35 +113,23 @@ struct TKategorieLayout {
         RowEnd();
     }
 
-    struct TTotals {
-        qint64 summe = 0;
-        qint64 mwst = 0;
-        qint64 netto = 0;
-    };
-
-    TTotals Section(const QString& heading, const std::vector<TKategorieSumme>& rows)
+    void Section(const QString& heading, const TReportTeil& teil)
     {
         c.SetFont(11, true);
         c.Text(c.L(), y, heading);
         y += 2 * c.TH(11);
         newPageFlag = false;
         DrawKategorieHeader(true);
-        TTotals t;
-        for (const TKategorieSumme& k : rows) {
+        for (const TKategorieSumme& k : teil.kategorien) {
             if (y + RH >= c.B()) {
                 NewPage();
                 newPageFlag = true;
             }
-            DrawKategorieRow(k.kategorie, k.summe, k.mwst, k.netto);
-            // The totals add the shown (rounded) values.
-            t.summe += k.summe;
-            if (tax) {
-                t.netto += k.netto;
-                t.mwst += k.mwst;
-            }
+            DrawKategorieRow(k.kategorie, k.summe.brutto, k.summe.steuer, k.summe.netto);
         }
-        DrawKategorieTotal(t.summe, t.mwst, t.netto);
-        return t;
+        // The categories' sums add up to the total: both are sums of the
+        // bookings' own figures.
+        DrawKategorieTotal(teil.summe.brutto, teil.summe.steuer, teil.summe.netto);
     }
 
     // Font 11 pt bold, then a page break when fewer than lines text heights
@@ -165,17 +153,16 @@ void BuildReportKategorie(TReportCanvas& canvas, const TReportKontext& ctx)
     canvas.SetFont(9, false);
     k.RH = canvas.TH(9) + 40;
     canvas.SetPen(kLinie, 1);
-    k.y = DrawReportHeader(canvas, ctx, ReportTitle(rmKategorie));
+    k.y = DrawReportHeader(canvas, ctx, FindReportArt(rmKategorie)->title);
     k.BreakUnless(3);
-    if (!ReportHatBuchungen(ctx.db))
+    const TReportModell& m = ctx.modell;
+    if (!m.hatBuchungen)
         return;
-    const TReportSummen summen = LadeReportSummen(ctx.db, ctx.buchId, ctx.request.von, ctx.request.bis);
-
-    const auto ein = k.Section(QStringLiteral("I. Einnahmen"), summen.einnahmen);
+    k.Section(QStringLiteral("I. Einnahmen"), m.einnahmen);
     canvas.SetFont(11, true);
     k.y += canvas.TH(11);
     k.BreakUnless(3);
-    const auto aus = k.Section(QStringLiteral("II. Ausgaben"), summen.ausgaben);
+    k.Section(QStringLiteral("II. Ausgaben"), m.ausgaben);
     canvas.SetFont(11, true);
     k.y += canvas.TH(11);
     k.BreakUnless(7);
@@ -183,6 +170,7 @@ void BuildReportKategorie(TReportCanvas& canvas, const TReportKontext& ctx)
     k.y += 2 * canvas.TH(11);
     k.newPageFlag = false;
     k.DrawKategorieHeader(false);
-    k.DrawKategorieRow(QStringLiteral("Gewinn/Verlust"), ein.summe - aus.summe, ein.mwst - aus.mwst,
-                       ein.netto - aus.netto);
+    k.DrawKategorieRow(QStringLiteral("Gewinn/Verlust"), m.ergebnis.brutto, m.ergebnis.steuer, m.ergebnis.netto);
+    k.y += canvas.TH(11);
+    DrawUnlesbarHinweis(canvas, k.y, ctx);
 }

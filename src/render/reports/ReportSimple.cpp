@@ -2,7 +2,7 @@
 // sum (gross, and with tax also net). Portrait, one page, no footer.
 
 #include "core/reports/ReportDaten.h"
-#include "core/reports/ReportMoney.h"
+#include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
 using namespace zb;
@@ -15,7 +15,7 @@ struct TSimpleLayout {
     TSimpleLayout(TReportCanvas& canvas, const TReportKontext& kontext) : c(canvas), ctx(kontext) {}
     int y = 0;
 
-    QString Betrag(qint64 cents) const { return ReportBetragText(cents, ctx.request.waehrung); }
+    QString Betrag(qint64 cents) const { return BetragMitWaehrung(cents, ctx.request.waehrung); }
     // To advance: the current font's text height plus 50.
     void Advance() { y += c.TH(c.Font().pointSize) + 50; }
 
@@ -36,7 +36,7 @@ struct TSimpleLayout {
         const bool tax = ctx.request.steuer;
         Captions();
         c.SetFont(10, false);
-        c.Text(c.L() + 2000, y, ctx.buchName);
+        c.Text(c.L() + 2000, y, ctx.modell.buchName);
         if (tax) {
             Advance();
             c.TextRight(c.R() - 2500, y, Betrag(brutto));
@@ -66,25 +66,21 @@ struct TSimpleLayout {
 
 void BuildReportSimple(TReportCanvas& canvas, const TReportKontext& ctx)
 {
-    const TReportSummen summen = LadeReportSummen(ctx.db, ctx.buchId, ctx.request.von, ctx.request.bis);
-    const qint64 einnahmen = summen.einnahmenGesamt.summe;
-    const qint64 ausgaben = summen.ausgabenGesamt.summe;
-    const qint64 nettoEin = summen.einnahmenGesamt.netto;
-    const qint64 nettoAus = summen.ausgabenGesamt.netto;
+    const TReportModell& m = ctx.modell;
 
     TSimpleLayout s{canvas, ctx};
-    s.y = DrawReportHeader(canvas, ctx, ReportTitle(rmSimple));
+    s.y = DrawReportHeader(canvas, ctx, FindReportArt(rmSimple)->title);
 
     canvas.SetFont(12, true);
     canvas.Text(canvas.L(), s.y, QStringLiteral("I. Betriebseinnahmen"));
     s.Advance();
-    s.Section(QStringLiteral("Summe Betriebseinnahmen"), einnahmen, nettoEin);
+    s.Section(QStringLiteral("Summe Betriebseinnahmen"), m.einnahmen.summe.brutto, m.einnahmen.summe.netto);
 
     s.y += 3 * canvas.TH(10);
     canvas.SetFont(12, true);
     canvas.Text(canvas.L(), s.y, QStringLiteral("II. Betriebsausgaben"));
     s.Advance();
-    s.Section(QStringLiteral("Summe Betriebsausgaben"), ausgaben, nettoAus);
+    s.Section(QStringLiteral("Summe Betriebsausgaben"), m.ausgaben.summe.brutto, m.ausgaben.summe.netto);
 
     s.y += 3 * canvas.TH(10);
     canvas.SetFont(12, true);
@@ -92,5 +88,7 @@ void BuildReportSimple(TReportCanvas& canvas, const TReportKontext& ctx)
     s.Advance();
     s.Captions();
     s.Advance();
-    s.SumLine(QStringLiteral("Gewinn"), einnahmen - ausgaben, nettoEin - nettoAus);
+    s.SumLine(QStringLiteral("Gewinn"), m.ergebnis.brutto, m.ergebnis.netto);
+    s.y += 3 * canvas.TH(10);
+    DrawUnlesbarHinweis(canvas, s.y, ctx);
 }

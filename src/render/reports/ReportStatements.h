@@ -1,19 +1,25 @@
 #pragma once
 // The pieces the three statements share, and the statements themselves.
 
+#include "core/reports/ReportDaten.h"
 #include "core/reports/ReportRequest.h"
 #include "render/reports/ReportCanvas.h"
 
 #include <memory>
 
-namespace zb { class SqliteDb; }
-
+// What a statement is drawn from: the figures the core built and the
+// request. The drawing never looks at the store.
 struct TReportKontext {
-    zb::SqliteDb& db;
-    QString buchId;
-    QString buchName;
+    const zb::TReportModell& modell;
     const zb::TReportRequest& request;
 };
+
+// The widest amount the statements make room for: "-99.999.999,99 €".
+inline constexpr qint64 kReportBreitesterBetrag = -9999999999;
+
+// The line naming the bookings left out for unreadable values, below the
+// statement's last line (nothing when there were none).
+void DrawUnlesbarHinweis(TReportCanvas& canvas, int y, const TReportKontext& ctx);
 
 // The header: title, today's date, company lines, book and period. Returns
 // the y at which the body starts.

@@ -1,6 +1,7 @@
 #include "gui/dialogs/maintenance/CsvKommandos.h"
 
 #include "core/Folders.h"
+#include "core/money/Buchungswerte.h"
 #include "core/Messages.h"
 #include "core/csv/CsvBuchungen.h"
 #include "core/csv/CsvFormat.h"
@@ -48,6 +49,7 @@ bool ExportiereBuchungen(TFrame* frame)
 
     QString fehler;
     bool ok = false;
+    int unlesbar = 0;
     {
         WaitCursor wait;
         std::vector<TBuchungRow> rows;
@@ -55,14 +57,17 @@ bool ExportiereBuchungen(TFrame* frame)
         for (int i = 0; i < model->BookingCount(); ++i)
             if (const TBuchungRow* row = model->Row(i))
                 rows.push_back(*row);
-        ok = zb::CsvExportSchreiben(fileName, rows, &fehler);
+        ok = zb::CsvExportSchreiben(fileName, rows, &fehler, &unlesbar);
     }
     if (!ok) {
         // The file could not be written: say so instead of claiming success.
         ShowErrorBox(fehler);
         return false;
     }
-    ShowInfoBox(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert."));
+    QString text = QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert.");
+    if (unlesbar > 0)
+        text += QLatin1Char('\n') + zb::UnlesbarHinweis(unlesbar);
+    ShowInfoBox(text);
     return true;
 }
 

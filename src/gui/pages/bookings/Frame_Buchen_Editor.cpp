@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/money/Money.h"
 #include "core/lists/Listen.h"
 #include "core/store/StoreOps.h"
 #include "gui/pages/bookings/BuchungDokumentUi.h"
@@ -251,7 +252,7 @@ void TFrame_Buchen::UpdateNetto()
 {
     qint64 gross = 0, rate = 0;
     if (LeseEingabeBetrag(Edit_Betrag->text(), gross) && LeseEingabeBetrag(ComboBox_Steuer->currentText(), rate))
-        Edit_Netto->setText(FormatCents(NettoBetrag(gross, rate), 8));
+        Edit_Netto->setText(FormatCents(SteuerAnteil(TCents{gross}, TRate{rate}).Netto, 8));
     else
         Edit_Netto->setText(QStringLiteral("0,00"));
 }

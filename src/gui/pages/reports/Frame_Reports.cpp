@@ -108,7 +108,7 @@ TFrame_Reports::TFrame_Reports(QWidget* parent, const TReportRequest& request, c
     FRequest.paper = printerPaper();
     {
         WaitCursor wait;
-        FBuild = std::make_unique<TReportBuild>(Store(), FBuchID, FRequest, FDocument);
+        FBuild = std::make_unique<TReportBuild>(BaueReportModell(Store(), FBuchID, FRequest), FRequest, FDocument);
         // The first page at once (a short statement is complete with it).
         FBuild->Step();
     }
@@ -391,7 +391,7 @@ void TFrame_Reports::tb_PrintClick()
         // the preview keeps its pages.
         TReportRequest request = FRequest;
         request.paper = printerPaper();
-        const TReportDocument doc = BuildReport(Store(), FBuchID, request);
+        const TReportDocument doc = BuildReport(BaueReportModell(Store(), FBuchID, request), request);
         printer.setDocName(QStringLiteral("Report"));
         printer.setFullPage(true);
         if (!doc.pages.empty())

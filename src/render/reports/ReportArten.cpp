@@ -1,0 +1,70 @@
+#include "render/reports/ReportArten.h"
+
+#include "render/reports/ReportStatements.h"
+
+using namespace zb;
+
+namespace {
+
+// The short statements are drawn whole in one step.
+template <void (*Build)(TReportCanvas&, const TReportKontext&)>
+std::unique_ptr<TReportSchritte> Ganz(TReportCanvas& canvas, const TReportKontext& ctx)
+{
+    class TGanz : public TReportSchritte {
+    public:
+        TGanz(TReportCanvas& c, const TReportKontext& k) : FCanvas(c), FCtx(k) {}
+        bool Step() override
+        {
+            Build(FCanvas, FCtx);
+            return false;
+        }
+
+    private:
+        TReportCanvas& FCanvas;
+        const TReportKontext& FCtx;
+    };
+    return std::make_unique<TGanz>(canvas, ctx);
+}
+
+} // namespace
+
+const std::vector<TReportArt>& ReportArten()
+{
+    static const std::vector<TReportArt> arten = {
+        {rmSimple, QStringLiteral("Einnahme-/Überschuss-Rechnung (EÜR) vereinfacht"),
+         QStringLiteral("Einnahme-/Überschuss-Rechnung vereinfacht"), QStringLiteral("vereinfacht"), false, false,
+         &Ganz<&BuildReportSimple>},
+        {rmDetail, QStringLiteral("Einnahme-/Überschuss-Rechnung (EÜR) ausführlich"),
+         QStringLiteral("Einnahme-/Überschuss-Rechnung ausführlich"), QStringLiteral("ausfuehrlich"), true, true,
+         &StartReportDetail},
+        {rmKategorie, QStringLiteral("Einnahme-/Überschuss-Rechnung (EÜR) nach Kategorien"),
+         QStringLiteral("Einnahme-/Überschuss-Rechnung nach Kategorien"), QStringLiteral("kategorien"), false, true,
+         &Ganz<&BuildReportKategorie>},
+    };
+    return arten;
+}
+
+const TReportArt* FindReportArt(TReportMode mode)
+{
+    for (const TReportArt& a : ReportArten())
+        if (a.mode == mode)
+            return &a;
+    return nullptr;
+}
+
+const TReportArt* FindReportArt(const QString& cliName)
+{
+    for (const TReportArt& a : ReportArten())
+        if (a.cliName == cliName)
+            return &a;
+    return nullptr;
+}
+
+QString ReportCliNamen()
+{
+    QStringList namen;
+    for (const TReportArt& a : ReportArten())
+        namen << a.cliName;
+    const QString last = namen.takeLast();
+    return namen.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + last;
+}
