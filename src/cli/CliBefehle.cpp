@@ -5,6 +5,7 @@
 #include "cli/CliChart.h"
 #include "cli/CliOptionen.h"
 #include "cli/CliReport.h"
+#include "cli/CliSteuer.h"
 #include "core/AppState.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
@@ -58,6 +59,9 @@ const char* const kAufrufText =
     "      [--steuer] [--sortieren] [--firma TEXT]... [--daten VERZEICHNIS] [--passwort-fd N] --pdf DATEI\n"
     "  zahlbord-cli chart {jahresauswertung --jahr JJJJ|jahresvergleich} --buch NAME --png DATEI\n"
     "      [--breite PX --hoehe PX] [--passwort-fd N]\n"
+    "  zahlbord-cli ustva --buch NAME --jahr JJJJ --zeitraum 01..12|41..44 [--berichtigt] [--xml DATEI]\n"
+    "  zahlbord-cli euer --buch NAME --jahr JJJJ [--csv DATEI]\n"
+    "  zahlbord-cli datev --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ --datei DATEI\n"
     "\n"
     "Ist die Datenbank durch ein Passwort geschützt, wird es am Terminal ohne Anzeige\n"
     "abgefragt oder mit --passwort-fd N als erste Zeile aus dem Dateideskriptor N gelesen.\n"
@@ -430,6 +434,8 @@ int RunCli(const QStringList& args)
         return RunReportCli(args);
     if (!args.isEmpty() && args.first() == QLatin1String("chart"))
         return RunChartCli(args.mid(1));
+    if (!args.isEmpty() && IstSteuerBefehl(args.first()))
+        return RunSteuerCli(args);
     TOptionen o;
     const QString problem = parse(args, o);
     if (!problem.isEmpty())

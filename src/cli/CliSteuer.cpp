@@ -1,0 +1,267 @@
+#include "cli/CliSteuer.h"
+
+#include "cli/CliBefehle.h"
+#include "cli/CliOptionen.h"
+#include "core/Clock.h"
+#include "core/FormatSettings.h"
+#include "core/masterdata/Firmen.h"
+#include "core/store/SqliteDb.h"
+#include "core/tax/AnlageEuer.h"
+#include "core/tax/DatevExport.h"
+#include "core/tax/UStVA.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+using namespace zb;
+
+namespace zbcli {
+
+namespace {
+
+const char* const kSteuerAufruf =
+    "Aufruf:\n"
+    "  zahlbord-cli ustva --buch NAME --jahr JJJJ --zeitraum 01..12|41..44 [--berichtigt] [--xml DATEI]\n"
+    "      [--daten VERZEICHNIS] [--passwort-fd N]\n"
+    "  zahlbord-cli euer --buch NAME --jahr JJJJ [--csv DATEI] [--daten VERZEICHNIS] [--passwort-fd N]\n"
+    "  zahlbord-cli datev --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ --datei DATEI|VERZEICHNIS\n"
+    "      [--daten VERZEICHNIS] [--passwort-fd N]";
+
+void meldung(const QString& text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+void ausgabe(const QString& text)
+{
+    QTextStream(stdout) << text << Qt::endl;
+}
+
+int aufrufFehler(const QString& why)
+{
+    meldung(why);
+    meldung(QString::fromUtf8(kSteuerAufruf));
+    return kAufruf;
+}
+
+struct TSteuerOptionen {
+    QString befehl;
+    QString buch, jahr, zeitraum, xml, csv, von, bis, datei, daten;
+    bool berichtigt = false;
+    int passwortFd = -1;
+};
+
+QString parse(const QStringList& args, TSteuerOptionen& o)
+{
+    o.befehl = args.first();
+    TOptionsArten arten;
+    arten.passwortAbweisen = true;
+    arten.mitWert = {QStringLiteral("--buch"), QStringLiteral("--daten"), QStringLiteral("--passwort-fd")};
+    if (o.befehl == QLatin1String("ustva")) {
+        arten.mitWert << QStringLiteral("--jahr") << QStringLiteral("--zeitraum") << QStringLiteral("--xml");
+        arten.schalter << QStringLiteral("--berichtigt");
+    } else if (o.befehl == QLatin1String("euer")) {
+        arten.mitWert << QStringLiteral("--jahr") << QStringLiteral("--csv");
+    } else {
+        arten.mitWert << QStringLiteral("--von") << QStringLiteral("--bis") << QStringLiteral("--datei");
+    }
+    const QString problem = OptionenLesen(args, 1, arten, [&](const QString& name, const QString& value) {
+        if (name == QLatin1String("--buch"))
+            o.buch = value;
+        else if (name == QLatin1String("--jahr"))
+            o.jahr = value;
+        else if (name == QLatin1String("--zeitraum"))
+            o.zeitraum = value;
+        else if (name == QLatin1String("--xml"))
+            o.xml = value;
+        else if (name == QLatin1String("--csv"))
+            o.csv = value;
+        else if (name == QLatin1String("--von"))
+            o.von = value;
+        else if (name == QLatin1String("--bis"))
+            o.bis = value;
+        else if (name == QLatin1String("--datei"))
+            o.datei = value;
+        else if (name == QLatin1String("--daten"))
+            o.daten = value;
+        else if (name == QLatin1String("--berichtigt"))
+            o.berichtigt = true;
+        else
+            return PasswortFdLesen(value, o.passwortFd);
+        return QString();
+    });
+    if (!problem.isEmpty())
+        return problem;
+    if (const QString f = OptionFehlt(o.buch, "--buch"); !f.isEmpty())
+        return f;
+    if (o.befehl == QLatin1String("datev")) {
+        for (const auto& [value, option] : {std::pair{o.von, "--von"}, std::pair{o.bis, "--bis"},
+                                            std::pair{o.datei, "--datei"}})
+            if (const QString f = OptionFehlt(value, option); !f.isEmpty())
+                return f;
+        return QString();
+    }
+    if (const QString f = OptionFehlt(o.jahr, "--jahr"); !f.isEmpty())
+        return f;
+    if (const QString f = JahrPruefen(o.jahr); !f.isEmpty())
+        return f;
+    if (o.befehl == QLatin1String("ustva")) {
+        if (const QString f = OptionFehlt(o.zeitraum, "--zeitraum"); !f.isEmpty())
+            return f;
+        bool ok = false;
+        const int code = o.zeitraum.toInt(&ok);
+        TUStVAZeitraum z;
+        if (!ok || o.zeitraum.size() != 2 || !UStVAZeitraumAus(o.jahr.toInt(), code, z))
+            return QStringLiteral("Der Zeitraum \"%1\" ist ungültig: 01 bis 12 für einen Monat, 41 bis 44 für ein "
+                                  "Quartal.")
+                .arg(o.zeitraum);
+    }
+    return QString();
+}
+
+bool schreiben(const QString& datei, const QByteArray& daten)
+{
+    QSaveFile f(datei);
+    return f.open(QIODevice::WriteOnly) && f.write(daten) == daten.size() && f.commit();
+}
+
+// Unassigned categories and unreadable bookings, named; kAufruf when any.
+int offenePruefen(const QStringList& offen, const QStringList& probleme)
+{
+    if (offen.isEmpty() && probleme.isEmpty())
+        return kOk;
+    if (!offen.isEmpty())
+        meldung(QStringLiteral("Folgende Kategorien sind keiner Steuerbehandlung zugeordnet:\n  ")
+                + offen.join(QStringLiteral("\n  ")));
+    if (!probleme.isEmpty())
+        meldung(QStringLiteral("Folgende Buchungen können nicht berücksichtigt werden:\n  ")
+                + probleme.join(QStringLiteral("\n  ")));
+    return kAufruf;
+}
+
+QString euro(qint64 cents)
+{
+    return EuroText(cents) + QStringLiteral(" €");
+}
+
+QString ganzeEuro(qint64 euros)
+{
+    QString s = EuroText(euros * 100);
+    s.chop(3);   // ",00"
+    return s + QStringLiteral(" €");
+}
+
+int ustva(const TSteuerOptionen& o, const QString& buchId)
+{
+    const TUStVAErgebnis r = BerechneUStVA(Store(), buchId, o.jahr.toInt(), o.zeitraum.toInt(), o.berichtigt);
+    if (!r.ok)
+        return meldung(r.fehler), kAufruf;
+    const TUStVA& u = r.ustva;
+    if (const int code = offenePruefen(u.offeneKategorien, u.probleme); code != kOk)
+        return code;
+    QByteArray xml;
+    if (!o.xml.isEmpty()) {
+        TFirmaRecord firma;
+        QString firmaId, fehler;
+        LoadFirma(buchId, TFirmaTyp::ftUnternehmen, firma, firmaId);
+        xml = UStVAElsterXml(u, firma, Clock::Today(), &fehler);
+        if (xml.isEmpty())
+            return meldung(fehler), kAufruf;
+    }
+    ausgabe(QStringLiteral("Umsatzsteuer-Voranmeldung %1 (Zeitraum %2), Zahlbord \"%3\"")
+                .arg(UStVAZeitraumName(u.zeitraum), UStVAZeitraumText(u.zeitraum.code), o.buch));
+    if (u.berichtigt)
+        ausgabe(QStringLiteral("Kz 10  %1: 1").arg(KennzahlText(10)));
+    for (const auto& [kz, p] : u.posten) {
+        QString line = QStringLiteral("Kz %1  %2: %3").arg(kz).arg(KennzahlText(kz), p.ganzeEuro ? ganzeEuro(p.wert) : euro(p.wert));
+        if (kz == 81)
+            line += QStringLiteral(" (Steuer %1)").arg(euro(u.steuer81));
+        else if (kz == 86)
+            line += QStringLiteral(" (Steuer %1)").arg(euro(u.steuer86));
+        ausgabe(line + QStringLiteral(" [%1 Buchungen]").arg(p.buchungen.size()));
+    }
+    ausgabe(QStringLiteral("Kz 83  %1: %2").arg(KennzahlText(83), euro(u.kz83)));
+    if (!o.xml.isEmpty()) {
+        if (!schreiben(o.xml, xml))
+            return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.xml)), kAufruf;
+        ausgabe(QStringLiteral("Die Datei für \"Formulardaten hochladen\" wurde gespeichert."));
+    }
+    return kOk;
+}
+
+int euer(const TSteuerOptionen& o, const QString& buchId)
+{
+    const TAnlageEuerErgebnis r = BerechneAnlageEuer(Store(), buchId, o.jahr.toInt());
+    if (!r.ok)
+        return meldung(r.fehler), kAufruf;
+    const TAnlageEuer& e = r.euer;
+    if (const int code = offenePruefen(e.offeneKategorien, e.probleme); code != kOk)
+        return code;
+    ausgabe(QStringLiteral("Anlage EÜR %1 (Formular %2), Zahlbord \"%3\"").arg(e.jahr).arg(e.formular.formjahr).arg(o.buch));
+    for (const TEuerZeile& z : e.formular.zeilen) {
+        const bool summe = z.rolle == QLatin1String("SUMBE") || z.rolle == QLatin1String("SUMBA")
+                           || z.rolle == QLatin1String("GEWINN");
+        if (z.cents != 0 || summe)
+            ausgabe(QStringLiteral("Kz %1  %2: %3").arg(z.kz, z.text, euro(z.cents)));
+    }
+    if (e.einnahmenAusserhalb != 0 || e.ausgabenAusserhalb != 0)
+        ausgabe(QStringLiteral("Nicht in der Anlage EÜR (z. B. privat): Einnahmen %1, Ausgaben %2")
+                    .arg(euro(e.einnahmenAusserhalb), euro(e.ausgabenAusserhalb)));
+    if (!o.csv.isEmpty()) {
+        if (!schreiben(o.csv, AnlageEuerCsv(e)))
+            return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.csv)), kAufruf;
+        ausgabe(QStringLiteral("Die Anlage EÜR wurde als CSV-Datei gespeichert."));
+    }
+    return kOk;
+}
+
+int datev(const TSteuerOptionen& o, const QString& buchId, const QDate& von, const QDate& bis)
+{
+    QString datei = o.datei;
+    if (QFileInfo(datei).isDir())
+        datei = QDir(datei).filePath(DatevDateiname(o.buch, von, bis));
+    TDatevErgebnis r;
+    const QString why = DatevExportSchreiben(Store(), buchId, von, bis, Clock::Now(), datei, &r);
+    if (!why.isEmpty())
+        return meldung(why), kAufruf;
+    ausgabe(QStringLiteral("Der DATEV-Buchungsstapel wurde gespeichert: %1 (%2 Buchungen)").arg(datei).arg(r.buchungen));
+    return kOk;
+}
+
+} // namespace
+
+bool IstSteuerBefehl(const QString& befehl)
+{
+    return befehl == QLatin1String("ustva") || befehl == QLatin1String("euer") || befehl == QLatin1String("datev");
+}
+
+int RunSteuerCli(const QStringList& args)
+{
+    TSteuerOptionen o;
+    if (const QString problem = parse(args, o); !problem.isEmpty())
+        return aufrufFehler(problem);
+    QDate von, bis;
+    if (o.befehl == QLatin1String("datev")) {
+        if (!StrToDate(o.von, von))
+            return meldung(QStringLiteral("Das Anfangsdatum ist ungültig!")), kAufruf;
+        if (!StrToDate(o.bis, bis))
+            return meldung(QStringLiteral("Das Enddatum ist ungültig!")), kAufruf;
+        if (bis < von)
+            return meldung(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!")), kAufruf;
+    }
+    return MitDatenbankLesen(o.daten, o.passwortFd, [&]() -> int {
+        QString fehler;
+        const QString buchId = BuchSuchen(o.buch, fehler);
+        if (buchId.isEmpty())
+            return meldung(fehler), kAufruf;
+        if (o.befehl == QLatin1String("ustva"))
+            return ustva(o, buchId);
+        if (o.befehl == QLatin1String("euer"))
+            return euer(o, buchId);
+        return datev(o, buchId, von, bis);
+    });
+}
+
+} // namespace zbcli
