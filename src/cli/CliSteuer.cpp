@@ -23,8 +23,8 @@ namespace {
 
 const char* const kSteuerAufruf =
     "Aufruf:\n"
-    "  zahlbord-cli ustva --buch NAME --jahr JJJJ --zeitraum 01..12|41..44 [--berichtigt] [--xml DATEI]\n"
-    "      [--daten VERZEICHNIS] [--passwort-fd N]\n"
+    "  zahlbord-cli ustva --buch NAME --jahr JJJJ --zeitraum 01..12|41..44 [--berichtigt] [--buchungen]\n"
+    "      [--xml DATEI] [--daten VERZEICHNIS] [--passwort-fd N]\n"
     "  zahlbord-cli euer --buch NAME --jahr JJJJ [--csv DATEI] [--daten VERZEICHNIS] [--passwort-fd N]\n"
     "  zahlbord-cli datev --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ --datei DATEI|VERZEICHNIS\n"
     "      [--daten VERZEICHNIS] [--passwort-fd N]";
@@ -50,6 +50,7 @@ struct TSteuerOptionen {
     QString befehl;
     QString buch, jahr, zeitraum, xml, csv, von, bis, datei, daten;
     bool berichtigt = false;
+    bool buchungen = false;   // list the bookings behind each Kennzahl
     int passwortFd = -1;
 };
 
@@ -61,7 +62,7 @@ QString parse(const QStringList& args, TSteuerOptionen& o)
     arten.mitWert = {QStringLiteral("--buch"), QStringLiteral("--daten"), QStringLiteral("--passwort-fd")};
     if (o.befehl == QLatin1String("ustva")) {
         arten.mitWert << QStringLiteral("--jahr") << QStringLiteral("--zeitraum") << QStringLiteral("--xml");
-        arten.schalter << QStringLiteral("--berichtigt");
+        arten.schalter << QStringLiteral("--berichtigt") << QStringLiteral("--buchungen");
     } else if (o.befehl == QLatin1String("euer")) {
         arten.mitWert << QStringLiteral("--jahr") << QStringLiteral("--csv");
     } else {
@@ -88,6 +89,8 @@ QString parse(const QStringList& args, TSteuerOptionen& o)
             o.daten = value;
         else if (name == QLatin1String("--berichtigt"))
             o.berichtigt = true;
+        else if (name == QLatin1String("--buchungen"))
+            o.buchungen = true;
         else
             return PasswortFdLesen(value, o.passwortFd);
         return QString();
@@ -181,6 +184,11 @@ int ustva(const TSteuerOptionen& o, const QString& buchId)
         else if (kz == 86)
             line += QStringLiteral(" (Steuer %1)").arg(euro(u.steuer86));
         ausgabe(line + QStringLiteral(" [%1 Buchungen]").arg(p.buchungen.size()));
+        if (o.buchungen)
+            for (int i : p.buchungen) {
+                const TSteuerBuchung& b = u.buchungen[size_t(i)];
+                ausgabe(QStringLiteral("       %1, %2: %3").arg(BuchungAnzeige(b), b.kategorie, euro(b.betrag)));
+            }
     }
     ausgabe(QStringLiteral("Kz 83  %1: %2").arg(KennzahlText(83), euro(u.kz83)));
     if (!o.xml.isEmpty()) {

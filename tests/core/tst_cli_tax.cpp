@@ -83,12 +83,14 @@ private slots:
     void ustva()
     {
         const QString xml = m_out.filePath("ustva.xml");
-        const Run r = cli(QStringList{"ustva", "--buch", "Laden", "--jahr", "2025", "--zeitraum", "41", "--xml", xml} + daten());
+        const Run r = cli(QStringList{"ustva", "--buch", "Laden", "--jahr", "2025", "--zeitraum", "41", "--buchungen",
+                                      "--xml", xml} + daten());
         QVERIFY2(r.code == 0, qPrintable(r.err));
         for (const char* expected : {"Umsatzsteuer-Voranmeldung 1. Quartal 2025 (Zeitraum 41), Zahlbord \"Laden\"",
                                      "Kz 81  Steuerpflichtige Umsätze zum Steuersatz von 19 %: 1.000 € (Steuer 190,00 €) [1 Buchungen]",
                                      "Kz 86  Steuerpflichtige Umsätze zum Steuersatz von 7 %: 100 € (Steuer 7,00 €)",
                                      "Kz 66  Vorsteuerbeträge aus Rechnungen von anderen Unternehmern: 9,50 €",
+                                     "       2025-0003 vom 15.03.2025 (Posten), Bürobedarf: 59,50 €",
                                      "Kz 83  Verbleibende Umsatzsteuer-Vorauszahlung bzw. verbleibender Überschuss: 187,50 €"})
             QVERIFY2(r.out.contains(QString::fromUtf8(expected)), expected);
         const QByteArray file = readAll(xml);

@@ -126,8 +126,9 @@ TAnlageEuerErgebnis BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int 
     if (!LadeEuerFormular(jahr, e.formular, &r.fehler))
         return r;
     e.kleinunternehmer = LadeSteuerEinstellungen(db, buchId).kleinunternehmer;
-    e.buchungen = LadeSteuerBuchungen(db, buchId, QDate(jahr, 1, 1), QDate(jahr, 12, 31));
-    const TZuordnungen zuordnungen = LadeZuordnungen(db, buchId);
+    e.buchungen = LadeSteuerBuchungen(db, buchId, QDate(jahr, 1, 1), QDate(jahr, 12, 31), false);
+    const TZuordnungen alle = LadeZuordnungen(db, buchId);
+    TZuordnungsCache zuordnungen(alle);
     TEuerFormular& f = e.formular;
     TEuerZeile* ust = f.ErsteZeile(QStringLiteral("UST"));
     TEuerZeile* vst = f.ErsteZeile(QStringLiteral("VST"));
@@ -136,6 +137,7 @@ TAnlageEuerErgebnis BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int 
                                                QStringLiteral("USTERST")};
     static const QStringList ausgabeRollen = {QStringLiteral("BA"), QStringLiteral("VST"), QStringLiteral("USTGEZ")};
 
+    QHash<const TKategorieZuordnung*, TEuerZeile*> zeilen;
     for (int i = 0; i < int(e.buchungen.size()); ++i) {
         const TSteuerBuchung& b = e.buchungen[size_t(i)];
         if (b.art != 1 && b.art != 2)
@@ -154,8 +156,15 @@ TAnlageEuerErgebnis BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int 
         const bool einnahme = b.art == 1;
         TEuerZeile* zeile = nullptr;
         if (!zu->euerKz.isEmpty()) {
-            zeile = f.Zeile(zu->euerKz);
-            if (!zeile || !(einnahme ? einnahmeRollen : ausgabeRollen).contains(zeile->rolle)) {
+            // Each assignment's line is looked up once.
+            auto it = zeilen.find(zu);
+            if (it == zeilen.end()) {
+                TEuerZeile* z = f.Zeile(zu->euerKz);
+                const bool passt = z && (einnahme ? einnahmeRollen : ausgabeRollen).contains(z->rolle);
+                it = zeilen.insert(zu, passt ? z : nullptr);
+            }
+            zeile = *it;
+            if (!zeile) {
                 const QString p = QStringLiteral("%1: Die Kennzahl %2 gibt es im Formular %3 für %4 nicht.")
                                       .arg(KategorieAnzeige(b.art, b.kategorie), zu->euerKz)
                                       .arg(f.formjahr)

@@ -203,7 +203,8 @@ TDatevErgebnis DatevExport(SqliteDb& db, const QString& buchId, const QDate& von
                        .arg(kDatevMaxBuchungen);
         return r;
     }
-    const TZuordnungen zuordnungen = LadeZuordnungen(db, buchId);
+    const TZuordnungen alle = LadeZuordnungen(db, buchId);
+    TZuordnungsCache zuordnungen(alle);
     const QString geldkonto = e.Geldkonto();
     const QString skrName = e.kontenrahmen == TKontenrahmen::SKR04 ? QStringLiteral("SKR04") : QStringLiteral("SKR03");
     int kontenlaenge = qMax(4, int(geldkonto.size()));

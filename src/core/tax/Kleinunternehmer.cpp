@@ -35,10 +35,11 @@ TKleinunternehmerStand KleinunternehmerStand(SqliteDb& db, const QString& buchId
 {
     TKleinunternehmerStand s;
     s.jahr = jahr;
-    const TZuordnungen zuordnungen = LadeZuordnungen(db, buchId);
+    const TZuordnungen alle = LadeZuordnungen(db, buchId);
+    TZuordnungsCache zuordnungen(alle);
     auto summe = [&](const QDate& von, const QDate& bis, qint64 grenze, QDate* ueber) {
         qint64 total = 0;
-        for (const TSteuerBuchung& b : LadeSteuerBuchungen(db, buchId, von, bis)) {
+        for (const TSteuerBuchung& b : LadeSteuerBuchungen(db, buchId, von, bis, false)) {
             if (b.art != 1 || !b.lesbar)
                 continue;
             const TKategorieZuordnung* zu = zuordnungen.Finde(b.art, b.kategorie);

@@ -25,9 +25,10 @@ struct TSteuerBuchung {
 };
 
 // Bookings of the book dated from von to bis, both days included. Empty when
-// there is no bookings table.
+// there is no bookings table. Without mitTexten, text and Beleg stay empty
+// (the figures need neither; BuchungAnzeige then names number and date).
 std::vector<TSteuerBuchung> LadeSteuerBuchungen(SqliteDb& db, const QString& buchId, const QDate& von,
-                                                const QDate& bis);
+                                                const QDate& bis, bool mitTexten = true);
 
 // "2025-0007 vom 03.02.2025 (Text)" for messages.
 QString BuchungAnzeige(const TSteuerBuchung& b);

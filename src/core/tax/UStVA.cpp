@@ -96,7 +96,8 @@ TUStVAErgebnis BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int 
     }
     u.berichtigt = berichtigt;
     u.buchungen = LadeSteuerBuchungen(db, buchId, u.zeitraum.von, u.zeitraum.bis);
-    const TZuordnungen zuordnungen = LadeZuordnungen(db, buchId);
+    const TZuordnungen alle = LadeZuordnungen(db, buchId);
+    TZuordnungsCache zuordnungen(alle);
 
     auto add = [&u](int kz, qint64 cents, int index) {
         TUStVAPosten& p = u.posten[kz];

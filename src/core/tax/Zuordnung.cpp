@@ -174,6 +174,19 @@ const TKategorieZuordnung* TZuordnungen::Finde(int art, const QString& kategorie
     return standardZeiger(art, kategorie);
 }
 
+const TKategorieZuordnung* TZuordnungsCache::Finde(int art, const QString& kategorie)
+{
+    if (art != 1 && art != 2)
+        return FZ.Finde(art, kategorie);
+    QHash<QString, const TKategorieZuordnung*>& h = FArt[art - 1];
+    const auto it = h.constFind(kategorie);
+    if (it != h.constEnd())
+        return *it;
+    const TKategorieZuordnung* z = FZ.Finde(art, kategorie);
+    h.insert(kategorie, z);
+    return z;
+}
+
 void TZuordnungen::Setze(const TKategorieZuordnung& zu)
 {
     FGespeichert.insert(schluessel(zu.art, zu.kategorie), zu);

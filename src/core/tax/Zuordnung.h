@@ -81,6 +81,17 @@ private:
     QHash<QString, TKategorieZuordnung> FGespeichert;   // key: art + '\n' + word
 };
 
+// Finde for long runs of bookings: each word is looked up once.
+class TZuordnungsCache {
+public:
+    explicit TZuordnungsCache(const TZuordnungen& z) : FZ(z) {}
+    const TKategorieZuordnung* Finde(int art, const QString& kategorie);
+
+private:
+    const TZuordnungen& FZ;
+    QHash<QString, const TKategorieZuordnung*> FArt[2];
+};
+
 // Creates the two tables when missing; a table created here gets the
 // default rows for every existing book's words that have a default (words
 // of its lists and of its bookings). Bookings are not touched. Runs in one
