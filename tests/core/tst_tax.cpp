@@ -243,6 +243,21 @@ private slots:
         QVERIFY(!LadeZuordnungen(Store(), kLaden).Finde(2, "Raumkosten"));
     }
 
+    // A file so old that its bookings have no category column still gains
+    // the tables; the start does not fail.
+    void upgrade_veryOldBookings()
+    {
+        frisch(false);
+        buch(kLaden, "Laden");
+        Store().Exec("DROP TABLE tab_buchungen");
+        Store().Exec("CREATE TABLE tab_buchungen (Buchung_ID VARCHAR(10) PRIMARY KEY, Buch_ID VARCHAR(10), "
+                     "Nummer VARCHAR(8), Datum DATE, Betrag VARCHAR(10))");
+        Store().Exec("INSERT INTO tab_buchungen VALUES ('BU00000001', 'RB00000001', '20240001', '2024-03-01', '1.00')");
+        UpgradeColumns();
+        QVERIFY(Store().TableExists("tab_kategoriesteuer"));
+        QCOMPARE(zaehle("SELECT COUNT(*) N FROM tab_buchungen"), 1);
+    }
+
     void settings_data()
     {
         QTest::addColumn<QString>("berater");
@@ -279,6 +294,32 @@ private slots:
             QCOMPARE(back, TSteuerEinstellungen());   // nothing stored
         QCOMPARE(TSteuerEinstellungen().Geldkonto(), QString("1200"));
         QCOMPARE(back.Geldkonto(), fehler.isEmpty() ? QString("1210") : QString("1200"));
+    }
+
+    void assignmentChecked_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("kz");
+        QTest::addColumn<QString>("konto");
+        QTest::addColumn<QString>("fehler");
+        QTest::newRow("valid") << 2 << "183" << "4930" << "";
+        QTest::newRow("kind") << 3 << "183" << "4930" << "Eine Kategorie gehört zu den Einnahmen oder zu den Ausgaben.";
+        QTest::newRow("line letters") << 2 << "18a" << "4930" << "Die Kennzahl der Anlage EÜR besteht aus 1 bis 3 Ziffern.";
+        QTest::newRow("account short") << 2 << "183" << "493" << "Ein DATEV-Konto besteht aus 4 bis 9 Ziffern.";
+        QTest::newRow("account long") << 2 << "183" << "1234567890" << "Ein DATEV-Konto besteht aus 4 bis 9 Ziffern.";
+    }
+    void assignmentChecked()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, kz);
+        QFETCH(QString, konto);
+        QFETCH(QString, fehler);
+        frisch();
+        buch(kLaden, "Laden");
+        const TKategorieZuordnung z{art, "Papier", TUStBehandlung::Steuerpflichtig, kz, konto, ""};
+        QCOMPARE(SpeichereZuordnung(Store(), kLaden, z), fehler);
+        const TKategorieZuordnung* back = LadeZuordnungen(Store(), kLaden).Finde(art, "Papier");
+        QCOMPARE(back != nullptr, fehler.isEmpty());
     }
 
     void basisCents_data()

@@ -284,12 +284,21 @@ void SteuerTabellenAnlegen(SqliteDb& db)
             while (rows.Next())
                 buecher << rows.Text(0);
         }
-        for (const QString& buchId : buecher)
-            for (const auto& [art, wort] : woerterDesBuchs(d, buchId, nullptr, nullptr)) {
+        for (const QString& buchId : buecher) {
+            QList<QPair<int, QString>> woerter;
+            try {
+                woerter = woerterDesBuchs(d, buchId, nullptr, nullptr);
+            } catch (const EDatabaseError&) {
+                // A very old file without the category columns: the words
+                // fall back to the built-in defaults when they are read.
+                continue;
+            }
+            for (const auto& [art, wort] : woerter) {
                 TKategorieZuordnung zu;
                 if (StandardZuordnung(art, wort, zu))
                     schreibeZuordnung(d, buchId, zu);
             }
+        }
     });
 }
 
@@ -316,12 +325,32 @@ TZuordnungen LadeZuordnungen(SqliteDb& db, const QString& buchId)
     return out;
 }
 
-void SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& zu)
+QString ZuordnungPruefen(const TKategorieZuordnung& zu)
 {
+    if (zu.art != 1 && zu.art != 2)
+        return QStringLiteral("Eine Kategorie gehört zu den Einnahmen oder zu den Ausgaben.");
+    if (int(zu.behandlung) < 0 || int(zu.behandlung) > kUStBehandlungMax)
+        return QStringLiteral("Die Umsatzsteuer-Behandlung ist unbekannt.");
+    static const QRegularExpression kz(QStringLiteral("^[0-9]{1,3}$"));
+    if (!zu.euerKz.isEmpty() && !kz.match(zu.euerKz).hasMatch())
+        return QStringLiteral("Die Kennzahl der Anlage EÜR besteht aus 1 bis 3 Ziffern.");
+    // Konto/Gegenkonto up to 9 digits (developer.datev.de .../dtvf/formate/buchungsstapel).
+    static const QRegularExpression konto(QStringLiteral("^[0-9]{4,9}$"));
+    for (const QString& k : {zu.skr03, zu.skr04})
+        if (!k.isEmpty() && !konto.match(k).hasMatch())
+            return QStringLiteral("Ein DATEV-Konto besteht aus 4 bis 9 Ziffern.");
+    return QString();
+}
+
+QString SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& zu)
+{
+    if (const QString why = ZuordnungPruefen(zu); !why.isEmpty())
+        return why;
     RunInTransaction(db, [&](SqliteDb& d) {
         SteuerTabellenAnlegen(d);
         schreibeZuordnung(d, buchId, zu);
     });
+    return QString();
 }
 
 TSteuerEinstellungen LadeSteuerEinstellungen(SqliteDb& db, const QString& buchId)

@@ -99,9 +99,14 @@ private:
 void SteuerTabellenAnlegen(SqliteDb& db);
 
 TZuordnungen LadeZuordnungen(SqliteDb& db, const QString& buchId);
-// Stores one assignment (insert or replace) in one transaction. Throws
+// "" when the assignment may be stored, else the German reason: a kind
+// other than 1 or 2, an unknown treatment, a Kennzahl other than 1 to 3
+// digits, an account other than 4 to 9 digits (DATEV: up to 9 digits).
+QString ZuordnungPruefen(const TKategorieZuordnung& z);
+// Stores one assignment (insert or replace) in one transaction; "" after
+// storing, else the reason from ZuordnungPruefen (nothing stored). Throws
 // EStoreError: a text the file cannot hold, or the store's error.
-void SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& z);
+QString SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& z);
 
 // The stored settings, or the defaults when there are none.
 TSteuerEinstellungen LadeSteuerEinstellungen(SqliteDb& db, const QString& buchId);
