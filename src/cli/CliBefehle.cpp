@@ -4,6 +4,7 @@
 #include "cli/CliDatenBefehle.h"
 #include "cli/CliOptionen.h"
 #include "cli/CliReport.h"
+#include "cli/CliSteuer.h"
 
 #include <QTextStream>
 
@@ -86,6 +87,39 @@ QList<TCliBefehl> tabelle()
                                   "--png DATEI\n    [--breite PX --hoehe PX]");
         b.zeichnet = true;
         b.handler = &BefehlChart;
+        t << b;
+    }
+    {
+        TCliBefehl b;
+        b.name = QStringLiteral("ustva");
+        b.schalter = {QStringLiteral("--berichtigt"), QStringLiteral("--buchungen")};
+        b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--zeitraum"),
+                     QStringLiteral("--xml"), kPasswortFd};
+        b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--zeitraum")};
+        b.aufruf = QStringLiteral("zahlbord-cli ustva --buch NAME --jahr JJJJ --zeitraum 01..12|41..44 [--berichtigt]\n"
+                                  "    [--buchungen] [--xml DATEI]");
+        b.handler = &BefehlUstva;
+        t << b;
+    }
+    {
+        TCliBefehl b;
+        b.name = QStringLiteral("euer");
+        b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--csv"), kPasswortFd};
+        b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--jahr")};
+        b.aufruf = QStringLiteral("zahlbord-cli euer --buch NAME --jahr JJJJ [--csv DATEI]");
+        b.handler = &BefehlEuer;
+        t << b;
+    }
+    {
+        TCliBefehl b;
+        b.name = QStringLiteral("datev");
+        b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--von"), QStringLiteral("--bis"),
+                     QStringLiteral("--datei"), kPasswortFd};
+        b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--von"), QStringLiteral("--bis"),
+                     QStringLiteral("--datei")};
+        b.aufruf = QStringLiteral("zahlbord-cli datev --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ "
+                                  "--datei DATEI|VERZEICHNIS");
+        b.handler = &BefehlDatev;
         t << b;
     }
     return t;

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "core/tax/Zuordnung.h"
 
 #include <QRegularExpression>
 
@@ -128,6 +129,7 @@ void UpgradeColumns()
     AddColumn(QStringLiteral("tab_buecher"), QStringLiteral("Steuerberater_ID"), QStringLiteral("VARCHAR(10)"));
     AddColumn(QStringLiteral("tab_firmen"), QStringLiteral("IBAN"), QStringLiteral("VARCHAR(30)"));
     AddColumn(QStringLiteral("tab_firmen"), QStringLiteral("BIC"), QStringLiteral("VARCHAR(30)"));
+    SteuerTabellenAnlegen(Store());
 }
 
 void CreateIndexes()

@@ -10,7 +10,8 @@ bool CreateTables();
 // Makes sure the column exists; false when the table does not exist.
 // A failing ALTER TABLE throws EDatabaseError.
 bool AddColumn(const QString& table, const QString& column, const QString& type);
-// The column upgrade of later versions, in order. Throws on failure.
+// The column upgrade of later versions, in order, and the tables of the
+// tax assignment (with their defaults). Throws on failure.
 void UpgradeColumns();
 // Indexes later queries rely on (CREATE INDEX IF NOT EXISTS).
 void CreateIndexes();

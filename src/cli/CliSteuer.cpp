@@ -1,0 +1,236 @@
+#include "cli/CliSteuer.h"
+
+#include "cli/CliBefehle.h"
+#include "cli/CliDaten.h"
+#include "cli/CliOptionen.h"
+#include "core/Clock.h"
+#include "core/FormatSettings.h"
+#include "core/masterdata/Firmen.h"
+#include "core/store/SqliteDb.h"
+#include "core/tax/AnlageEuer.h"
+#include "core/tax/DatevExport.h"
+#include "core/tax/UStVA.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+using namespace zb;
+
+namespace zbcli {
+
+namespace {
+
+// The options of the three commands as their handlers read them.
+struct TSteuerOptionen {
+    QString buch, jahr, zeitraum, xml, csv, von, bis, datei;
+    bool berichtigt = false;
+    bool buchungen = false;   // list the bookings behind each Kennzahl
+};
+
+TSteuerOptionen optionen(const TAufruf& a)
+{
+    TSteuerOptionen o;
+    o.buch = a.Wert(QStringLiteral("--buch"));
+    o.jahr = a.Wert(QStringLiteral("--jahr"));
+    o.zeitraum = a.Wert(QStringLiteral("--zeitraum"));
+    o.xml = a.Wert(QStringLiteral("--xml"));
+    o.csv = a.Wert(QStringLiteral("--csv"));
+    o.von = a.Wert(QStringLiteral("--von"));
+    o.bis = a.Wert(QStringLiteral("--bis"));
+    o.datei = a.Wert(QStringLiteral("--datei"));
+    o.berichtigt = a.Hat(QStringLiteral("--berichtigt"));
+    o.buchungen = a.Hat(QStringLiteral("--buchungen"));
+    return o;
+}
+
+void meldung(const QString& text)
+{
+    Meldung(text);
+}
+
+void ausgabe(const QString& text)
+{
+    Ausgabe(text);
+}
+
+bool schreiben(const QString& datei, const QByteArray& daten)
+{
+    QSaveFile f(datei);
+    return f.open(QIODevice::WriteOnly) && f.write(daten) == daten.size() && f.commit();
+}
+
+// Unassigned categories and unreadable bookings, named; kAufruf when any.
+int offenePruefen(const QStringList& offen, const QStringList& probleme)
+{
+    if (offen.isEmpty() && probleme.isEmpty())
+        return kOk;
+    if (!offen.isEmpty())
+        meldung(QStringLiteral("Folgende Kategorien sind keiner Steuerbehandlung zugeordnet:\n  ")
+                + offen.join(QStringLiteral("\n  ")));
+    if (!probleme.isEmpty())
+        meldung(QStringLiteral("Folgende Buchungen können nicht berücksichtigt werden:\n  ")
+                + probleme.join(QStringLiteral("\n  ")));
+    return kAufruf;
+}
+
+QString euro(qint64 cents)
+{
+    return EuroText(cents) + QStringLiteral(" €");
+}
+
+QString ganzeEuro(qint64 euros)
+{
+    QString s = EuroText(euros * 100);
+    s.chop(3);   // ",00"
+    return s + QStringLiteral(" €");
+}
+
+int ustva(const TSteuerOptionen& o, const QString& buchId)
+{
+    const TUStVAErgebnis r = BerechneUStVA(Store(), buchId, o.jahr.toInt(), o.zeitraum.toInt(), o.berichtigt);
+    if (!r.ok)
+        return meldung(r.fehler), kAufruf;
+    const TUStVA& u = r.ustva;
+    if (const int code = offenePruefen(u.offeneKategorien, u.probleme); code != kOk)
+        return code;
+    QByteArray xml;
+    if (!o.xml.isEmpty()) {
+        TFirmaRecord firma;
+        QString firmaId, fehler;
+        LoadFirma(buchId, TFirmaTyp::ftUnternehmen, firma, firmaId);
+        xml = UStVAElsterXml(u, firma, Clock::Today(), &fehler);
+        if (xml.isEmpty())
+            return meldung(fehler), kAufruf;
+    }
+    ausgabe(QStringLiteral("Umsatzsteuer-Voranmeldung %1 (Zeitraum %2), Zahlbord \"%3\"")
+                .arg(UStVAZeitraumName(u.zeitraum), UStVAZeitraumText(u.zeitraum.code), o.buch));
+    if (u.berichtigt)
+        ausgabe(QStringLiteral("Kz 10  %1: 1").arg(KennzahlText(10)));
+    for (const auto& [kz, p] : u.posten) {
+        QString line = QStringLiteral("Kz %1  %2: %3").arg(kz).arg(KennzahlText(kz), p.ganzeEuro ? ganzeEuro(p.wert) : euro(p.wert));
+        if (kz == 81)
+            line += QStringLiteral(" (Steuer %1)").arg(euro(u.steuer81));
+        else if (kz == 86)
+            line += QStringLiteral(" (Steuer %1)").arg(euro(u.steuer86));
+        ausgabe(line + QStringLiteral(" [%1 Buchungen]").arg(p.buchungen.size()));
+        if (o.buchungen)
+            for (int i : p.buchungen) {
+                const TSteuerBuchung& b = u.buchungen[size_t(i)];
+                ausgabe(QStringLiteral("       %1, %2: %3").arg(BuchungAnzeige(b), b.kategorie, euro(b.betrag)));
+            }
+    }
+    ausgabe(QStringLiteral("Kz 83  %1: %2").arg(KennzahlText(83), euro(u.kz83)));
+    if (!o.xml.isEmpty()) {
+        if (!schreiben(o.xml, xml))
+            return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.xml)), kAufruf;
+        ausgabe(QStringLiteral("Die Datei für \"Formulardaten hochladen\" wurde gespeichert."));
+    }
+    return kOk;
+}
+
+int euer(const TSteuerOptionen& o, const QString& buchId)
+{
+    const TAnlageEuerErgebnis r = BerechneAnlageEuer(Store(), buchId, o.jahr.toInt());
+    if (!r.ok)
+        return meldung(r.fehler), kAufruf;
+    const TAnlageEuer& e = r.euer;
+    if (const int code = offenePruefen(e.offeneKategorien, e.probleme); code != kOk)
+        return code;
+    ausgabe(QStringLiteral("Anlage EÜR %1 (Formular %2), Zahlbord \"%3\"").arg(e.jahr).arg(e.formular.formjahr).arg(o.buch));
+    for (const TEuerZeile& z : e.formular.zeilen) {
+        const bool summe = z.rolle == QLatin1String("SUMBE") || z.rolle == QLatin1String("SUMBA")
+                           || z.rolle == QLatin1String("GEWINN");
+        if (z.cents != 0 || summe)
+            ausgabe(QStringLiteral("Kz %1  %2: %3").arg(z.kz, z.text, euro(z.cents)));
+    }
+    if (e.einnahmenAusserhalb != 0 || e.ausgabenAusserhalb != 0)
+        ausgabe(QStringLiteral("Nicht in der Anlage EÜR (z. B. privat): Einnahmen %1, Ausgaben %2")
+                    .arg(euro(e.einnahmenAusserhalb), euro(e.ausgabenAusserhalb)));
+    if (!o.csv.isEmpty()) {
+        if (!schreiben(o.csv, AnlageEuerCsv(e)))
+            return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.csv)), kAufruf;
+        ausgabe(QStringLiteral("Die Anlage EÜR wurde als CSV-Datei gespeichert."));
+    }
+    return kOk;
+}
+
+int datev(const TSteuerOptionen& o, const QString& buchId, const QDate& von, const QDate& bis)
+{
+    const QString datei = o.datei;
+    TDatevErgebnis r;
+    const QString why = DatevExportSchreiben(Store(), buchId, von, bis, Clock::Now(), datei, &r);
+    if (!why.isEmpty())
+        return meldung(why), kAufruf;
+    ausgabe(QStringLiteral("Der DATEV-Buchungsstapel wurde gespeichert: %1 (%2 Buchungen)").arg(datei).arg(r.buchungen));
+    return kOk;
+}
+
+} // namespace
+
+int BefehlUstva(const TAufruf& aufruf)
+{
+    const TSteuerOptionen o = optionen(aufruf);
+    if (const QString f = JahrPruefen(o.jahr); !f.isEmpty())
+        return AufrufFehler(aufruf, f);
+    bool ok = false;
+    const int code = o.zeitraum.toInt(&ok);
+    TUStVAZeitraum z;
+    if (!ok || o.zeitraum.size() != 2 || !UStVAZeitraumAus(o.jahr.toInt(), code, z))
+        return AufrufFehler(aufruf, QStringLiteral("Der Zeitraum \"%1\" ist ungültig: 01 bis 12 für einen Monat, "
+                                                   "41 bis 44 für ein Quartal.")
+                                        .arg(o.zeitraum));
+    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+        const QString buchId = BuchFinden(aufruf);
+        if (buchId.isEmpty())
+            return kAufruf;
+        if (!o.xml.isEmpty())
+            if (const QString nein = daten.ZielPruefen(o.xml); !nein.isEmpty())
+                return Meldung(nein), kAufruf;
+        return ustva(o, buchId);
+    });
+}
+
+int BefehlEuer(const TAufruf& aufruf)
+{
+    const TSteuerOptionen o = optionen(aufruf);
+    if (const QString f = JahrPruefen(o.jahr); !f.isEmpty())
+        return AufrufFehler(aufruf, f);
+    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+        const QString buchId = BuchFinden(aufruf);
+        if (buchId.isEmpty())
+            return kAufruf;
+        if (!o.csv.isEmpty())
+            if (const QString nein = daten.ZielPruefen(o.csv); !nein.isEmpty())
+                return Meldung(nein), kAufruf;
+        return euer(o, buchId);
+    });
+}
+
+int BefehlDatev(const TAufruf& aufruf)
+{
+    const TSteuerOptionen o = optionen(aufruf);
+    QDate von, bis;
+    if (!StrToDate(o.von, von))
+        return Meldung(QStringLiteral("Das Anfangsdatum ist ungültig!")), kAufruf;
+    if (!StrToDate(o.bis, bis))
+        return Meldung(QStringLiteral("Das Enddatum ist ungültig!")), kAufruf;
+    if (bis < von)
+        return Meldung(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!")), kAufruf;
+    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+        const QString buchId = BuchFinden(aufruf);
+        if (buchId.isEmpty())
+            return kAufruf;
+        QString datei = o.datei;
+        if (QFileInfo(datei).isDir())
+            datei = QDir(datei).filePath(DatevDateiname(o.buch, von, bis));
+        if (const QString nein = daten.ZielPruefen(datei); !nein.isEmpty())
+            return Meldung(nein), kAufruf;
+        TSteuerOptionen mitDatei = o;
+        mitDatei.datei = datei;
+        return datev(mitDatei, buchId, von, bis);
+    });
+}
+
+} // namespace zbcli
