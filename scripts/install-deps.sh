@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-tools-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev
-  libsqlite3-dev libssl-dev libsimpleini-dev libcanberra-dev
+  libsqlite3-dev libssl-dev zlib1g-dev libsimpleini-dev libcanberra-dev
   libchm-dev fp-utils
   fonts-liberation2
   libsane-dev libhpdf-dev poppler-utils
