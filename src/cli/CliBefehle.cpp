@@ -317,14 +317,10 @@ int befehlExport(const TOptionen& o, const TOrte& orte)
 
 int befehlImport(const TOptionen& o, const TOrte& orte)
 {
-    QFile file(o.csv);
-    if (!file.open(QIODevice::ReadOnly))
-        return fehlerText(QStringLiteral("Beim Importieren sind Fehler aufgetreten!\nDie Datei \"%1\" konnte nicht "
-                                         "gelesen werden (%2).")
-                              .arg(o.csv, file.errorString())),
-               kFehler;
-    const QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes;
+    QString lesefehler;
+    if (!zb::CsvDateiLesen(o.csv, bytes, lesefehler))
+        return fehlerText(QStringLiteral("Beim Importieren sind Fehler aufgetreten!\n") + lesefehler), kFehler;
     TArbeitsDatenbank db;
     QString err = db.Oeffnen(orte, o.passwortFd, true);
     if (!err.isEmpty())

@@ -197,6 +197,9 @@ private slots:
                                     << "Es sind keine Buchungen zum Exportieren vorhanden!";
         QTest::newRow("missing csv") << QStringList{"import", "--buch", "Laden", "--csv", "/nicht/da.csv"}
                                      << "Beim Importieren sind Fehler aufgetreten!\nDie Datei \"/nicht/da.csv\"";
+        QTest::newRow("import from a device") << QStringList{"import", "--buch", "Laden", "--csv", "/dev/zero"}
+                                              << "Beim Importieren sind Fehler aufgetreten!\n\"/dev/zero\" ist keine "
+                                                 "gewöhnliche Datei und kann nicht importiert werden.";
     }
     void failures()
     {
