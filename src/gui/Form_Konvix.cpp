@@ -18,14 +18,19 @@
 #include "gui/controls/VGradPanel.h"
 #include "core/store/SqliteDb.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -224,7 +229,7 @@ void TForm_Konvix::BuildMenu()
          });
     item(optionen, "mOptionen_Importieren", QStringLiteral("&Importieren"),
          QStringLiteral("Buchungen aus CSV-Datei importieren"), {},
-         [] { ImportiereBuchungen(Store(), App().CurrentBuchID); });
+         [this] { ImportiereBuchungen(FActiveFrame, Store(), App().CurrentBuchID); });
 
     QMenu* hilfe = menu("Menu_Hilfe", QStringLiteral("&Hilfe"));
     item(hilfe, "mHilfe_Themen", QStringLiteral("&Hilfethemen"), QStringLiteral("Hilfe zum Programm"),
@@ -457,6 +462,17 @@ void TForm_Konvix::UpdateStates()
 
 // ------------------------------------------------------------ keyboard
 
+namespace {
+// A field the user types text into (an editable drop-down included).
+bool IsTextField(const QWidget* w)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+} // namespace
+
 bool TForm_Konvix::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
@@ -509,6 +525,12 @@ bool TForm_Konvix::eventFilter(QObject* watched, QEvent* event)
         {Qt::Key_A, fkView}, {Qt::Key_P, fkPass},
     };
     const auto it = commands.constFind(key->key());
+    // In a text field the editing keys edit the field, unless the page acts
+    // on that combination itself (Ctrl+A, Ctrl+C).
+    static const QList<int> editKeys {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z};
+    if (editKeys.contains(key->key()) && IsTextField(widget)
+        && !(it != commands.cend() && FActiveFrame && FActiveFrame->UsesKey(it.value())))
+        return false;
     if (it != commands.cend())
         SendFrameKey(it.value());
     // A Ctrl+letter never reaches the focused control as a character.

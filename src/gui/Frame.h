@@ -26,6 +26,11 @@ public:
     // commands); a page acts only when the matching button is enabled.
     virtual void OnKeyClicked(TFrameKeyTyp key) = 0;
 
+    // True when the page acts on the command now. Ctrl+A (fkView) and
+    // Ctrl+C (fkCopy) typed in a text field go to the page only then;
+    // otherwise the field edits with them, as with Ctrl+V, Ctrl+X, Ctrl+Z.
+    virtual bool UsesKey(TFrameKeyTyp key) const { Q_UNUSED(key); return false; }
+
     // Called each time the page has been shown in the page area (also when
     // its button is pressed again): a page puts the focus where typing
     // should start.

@@ -4,8 +4,10 @@
 #include "RecordingPresenter.h"
 #include "TestMain.h"
 
+#include "core/bookings/BookingEditor.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/bookings/BookingStore.h"
+#include "core/NumberText.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
@@ -461,6 +463,154 @@ private slots:
         QCOMPARE(PruefeBuchung(in, jahr, out), problems);
         if (problems.isEmpty())
             QCOMPARE(out.betrag, cents);
+    }
+
+    // The rules every booking meets wherever it enters (editor, import).
+    void valueRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kategorie");
+        QTest::addColumn<QString>("beleg");
+        QTest::addColumn<qint64>("betrag");
+        QTest::addColumn<qint64>("steuer");
+        QTest::addColumn<bool>("stored");       // the stored booking holds these texts
+        QTest::addColumn<QStringList>("problems");
+        const QString a100(100, QLatin1Char('a'));
+        const QString a101(101, QLatin1Char('a'));
+        const QString b30(30, QLatin1Char('b'));
+        const QString b40(40, QLatin1Char('b'));
+        const QString textLang = QStringLiteral("Der Buchungstext ist zu lang (höchstens 100 Zeichen)!");
+        const QString katLang = QStringLiteral("Die Kategorie ist zu lang (höchstens 100 Zeichen)!");
+        const QString belegLang = QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens 30 Zeichen)!");
+        QTest::newRow("at the limits") << a100 << a100 << b30 << kMaxBetrag << kMaxSteuer << false << QStringList{};
+        QTest::newRow("text one over") << a101 << "" << "" << qint64(100) << qint64(0) << false << QStringList{textLang};
+        QTest::newRow("category one over") << "x" << a101 << "" << qint64(100) << qint64(0) << false
+                                           << QStringList{katLang};
+        QTest::newRow("receipt of 40") << "x" << "" << b40 << qint64(100) << qint64(0) << false
+                                       << QStringList{belegLang};
+        QTest::newRow("receipt of 40 as stored") << "x" << "" << b40 << qint64(100) << qint64(0) << true
+                                                 << QStringList{};
+        QTest::newRow("text of 300 as stored") << QString(300, QLatin1Char('t')) << "" << "" << qint64(100)
+                                               << qint64(0) << true << QStringList{};
+        QTest::newRow("empty text") << "" << "" << "" << qint64(100) << qint64(0) << false
+                                    << QStringList{QStringLiteral("Der Buchungstext fehlt!")};
+        QTest::newRow("Ł in the text") << "Łukasz" << "" << "" << qint64(100) << qint64(0) << false
+                                       << QStringList{QStringLiteral("Der Buchungstext enthält das Zeichen \"Ł\", "
+                                                                     "das nicht gespeichert werden kann!")};
+        QTest::newRow("emoji in the receipt")
+            << "x" << "" << QStringLiteral("R-\U0001F600") << qint64(100) << qint64(0) << false
+            << QStringList{QStringLiteral("Der Rechnungsbeleg enthält das Zeichen \"\U0001F600\", das nicht "
+                                          "gespeichert werden kann!")};
+        QTest::newRow("amount one cent over") << "x" << "" << "" << kMaxBetrag + 1 << qint64(0) << false
+                                              << QStringList{QStringLiteral("Der Betrag ist zu groß (höchstens "
+                                                                            "9999999999,00)!")};
+        QTest::newRow("sixteen digits") << "x" << "" << "" << qint64(1234567890123456) << qint64(0) << false
+                                        << QStringList{QStringLiteral("Der Betrag ist zu groß (höchstens "
+                                                                      "9999999999,00)!")};
+        QTest::newRow("rate over") << "x" << "" << "" << qint64(100) << kMaxSteuer + 1 << false
+                                   << QStringList{QStringLiteral("Die MwSt ist zu hoch (höchstens 99999,00 %)!")};
+    }
+    void valueRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kategorie);
+        QFETCH(QString, beleg);
+        QFETCH(qint64, betrag);
+        QFETCH(qint64, steuer);
+        QFETCH(bool, stored);
+        QFETCH(QStringList, problems);
+        TBuchungWerte w = werte(text, QDate(2024, 1, 1), betrag, steuer);
+        w.kategorie = kategorie;
+        w.beleg = beleg;
+        QCOMPARE(PruefeBuchungsWerte(w, stored ? &w : nullptr), problems);
+        // The editor's check applies the same rules to what is typed.
+        if (betrag <= kMaxBetrag && steuer <= kMaxSteuer) {
+            TBuchungEingabe in{"01.01.", text, kategorie, beleg, FormatCents(betrag), FormatCents(steuer), 1};
+            TBuchungWerte out;
+            QCOMPARE(PruefeBuchung(in, 2024, out, stored ? &w : nullptr), problems);
+        }
+    }
+
+    // The change question's answer: whatever keeps "Ja" from storing keeps
+    // the input marked as changed, and the booking may not be left.
+    void editor_changeAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("mayLeave");
+        QTest::addColumn<int>("status");        // -1: nothing was stored or tried
+        QTest::addColumn<int>("stored");
+        const int ja = int(TAenderungsAntwort::Ja);
+        QTest::newRow("Ja, valid") << ja << "gut" << true << int(TBuchungStatus::Gespeichert) << 1;
+        QTest::newRow("Ja, no text") << ja << "ohne Text" << false << int(TBuchungStatus::Unvollstaendig) << 0;
+        QTest::newRow("Ja, Ł") << ja << "Ł" << false << int(TBuchungStatus::Unvollstaendig) << 0;
+        QTest::newRow("Ja, store refuses") << ja << "Speicherfehler" << false << int(TBuchungStatus::Fehler) << 0;
+        QTest::newRow("Ja, year full") << ja << "Jahr voll" << false << int(TBuchungStatus::JahrVoll) << 0;
+        QTest::newRow("Nein") << int(TAenderungsAntwort::Nein) << "gut" << true << -1 << 0;
+        QTest::newRow("Abbrechen") << int(TAenderungsAntwort::Abbrechen) << "gut" << false << -1 << 0;
+    }
+    void editor_changeAnswer()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, fall);
+        QFETCH(bool, mayLeave);
+        QFETCH(int, status);
+        QFETCH(int, stored);
+        int before = 0;
+        if (fall == QStringLiteral("Jahr voll")) {
+            fillYear(kBuch, 2024, kMaxBuchungenProJahr);
+            before = kMaxBuchungenProJahr;
+        }
+        if (fall == QStringLiteral("Speicherfehler"))
+            Store().Exec("CREATE TRIGGER kein_insert BEFORE INSERT ON tab_buchungen "
+                         "BEGIN SELECT RAISE(ABORT, 'Datentraegerfehler im Test'); END");
+        TBuchungEditor editor;
+        editor.Zeige(kBuch, 2024, nullptr);
+        editor.SetGeaendert(true);
+        TBuchungEingabe in{"05.03.", "Beratung", "", "", "250", "19,00", 1};
+        if (fall == QStringLiteral("ohne Text"))
+            in.buchungstext.clear();
+        if (fall == QStringLiteral("Ł"))
+            in.buchungstext = QStringLiteral("Łukasz Handel");
+        const TBuchungEditor::TAenderung a = editor.AenderungsAntwort(TAenderungsAntwort(answer), in);
+        QCOMPARE(a.mayLeave, mayLeave);
+        QCOMPARE(a.ergebnis.has_value(), status >= 0);
+        if (a.ergebnis) {
+            QCOMPARE(int(a.ergebnis->status), status);
+            if (fall == QStringLiteral("Speicherfehler"))
+                QVERIFY2(a.ergebnis->fehler.contains(QStringLiteral("Datentraegerfehler im Test")),
+                         qPrintable(a.ergebnis->fehler));
+        }
+        // Staying keeps the mark; leaving has stored or dropped the input.
+        QCOMPARE(editor.Geaendert(), !mayLeave);
+        QCOMPARE(CountRows("tab_buchungen"), before + stored);
+    }
+
+    // A stored text beyond its limit (an older import) stays whole when
+    // another field is corrected; as a new booking it is refused.
+    void editor_keepsStoredOverlongText()
+    {
+        const QString beleg(40, QLatin1Char('R'));
+        insertBuchung("BU00000001", kBuch, "20240001", "2024-03-05", "Import", "", beleg);
+        TBuchungFilter f{kBuch, 2024, 0, QString(), TSuchSpalte::Nummer, 0};
+        const auto rows = LadeBuchungsliste(f);
+        QCOMPARE(rows.size(), size_t(1));
+        TBuchungEditor editor;
+        editor.Zeige(kBuch, 2024, &rows[0]);
+        TBuchungEingabe in{"05.03.", "Import", "", beleg, "2,50", "19,00", 1};
+        const TBuchungErgebnis res = editor.Speichern(in, false);
+        QVERIFY2(res.Ok(), qPrintable(res.probleme.join('\n') + res.fehler));
+        const QueryResult r = Store().Query("SELECT Beleg, Betrag FROM tab_buchungen");
+        QCOMPARE(r.Field(0, "Beleg"), beleg);
+        QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("2.50"));
+
+        const TBuchungErgebnis neu = editor.Speichern(in, true);
+        QCOMPARE(int(neu.status), int(TBuchungStatus::Unvollstaendig));
+        QCOMPARE(neu.probleme, QStringList{QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens 30 Zeichen)!")});
+        // A changed receipt must fit.
+        in.beleg = beleg + QLatin1Char('X');
+        QCOMPARE(int(editor.Speichern(in, false).status), int(TBuchungStatus::Unvollstaendig));
+        QCOMPARE(CountRows("tab_buchungen"), 1);
     }
 
     void taxArithmetic_data()

@@ -281,6 +281,10 @@ private slots:
                 << "Die Datei \"" + closed + "/x.csv\" konnte nicht geschrieben werden. Es fehlt die Berechtigung für "
                    "diesen Zugriff.\nSystemmeldung: ";
         }
+        QTest::newRow("import: a device")
+            << QStringList{"import", "--buch", "Laden", "--csv", "/dev/zero"} << 2
+            << "Beim Importieren sind Fehler aufgetreten!\nDie Datei \"/dev/zero\" konnte nicht gelesen werden. "
+               "Dies ist keine gewöhnliche Datei.";
     }
     void failures()
     {

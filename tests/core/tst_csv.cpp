@@ -15,6 +15,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace zb;
 
 namespace {
@@ -152,7 +154,7 @@ private slots:
     void roundTrip()
     {
         const QStringList texts = {QStringLiteral("Miete; Büro \"Süd\""), QStringLiteral("\"ganz\" in Anführung"),
-                                   QStringLiteral("Äpfel € 5;"), QStringLiteral(";"), QString()};
+                                   QStringLiteral("Äpfel € 5;"), QStringLiteral(";"), QStringLiteral("x")};
         int n = 1;
         for (const QString& t : texts) {
             insertBuchung(QStringLiteral("BU%1").arg(n, 8, 10, QLatin1Char('0')), kBuch,
@@ -238,7 +240,29 @@ private slots:
         QTest::newRow("character outside windows-1252")
             << QByteArray("\xEF\xBB\xBF") + head + good
                    + QStringLiteral("\"1\";\"01.02.2010\";\"Haken ✓\";\"\";\"\";\"1,00\";\"\";\"19,00\"\r\n").toUtf8()
-            << 3 << "";
+            << 3 << "Der Buchungstext enthält das Zeichen \"✓\", das nicht gespeichert werden kann!";
+        // The editor's limits, with the line and the field named.
+        const auto line = [](const QByteArray& text, const QByteArray& kat, const QByteArray& beleg,
+                             const QByteArray& ein, const QByteArray& steuer) {
+            return "\"1\";\"01.02.2010\";\"" + text + "\";\"" + kat + "\";\"" + beleg + "\";\"" + ein + "\";\"\";\""
+                   + steuer + "\"\r\n";
+        };
+        QTest::newRow("empty text") << head + good + line("", "", "", "1,00", "19") << 3
+                                    << "Der Buchungstext fehlt!";
+        QTest::newRow("text of 300") << head + line(QByteArray(300, 'a'), "", "", "1,00", "19") << 2
+                                     << "Der Buchungstext ist zu lang (höchstens 100 Zeichen)!";
+        QTest::newRow("text of 5 MB") << head + good + line(QByteArray(5 << 20, 'a'), "", "", "1,00", "19") << 3
+                                      << "Der Buchungstext ist zu lang (höchstens 100 Zeichen)!";
+        QTest::newRow("category and receipt too long")
+            << head + line("x", QByteArray(101, 'k'), QByteArray(31, 'r'), "1,00", "19") << 2
+            << "Die Kategorie ist zu lang (höchstens 100 Zeichen)! "
+               "Der Rechnungsbeleg ist zu lang (höchstens 30 Zeichen)!";
+        QTest::newRow("16-digit amount") << head + line("x", "", "", "1234567890123456", "19") << 2
+                                         << "Der Betrag ist zu groß (höchstens 9999999999,00)!";
+        QTest::newRow("amount one cent over the editor's") << head + line("x", "", "", "9999999999,01", "19") << 2
+                                                           << "Der Betrag ist zu groß (höchstens 9999999999,00)!";
+        QTest::newRow("rate beyond the editor's") << head + line("x", "", "", "1,00", "100000") << 2
+                                                  << "Die MwSt ist zu hoch (höchstens 99999,00 %)!";
         QTest::newRow("broken utf-8") << QByteArray("\xEF\xBB\xBF") + head + "\"1\";\"01.02.2010\";\"\xC3\x28\"\r\n"
                                       << 0 << "Die Datei enthält Zeichen, die zu ihrer Kodierung nicht passen.";
     }
@@ -270,6 +294,79 @@ private slots:
         const QByteArray fixed = cp1252(kHeader) + "\r\n\"1\";\"01.02.2010\";\"neu\";\"\";\"\";\"1,00\";\"\";\"19,00\"\r\n";
         QVERIFY(CsvImportDaten(Store(), kBuch, fixed).ok);
         QCOMPARE(tableDump().size(), before.size() + 1);
+    }
+
+    // The largest figures the editor takes come through; the result counts
+    // the bookings per year.
+    void importCountsPerYear()
+    {
+        const QByteArray bytes = cp1252(kHeader) + "\r\n"
+                                 "\"1\";\"01.02.2010\";\"a\";\"\";\"\";\"9999999999,00\";\"\";\"99999\"\r\n"
+                                 "\"2\";\"03.04.2011\";\"b\";\"\";\"\";\"\";\"1,00\";\"7\"\r\n"
+                                 "\"3\";\"05.06.2011\";\"" + QByteArray(100, 'c') + "\";\"\";\"" + QByteArray(30, 'r')
+                                 + "\";\"\";\"2,00\";\"19\"\r\n";
+        const TCsvImportErgebnis res = CsvImportDaten(Store(), kBuch, bytes);
+        QVERIFY2(res.ok, qPrintable(res.Meldung()));
+        QCOMPARE(res.importiert, 3);
+        QCOMPARE(res.jahre, (QMap<int, int>{{2010, 1}, {2011, 2}}));
+        QCOMPARE(res.Jahr(), 2011);
+        QCOMPARE(liste(kBuch, 2010).at(0).Betrag, kMaxBetrag);
+        QCOMPARE(liste(kBuch, 2011).at(1).Beleg, QString(30, QLatin1Char('r')));
+    }
+
+    // Only regular files up to the limit are read; nothing else is opened
+    // for long or read whole.
+    void readLimits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("device") << "/dev/zero" << "\"/dev/zero\" ist keine gewöhnliche Datei und kann nicht importiert werden.";
+        QTest::newRow("pipe") << "fifo" << "ist keine gewöhnliche Datei und kann nicht importiert werden.";
+        QTest::newRow("folder") << "folder" << "ist ein Ordner und keine CSV-Datei.";
+        QTest::newRow("one byte over 64 MB") << "large" << "ist zu groß für einen Import (höchstens 64 MB).";
+        QTest::newRow("missing") << "missing" << "wurde nicht gefunden.";
+        QTest::newRow("ordinary file") << "small" << "";
+    }
+    void readLimits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        // A system path is only read; the test's own files live in its folder.
+        const bool own = !kind.startsWith('/');
+        const QString path = own ? m_dir.filePath(QStringLiteral("lesen-") + kind) : kind;
+        if (own) {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        if (kind == "large" || kind == "small") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == "small")
+                f.write(cp1252(kHeader));
+            else
+                QVERIFY(f.resize(kMaxCsvDatei + 1)); // sparse: nothing is written
+        }
+        QByteArray bytes;
+        QString fehler;
+        const bool ok = CsvDateiLesen(path, bytes, fehler);
+        QCOMPARE(ok, message.isEmpty());
+        QVERIFY2(message.isEmpty() ? fehler.isEmpty() : fehler.endsWith(message), qPrintable(fehler));
+        if (ok)
+            QCOMPARE(bytes, cp1252(kHeader));
+        else
+            QVERIFY(bytes.isEmpty());
+        // The import reports the same reason and stores nothing.
+        const TCsvImportErgebnis res = CsvImportDatei(Store(), kBuch, path);
+        QCOMPARE(res.ok, ok);
+        QCOMPARE(res.grund, fehler);
+        if (own) {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
     }
 
     // A file as the export has always written it (no quote or ";" inside a

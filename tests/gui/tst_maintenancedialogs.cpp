@@ -647,7 +647,8 @@ private slots:
         App().CurrentBuchID = "RB00000002";
         m_messages.Expect(hinweis);
         m_messages.ExpectFile(base + ".csv");
-        m_messages.Expect("Die Buchungen wurden erfolgreich importiert.");
+        m_messages.Expect("Die Buchungen wurden erfolgreich importiert.\n\nAnzahl der importierten Buchungen: 2 "
+                          "(2024: 2)");
         w.MenuAction("mOptionen_Importieren")->trigger();
         const FileDialogRequest open = m_messages.FileRequests().last();
         QCOMPARE(open.kind, FileDialogRequest::Kind::Open);

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/Cp1252.h"
 #include "core/store/StoreOps.h"
 
 #include <QRegularExpression>
@@ -10,8 +11,6 @@ namespace zb {
 
 namespace {
 const QString kTable = QStringLiteral("tab_buchungen");
-constexpr int kMaxText = 100;
-constexpr int kMaxBeleg = 30;
 
 QString rangeFrom(int jahr) { return QDate(jahr, 1, 1).toString(QStringLiteral("yyyy-MM-dd")); }
 QString rangeTo(int jahr) { return QDate(jahr + 1, 1, 1).toString(QStringLiteral("yyyy-MM-dd")); }
@@ -58,7 +57,44 @@ QDate LeseEingabeDatum(const QString& dayMonth, int jahr)
     return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out)
+QStringList PruefeBuchungsWerte(const TBuchungWerte& w, const TBuchungWerte* gespeichert)
+{
+    QStringList problems;
+    struct Feld {
+        const QString& text;
+        const QString* stored;
+        int limit;
+        QString tooLong;
+        QString name;
+    };
+    const Feld felder[] = {
+        {w.buchungstext, gespeichert ? &gespeichert->buchungstext : nullptr, kMaxBuchungstext,
+         QStringLiteral("Der Buchungstext ist zu lang (höchstens %1 Zeichen)!"), QStringLiteral("Der Buchungstext")},
+        {w.kategorie, gespeichert ? &gespeichert->kategorie : nullptr, kMaxBuchungstext,
+         QStringLiteral("Die Kategorie ist zu lang (höchstens %1 Zeichen)!"), QStringLiteral("Die Kategorie")},
+        {w.beleg, gespeichert ? &gespeichert->beleg : nullptr, kMaxBeleg,
+         QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens %1 Zeichen)!"), QStringLiteral("Der Rechnungsbeleg")},
+    };
+    if (w.buchungstext.trimmed().isEmpty())
+        problems << QStringLiteral("Der Buchungstext fehlt!");
+    for (const Feld& f : felder) {
+        if (f.text.size() > f.limit && !(f.stored && *f.stored == f.text))
+            problems << f.tooLong.arg(f.limit);
+        const QString bad = FirstUnencodableCp1252(f.text);
+        if (!bad.isEmpty())
+            problems << QStringLiteral("%1 enthält das Zeichen \"%2\", das nicht gespeichert werden kann!")
+                            .arg(f.name, bad);
+    }
+    if (w.betrag < 0 || w.betrag > kMaxBetrag)
+        problems << QStringLiteral("Der Betrag ist zu groß (höchstens %1)!").arg(FormatCents(kMaxBetrag));
+    if (w.steuer < 0 || w.steuer > kMaxSteuer)
+        problems << QStringLiteral("Die MwSt ist zu hoch (höchstens %1 %)!").arg(FormatCents(kMaxSteuer));
+    if (w.buchungsart != 1 && w.buchungsart != 2)
+        problems << QStringLiteral("Bitte wählen Sie die Buchungsart!");
+    return problems;
+}
+
+QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out, const TBuchungWerte* gespeichert)
 {
     QStringList problems;
     out = TBuchungWerte();
@@ -69,20 +105,11 @@ QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& ou
         problems << QStringLiteral("Geben Sie bitte einen korrekten Betrag an!");
     if (!LeseEingabeBetrag(in.steuer, out.steuer))
         problems << QStringLiteral("Bitte korrigieren Sie die Angabe der MwSt!");
-    if (in.buchungstext.trimmed().isEmpty())
-        problems << QStringLiteral("Der Buchungstext fehlt!");
-    else if (in.buchungstext.size() > kMaxText)
-        problems << QStringLiteral("Der Buchungstext ist zu lang (höchstens %1 Zeichen)!").arg(kMaxText);
-    if (in.kategorie.size() > kMaxText)
-        problems << QStringLiteral("Die Kategorie ist zu lang (höchstens %1 Zeichen)!").arg(kMaxText);
-    if (in.beleg.size() > kMaxBeleg)
-        problems << QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens %1 Zeichen)!").arg(kMaxBeleg);
-    if (in.buchungsart != 1 && in.buchungsart != 2)
-        problems << QStringLiteral("Bitte wählen Sie die Buchungsart!");
     out.buchungstext = in.buchungstext;
     out.kategorie = in.kategorie;
     out.beleg = in.beleg;
     out.buchungsart = in.buchungsart;
+    problems << PruefeBuchungsWerte(out, gespeichert);
     return problems;
 }
 
@@ -97,6 +124,20 @@ int ZaehleBuchungenImJahr(const QString& buchId, int jahr)
 bool BuchungsjahrVoll(const QString& buchId, int jahr)
 {
     return ZaehleBuchungenImJahr(buchId, jahr) >= kMaxBuchungenProJahr;
+}
+
+void FuegeBuchungEin(SqliteDb& tx, const QString& buchId, const QString& buchungId, const QString& nummer,
+                     const TBuchungWerte& werte)
+{
+    SqlParams p = valueParams(werte);
+    p.append({QStringLiteral("Buchung_ID"), buchungId});
+    p.append({QStringLiteral("Buch_ID"), buchId});
+    p.append({QStringLiteral("Nummer"), nummer});
+    tx.Exec(SqlLines({QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,"
+                                     "Kategorie,Beleg,Betrag,Steuer,Buchungsart,Storno,Dokument)"),
+                      QStringLiteral("VALUES (:Buchung_ID,:Buch_ID,:Nummer,:Datum,:Buchungstext,:Kategorie,"
+                                     ":Beleg,:Betrag,:Steuer,:Buchungsart,0,'')")}),
+            p);
 }
 
 TBuchungSpeicherErgebnis NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte)
@@ -123,20 +164,13 @@ TBuchungSpeicherErgebnis NeueBuchungSpeichern(const QString& buchId, int jahr, c
                 res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchungsnummer\"!");
                 return;
             }
-            SqlParams p = valueParams(werte);
-            p.append({QStringLiteral("Buchung_ID"), res.buchungId});
-            p.append({QStringLiteral("Buch_ID"), buchId});
-            p.append({QStringLiteral("Nummer"), res.nummer});
-            tx.Exec(SqlLines({QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,"
-                                             "Kategorie,Beleg,Betrag,Steuer,Buchungsart,Storno,Dokument)"),
-                              QStringLiteral("VALUES (:Buchung_ID,:Buch_ID,:Nummer,:Datum,:Buchungstext,:Kategorie,"
-                                             ":Beleg,:Betrag,:Steuer,:Buchungsart,0,'')")}),
-                    p);
+            FuegeBuchungEin(tx, buchId, res.buchungId, res.nummer, werte);
             res.ok = true;
         });
     } catch (const EDatabaseError& e) {
         res = TBuchungSpeicherErgebnis();
         res.fehler = e.message();
+        res.fault = e.Fault();
     }
     if (!res.ok) {
         res.buchungId.clear();
@@ -173,6 +207,7 @@ TBuchungSpeicherErgebnis BuchungAendern(const QString& buchId, const QString& bu
     } catch (const EDatabaseError& e) {
         res.ok = false;
         res.fehler = e.message();
+        res.fault = e.Fault();
     }
     return res;
 }

@@ -3,6 +3,7 @@
 // transaction; every value is bound.
 
 #include "core/bookings/BookingRow.h"
+#include "core/store/StoreError.h"
 
 #include <QDate>
 #include <QString>
@@ -10,8 +11,18 @@
 
 namespace zb {
 
+class SqliteDb;
+
 // The most bookings one book may hold in one year.
 constexpr int kMaxBuchungenProJahr = 10000;
+// Field limits of a booking, in characters: text and category, receipt.
+constexpr int kMaxBuchungstext = 100;
+constexpr int kMaxBeleg = 30;
+// The largest gross amount (cents) and tax rate (hundredths of a percent)
+// the editor's fields take: ten and five characters, "9999999999" and
+// "99999".
+constexpr qint64 kMaxBetrag = 999999999900;
+constexpr qint64 kMaxSteuer = 9999900;
 
 // The editor's fields as typed.
 struct TBuchungEingabe {
@@ -41,9 +52,19 @@ bool LeseEingabeBetrag(const QString& text, qint64& cents);
 // Reads "dd.mm." (or "d.m.") together with the year; invalid when no such day.
 QDate LeseEingabeDatum(const QString& dayMonth, int jahr);
 
-// Checks the input; returns the messages of the failed rules in order
+// The rules a booking meets wherever it enters (editor, tray, import):
+// a booking text, texts within their field limits and with no character
+// the database cannot hold, amount and rate within what the editor takes.
+// Returns the messages of the failed rules in order. A text equal to the
+// one the stored booking holds (gespeichert) is kept as it is, even beyond
+// its limit, so an older booking can still be corrected.
+QStringList PruefeBuchungsWerte(const TBuchungWerte& werte, const TBuchungWerte* gespeichert = nullptr);
+
+// Checks the editor's input: date, amount and rate readable, then
+// PruefeBuchungsWerte. Returns the messages of the failed rules in order
 // (empty when everything is fine) and fills out on success.
-QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out);
+QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out,
+                          const TBuchungWerte* gespeichert = nullptr);
 
 // Bookings of the book whose date lies in the year (0 without the table).
 int ZaehleBuchungenImJahr(const QString& buchId, int jahr);
@@ -55,7 +76,13 @@ struct TBuchungSpeicherErgebnis {
     QString buchungId;
     QString nummer;         // stored form
     QString fehler;         // German message when !ok
+    TStoreFault fault = TStoreFault::Other;
 };
+
+// Inserts one new booking with its key and number inside the caller's
+// transaction (the one insert of the editor and the import).
+void FuegeBuchungEin(SqliteDb& tx, const QString& buchId, const QString& buchungId, const QString& nummer,
+                     const TBuchungWerte& werte);
 
 // Stores a new booking of the book in the year (key, number and insert in
 // one transaction, after the yearly limit is checked once more inside it).

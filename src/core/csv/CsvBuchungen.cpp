@@ -12,6 +12,12 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 
 namespace zb {
 
@@ -64,6 +70,12 @@ JahresStand leseJahr(SqliteDb& db, const QString& buchId, int jahr)
     s.letzteNummer = r.Field(0, QStringLiteral("M")).trimmed();
     s.anzahl = r.Field(0, QStringLiteral("N")).toInt();
     return s;
+}
+
+// A field's text in a message, cut after 40 characters.
+QString kurz(const QString& text)
+{
+    return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
 // "BU" + number, padded to eight digits.
@@ -151,6 +163,7 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
     }
     const QStringList lines = CsvZeilen(text);
     int count = 0;
+    QMap<int, int> proJahr;
     try {
         if (!db.TableExists(kTable) || !db.TableExists(QStringLiteral("tab_buecher")))
             throw ZeilenFehler{0, QStringLiteral("Die Datenbank enthält keine Buchungstabelle.")};
@@ -166,11 +179,6 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
             if (!keyOk)
                 throw ZeilenFehler{0, QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!")};
             QHash<int, JahresStand> jahre;
-            const QString insert = SqlLines(
-                {QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Datum,Buchungstext,"
-                                "Kategorie,Beleg,Betrag,Buchungsart,Steuer,Storno,Dokument)"),
-                 QStringLiteral("VALUES (:Buchung_ID,:Buch_ID,:Nummer,:Datum,:Buchungstext,:Kategorie,:Beleg,"
-                                ":Betrag,:Buchungsart,:Steuer,0,'')")});
 
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const int nr = int(i + 1);
@@ -184,24 +192,33 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
                 if (!datum.isValid() || datum.year() < 1000 || datum.year() > 9999)
                     throw ZeilenFehler{nr, f.at(1).trimmed().isEmpty()
                                                ? QStringLiteral("Das Datum fehlt.")
-                                               : QStringLiteral("Das Datum \"%1\" ist ungültig.").arg(f.at(1).trimmed())};
-                int art = 1;
+                                               : QStringLiteral("Das Datum \"%1\" ist ungültig.")
+                                                     .arg(kurz(f.at(1).trimmed()))};
+                TBuchungWerte werte;
+                werte.datum = datum;
+                werte.buchungsart = 1;
                 QString betragText = f.at(5).trimmed();
                 if (betragText.isEmpty()) {
-                    art = 2;
+                    werte.buchungsart = 2;
                     betragText = f.at(6).trimmed();
                 }
                 if (betragText.isEmpty())
                     throw ZeilenFehler{nr, QStringLiteral("Weder Einnahme noch Ausgabe ist angegeben.")};
-                qint64 betrag = 0;
-                if (!LeseEingabeBetrag(betragText, betrag))
-                    throw ZeilenFehler{nr, QStringLiteral("Der Betrag \"%1\" ist ungültig.").arg(betragText)};
+                if (!LeseEingabeBetrag(betragText, werte.betrag))
+                    throw ZeilenFehler{nr, QStringLiteral("Der Betrag \"%1\" ist ungültig.").arg(kurz(betragText))};
                 const QString steuerText = f.at(7).trimmed();
-                qint64 steuer = 0;
-                if (!LeseEingabeBetrag(steuerText, steuer))
+                if (!LeseEingabeBetrag(steuerText, werte.steuer))
                     throw ZeilenFehler{nr, steuerText.isEmpty()
                                                ? QStringLiteral("Der Steuersatz fehlt.")
-                                               : QStringLiteral("Der Steuersatz \"%1\" ist ungültig.").arg(steuerText)};
+                                               : QStringLiteral("Der Steuersatz \"%1\" ist ungültig.")
+                                                     .arg(kurz(steuerText))};
+                werte.buchungstext = f.at(2);
+                werte.kategorie = f.at(3);
+                werte.beleg = f.at(4);
+                // The editor's rules, so the file brings in nothing the editor refuses.
+                const QStringList probleme = PruefeBuchungsWerte(werte);
+                if (!probleme.isEmpty())
+                    throw ZeilenFehler{nr, probleme.join(QLatin1Char(' '))};
 
                 const int jahr = datum.year();
                 auto it = jahre.find(jahr);
@@ -216,19 +233,11 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
                 it->letzteNummer = nummer;
                 ++it->anzahl;
                 try {
-                    tx.Exec(insert, {{QStringLiteral("Buchung_ID"), schluessel(nextKey)},
-                                     {QStringLiteral("Buch_ID"), buchId},
-                                     {QStringLiteral("Nummer"), nummer},
-                                     {QStringLiteral("Datum"), dateText(datum)},
-                                     {QStringLiteral("Buchungstext"), f.at(2)},
-                                     {QStringLiteral("Kategorie"), f.at(3)},
-                                     {QStringLiteral("Beleg"), f.at(4)},
-                                     {QStringLiteral("Betrag"), BetragSpeicherform(betrag)},
-                                     {QStringLiteral("Buchungsart"), art},
-                                     {QStringLiteral("Steuer"), BetragSpeicherform(steuer)}});
+                    FuegeBuchungEin(tx, buchId, schluessel(nextKey), nummer, werte);
                 } catch (const EStoreError& e) {
                     throw ZeilenFehler{nr, e.FullText()};
                 }
+                ++proJahr[jahr];
                 ++nextKey;
                 ++count;
             }
@@ -243,18 +252,72 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
     }
     res.ok = true;
     res.importiert = count;
+    res.jahre = proJahr;
     return res;
+}
+
+bool CsvDateiLesen(const QString& fileName, QByteArray& bytes, QString& fehler)
+{
+    bytes.clear();
+    const QByteArray path = QFile::encodeName(fileName);
+    // Opened without waiting (a pipe without writer would block) and
+    // checked on the open file itself, so what is read is what was checked.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        fehler = err == ENOENT   ? QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(fileName)
+                 : err == EACCES ? QStringLiteral("Die Datei \"%1\" darf nicht gelesen werden.").arg(fileName)
+                                 : QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).")
+                                       .arg(fileName, QString::fromLocal8Bit(std::strerror(err)));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fehler = S_ISDIR(st.st_mode)
+                     ? QStringLiteral("\"%1\" ist ein Ordner und keine CSV-Datei.").arg(fileName)
+                     : QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht importiert werden.")
+                           .arg(fileName);
+        return false;
+    }
+    const auto tooLarge = [&] {
+        fehler = QStringLiteral("Die Datei \"%1\" ist zu groß für einen Import (höchstens %2 MB).")
+                     .arg(fileName)
+                     .arg(kMaxCsvDatei / (1024 * 1024));
+    };
+    if (st.st_size > kMaxCsvDatei) {
+        ::close(fd);
+        tooLarge();
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).").arg(fileName, file.errorString());
+        return false;
+    }
+    // At most one byte past the limit, in case the file grows meanwhile.
+    bytes = file.read(kMaxCsvDatei + 1);
+    if (file.error() != QFileDevice::NoError) {
+        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).").arg(fileName, file.errorString());
+        bytes.clear();
+        return false;
+    }
+    if (bytes.size() > kMaxCsvDatei) {
+        bytes.clear();
+        tooLarge();
+        return false;
+    }
+    return true;
 }
 
 TCsvImportErgebnis CsvImportDatei(SqliteDb& db, const QString& buchId, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        TCsvImportErgebnis res;
-        res.grund = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).").arg(fileName, file.errorString());
+    QByteArray bytes;
+    TCsvImportErgebnis res;
+    if (!CsvDateiLesen(fileName, bytes, res.grund))
         return res;
-    }
-    return CsvImportDaten(db, buchId, file.readAll());
+    return CsvImportDaten(db, buchId, bytes);
 }
 
 } // namespace zb

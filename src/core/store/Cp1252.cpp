@@ -60,4 +60,19 @@ QString DecodeCp1252(const QByteArray& bytes)
     return DecodeCp1252(bytes.constData(), int(bytes.size()));
 }
 
+QString FirstUnencodableCp1252(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return text.mid(i, 2);
+        if (c.isSurrogate())
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        char byte = 0;
+        if (!encodeChar(c.unicode(), byte))
+            return QString(c);
+    }
+    return QString();
+}
+
 } // namespace zb

@@ -314,25 +314,6 @@ void SqliteDb::Close()
 }
 
 namespace {
-// The first character of text that Windows-1252 cannot hold, whole: a
-// character outside the Basic Multilingual Plane is a surrogate pair in
-// QString and is named with both halves. A lone surrogate, which cannot be
-// shown, is named by its code point.
-QString FirstUnencodableCharacter(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            return text.mid(i, 2);
-        if (c.isSurrogate())
-            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        QByteArray probe;
-        if (!EncodeCp1252(QString(c), probe))
-            return QString(c);
-    }
-    return QString();
-}
-
 void bindParams(sqlite3* db, sqlite3_stmt* stmt, const SqlParams& params, const QString& sql)
 {
     for (const auto& [name, value] : params) {
@@ -364,7 +345,7 @@ void bindParams(sqlite3* db, sqlite3_stmt* stmt, const SqlParams& params, const 
                 const QString text = value.toString();
                 QByteArray bytes;
                 if (!EncodeCp1252(text, bytes)) {
-                    const QString bad = FirstUnencodableCharacter(text);
+                    const QString bad = FirstUnencodableCp1252(text);
                     throw EDatabaseError(
                         QStringLiteral("Das Feld \"%1\" enthält das Zeichen \"%2\", das nicht gespeichert "
                                        "werden kann. Bitte ersetzen Sie es; es wurde nichts gespeichert.")

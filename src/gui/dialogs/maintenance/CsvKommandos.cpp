@@ -71,8 +71,13 @@ bool ExportiereBuchungen(TFrame* frame)
     return true;
 }
 
-bool ImportiereBuchungen(SqliteDb& db, const QString& buchId)
+bool ImportiereBuchungen(TFrame* frame, SqliteDb& db, const QString& buchId)
 {
+    // Unsaved input of the booking page is settled first; a refusal keeps
+    // it and imports nothing.
+    auto* page = qobject_cast<TFrame_Buchen*>(frame);
+    if (page && !page->DatenChangeCheck())
+        return false;
     ShowInfoBox(QStringLiteral("Bitte führen Sie vor dem Importieren unbedingt eine Datensicherung durch, um bei "
                                "auftretenden Fehlern Datenverluste zu vermeiden!"));
     const QString fileName = ChooseOpenFile(QStringLiteral("Buchungen importieren"), PersonalDocumentsFolder(), kFilter);
@@ -87,6 +92,19 @@ bool ImportiereBuchungen(SqliteDb& db, const QString& buchId)
         ShowErrorBox(res.Meldung());
         return false;
     }
-    ShowInfoBox(QStringLiteral("Die Buchungen wurden erfolgreich importiert."));
+    if (res.importiert == 0) {
+        ShowInfoBox(QStringLiteral("Die Datei enthält keine Buchungen; es wurde nichts importiert."));
+        return true;
+    }
+    // The list shows the new bookings, in the year they were booked in.
+    if (page)
+        page->ZeigeImport(res.Jahr());
+    QStringList jahre;
+    for (auto it = res.jahre.cbegin(); it != res.jahre.cend(); ++it)
+        jahre << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    ShowInfoBox(QStringLiteral("Die Buchungen wurden erfolgreich importiert.\n\nAnzahl der importierten Buchungen: "
+                               "%1 (%2)")
+                    .arg(res.importiert)
+                    .arg(jahre.join(QStringLiteral(", "))));
     return true;
 }

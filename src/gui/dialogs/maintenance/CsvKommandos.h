@@ -12,5 +12,7 @@ class TFrame;
 // booking page). True when a file was written.
 bool ExportiereBuchungen(TFrame* page);
 
-// Asks for a file and imports it into the book on db. True on success.
-bool ImportiereBuchungen(zb::SqliteDb& db, const QString& buchId);
+// Asks for a file and imports it into the book on db. The booking page
+// (page, when it is one) settles its unsaved input first and afterwards
+// shows the imported bookings in their year. True on success.
+bool ImportiereBuchungen(TFrame* page, zb::SqliteDb& db, const QString& buchId);

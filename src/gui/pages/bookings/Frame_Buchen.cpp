@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/lists/Listen.h"
+#include "core/store/Cp1252.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/QVTCheckPopMenu.h"
 #include "gui/controls/QVTDropButton.h"
@@ -157,9 +158,8 @@ TFrame_Buchen::TFrame_Buchen(QWidget* parent)
 
     // The year list is built without loading anything yet.
     FChangeLocked = true;
-    BuildJahrListe();
+    BuildJahrListe(0);
     FChangeLocked = false;
-    FChangeDaten = false;
     FBuchungsartIndex = -1;
 
     Timer1 = new QTimer(this);
@@ -213,10 +213,16 @@ void TFrame_Buchen::BuildYearBar(QVBoxLayout* root)
     });
 }
 
-void TFrame_Buchen::BuildJahrListe()
+void TFrame_Buchen::BuildJahrListe(int extraYear)
 {
-    const int start = GetStartjahr(FBuchID());
-    const int last = qMax(zb::Clock::Today().year(), start) + 1;
+    // From the book's first year to the year after this one, and wider
+    // when bookings were imported into a year outside that range.
+    int start = GetStartjahr(FBuchID());
+    int last = qMax(zb::Clock::Today().year(), start) + 1;
+    if (extraYear > 0) {
+        start = qMin(start, extraYear);
+        last = qMax(last, extraYear);
+    }
     QStringList years;
     for (int y = start; y <= last; ++y)
         years << QString::number(y).rightJustified(4, QLatin1Char('0'));
@@ -246,6 +252,21 @@ void TFrame_Buchen::WaehleJahr(const QString& year)
     DropButton_Jahr->setText(year);
     if (FChangeLocked)
         return;
+    LadeBuchungen();
+    ZeigeGewinnermittlung();
+}
+
+void TFrame_Buchen::ZeigeImport(int jahr)
+{
+    FChangeLocked = true;
+    BuildJahrListe(jahr);
+    FChangeLocked = false;
+    const QString year = QString::number(jahr).rightJustified(4, QLatin1Char('0'));
+    if (jahr > 0 && year != FBuchungsJahr) {
+        WaehleJahr(year);
+        return;
+    }
+    CheckPopMenu_Jahr->SetChecked(FBuchungsJahr);
     LadeBuchungen();
     ZeigeGewinnermittlung();
 }
@@ -292,15 +313,28 @@ void TFrame_Buchen::OnViewOptionChanged(bool rebuildSummary)
 {
     if (FChangeLocked || FBuchungsJahr.isEmpty())
         return;
-    if (!DatenChangeCheck()) {
-        // Keep the booking being edited: the view options go back to the
-        // values the list was built with.
+    // The view options go back to the values the list was built with (the
+    // search text stays as typed).
+    const auto restore = [this](bool withSearch) {
         FChangeLocked = true;
         ComboBox_Ansicht->setCurrentIndex(FShownFilter.monat);
-        Edit_Suche->setText(FShownFilter.suche);
+        if (withSearch)
+            Edit_Suche->setText(FShownFilter.suche);
         ComboBox_Suche->setCurrentIndex(int(FShownFilter.spalte));
         ComboBox_Filter_Buchungsart->setCurrentIndex(FShownFilter.buchungsart);
         FChangeLocked = false;
+    };
+    // A text that cannot be searched for changes nothing: the list stays.
+    // The message comes once while the text is typed on; a month or kind
+    // chosen meanwhile is refused with it again.
+    if (SucheNichtMoeglich(rebuildSummary)) {
+        if (rebuildSummary)
+            restore(false);
+        return;
+    }
+    if (!DatenChangeCheck()) {
+        // Keep the booking being edited.
+        restore(true);
         return;
     }
     // A search keystroke keeps the cached next number; other rebuilds ask again.
@@ -312,13 +346,32 @@ void TFrame_Buchen::OnViewOptionChanged(bool rebuildSummary)
     FListenSummen.reset();
 }
 
+bool TFrame_Buchen::SucheNichtMoeglich(bool sayAgain)
+{
+    const QString suche = Edit_Suche->text();
+    const QString bad = FirstUnencodableCp1252(suche);
+    if (bad.isEmpty()) {
+        FAbgelehnteSuche.clear();
+        return false;
+    }
+    // Once per text that turns unsearchable, not at every keystroke after it.
+    const bool schonGesagt = !FAbgelehnteSuche.isEmpty() && !sayAgain;
+    FAbgelehnteSuche = suche;
+    if (!schonGesagt)
+        ShowInfoBox(QStringLiteral("Nach dem Zeichen \"%1\" kann nicht gesucht werden, da es in keiner Buchung "
+                                   "vorkommen kann. Die Liste bleibt unverändert.")
+                        .arg(bad));
+    return true;
+}
+
 TBuchungFilter TFrame_Buchen::AktuellerFilter() const
 {
     TBuchungFilter f;
     f.buchId = FBuchID();
     f.jahr = FBuchungsJahr.toInt();
     f.monat = ComboBox_Ansicht->currentIndex();
-    f.suche = Edit_Suche->text();
+    // A text no booking can hold is not searched for: the last search stays.
+    f.suche = FirstUnencodableCp1252(Edit_Suche->text()).isEmpty() ? Edit_Suche->text() : FShownFilter.suche;
     f.spalte = TSuchSpalte(qMax(0, ComboBox_Suche->currentIndex()));
     f.buchungsart = qMax(0, ComboBox_Filter_Buchungsart->currentIndex());
     return f;
@@ -326,11 +379,6 @@ TBuchungFilter TFrame_Buchen::AktuellerFilter() const
 
 void TFrame_Buchen::LadeBuchungen()
 {
-    // Unsaved input of the booking that was being edited is settled first,
-    // in the year it was edited in. A refusal drops the input here.
-    DatenChangeCheck();
-    FChangeDaten = false;
-
     const TBuchungFilter filter = AktuellerFilter();
     FShownFilter = filter;
     if (!FKeepNeueNummer)
@@ -512,7 +560,7 @@ void TFrame_Buchen::UpdateButtons()
 {
     const bool trayOpen = FActiveFrame != nullptr;
     const bool stored = !GetBuchungID().isEmpty();
-    Button_Buchung_Save->setEnabled(FChangeDaten && !trayOpen);
+    Button_Buchung_Save->setEnabled(FEditor.Geaendert() && !trayOpen);
     Button_Buchung_SaveAsNew->setEnabled(stored && !trayOpen);
     Button_Buchung_Delete->setEnabled(stored && !trayOpen);
     Button_Buchung_Copy->setEnabled(stored && !trayOpen);

@@ -4,6 +4,7 @@
 // It works on the open book (App().CurrentBuchID) and one booking year.
 
 #include "gui/Frame.h"
+#include "core/bookings/BookingEditor.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/bookings/BookingStore.h"
 #include "core/store/SqliteDb.h"
@@ -72,11 +73,16 @@ public:
     QString BuchungsJahr() const { return FBuchungsJahr; }
     void WaehleJahr(const QString& year);
     zb::TBuchungFilter AktuellerFilter() const;
-    bool ChangeDaten() const { return FChangeDaten; }
+    bool ChangeDaten() const { return FEditor.Geaendert(); }
     // Key of the selected booking; empty for the new-booking row.
     QString GetBuchungID() const;
     int CurrentRow() const;
+    // Rebuilds the list for the view options; the editor then shows the
+    // new-booking row. Callers settle unsaved input first (DatenChangeCheck).
     void LadeBuchungen();
+    // After an import: settles nothing (the import asked first), rebuilds
+    // the year list and the list, and shows the year.
+    void ZeigeImport(int jahr);
     // Rebuilds the year summary beside the editor for the year, view and kind filter.
     void LadeGewinnermittlung();
     TBuchungListModel* Model() const { return FModel; }
@@ -141,8 +147,10 @@ private:
     void ListeButtonClick(bool kategorie);
     void UpdateNetto();
     zb::TBuchungEingabe Eingabe() const;
-    bool PruefeEingaben(zb::TBuchungWerte& werte);
-    bool PruefeBuchungsLimit(bool asNew);
+    // Shows why an operation of the editor stored nothing; true when it stored.
+    bool ZeigeErgebnis(const zb::TBuchungErgebnis& res);
+    // Puts a stored booking into the list and rebuilds the year summary.
+    void UebernimmGespeichert(const zb::TBuchungErgebnis& res, bool asNew);
     bool SpeichereBuchung(bool asNew);
     void ButtonSaveClick();
     void ButtonSaveAsNewClick();
@@ -154,14 +162,19 @@ private:
     {
         if (FLoadingEditor)
             return;
-        FChangeDaten = true;
+        FEditor.SetGeaendert(true);
         UpdateButtons();
     }
     bool ClipboardKey(QObject* watched, int key);
+    void BuildJahrListe(int extraYear);
+    // True when the search text holds a character no booking can hold; says
+    // so once while the text stays unsearchable (again when sayAgain).
+    bool SucheNichtMoeglich(bool sayAgain);
 
     QString FBuchID() const;
 
-    bool FChangeDaten = false;
+    // Which booking the editor edits, its changed mark, and its rules.
+    zb::TBuchungEditor FEditor;
     bool FChangeLocked = false;
     bool FLoadingEditor = false;
     bool FSelecting = false;
@@ -172,8 +185,8 @@ private:
     TBuchungClipData FBuchungClipData;
     TFrame_Ablage* FActiveFrame = nullptr;
     int FCurrentRow = -1;
-    // Year in which the editor's booking was being edited (for the change check).
-    QString FEditJahr;
+    // The search text refused last (its message is shown once).
+    QString FAbgelehnteSuche;
     // Number the next new booking of FNeueNummerJahr gets (cache).
     QString FNeueNummer;
     QString FNeueNummerJahr;

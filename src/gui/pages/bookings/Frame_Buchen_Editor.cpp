@@ -50,6 +50,14 @@ QComboBox* editableCombo(QWidget* parent, int maxLength)
 }
 
 QString fieldMoney(qint64 cents) { return FormatCents(cents); }
+
+// Shows text whole: the field takes at least the limit for typing, and
+// more when the text (stored or taken over) is longer already.
+void setWhole(QLineEdit* edit, const QString& text, int limit)
+{
+    edit->setMaxLength(qMax(limit, int(text.size())));
+    edit->setText(text);
+}
 } // namespace
 
 QWidget* TFrame_Buchen::BuildEditor()
@@ -67,8 +75,10 @@ QWidget* TFrame_Buchen::BuildEditor()
     Edit_Datum->setInputMask(QStringLiteral("99.99.;_"));
     ComboBox_Buchungsart = new QComboBox(panel);
     ComboBox_Buchungsart->addItems({QStringLiteral("Einnahme"), QStringLiteral("Ausgabe")});
-    ComboBox_Buchungstext = editableCombo(panel, 100);
-    ComboBox_Kategorie = editableCombo(panel, 100);
+    ComboBox_Buchungstext = editableCombo(panel, kMaxBuchungstext);
+    ComboBox_Buchungstext->setObjectName(QStringLiteral("ComboBox_Buchungstext"));
+    ComboBox_Kategorie = editableCombo(panel, kMaxBuchungstext);
+    ComboBox_Kategorie->setObjectName(QStringLiteral("ComboBox_Kategorie"));
     Button_Buchungstext_Liste = new QToolButton(panel);
     Button_Buchungstext_Liste->setText(QStringLiteral("..."));
     Button_Buchungstext_Liste->setToolTip(QStringLiteral("Liste bearbeiten"));
@@ -76,7 +86,8 @@ QWidget* TFrame_Buchen::BuildEditor()
     Button_Kategorie_Liste->setText(QStringLiteral("..."));
     Button_Kategorie_Liste->setToolTip(QStringLiteral("Liste bearbeiten"));
     Edit_Beleg = new QLineEdit(panel);
-    Edit_Beleg->setMaxLength(30);
+    Edit_Beleg->setObjectName(QStringLiteral("Edit_Beleg"));
+    Edit_Beleg->setMaxLength(kMaxBeleg);
     Edit_Betrag = new QLineEdit(panel);
     Edit_Betrag->setMaxLength(10);
     Edit_Betrag->setAlignment(Qt::AlignRight);
@@ -233,13 +244,13 @@ bool TFrame_Buchen::ClipboardKey(QObject* watched, int key)
     case Qt::Key_V:
         if (!clip->text().isEmpty()) {
             edit->setText(clip->text().left(edit->maxLength()));
-            FChangeDaten = true;
+            SetChanged();
         }
         return true;
     case Qt::Key_X:
         clip->setText(edit->text());
         edit->clear();
-        FChangeDaten = true;
+        SetChanged();
         return true;
     case Qt::Key_Z:
         return true;
@@ -302,9 +313,9 @@ void TFrame_Buchen::NeueBuchung()
     Edit_Buchungsnummer->clear();
     Edit_Datum->setText(zb::Clock::Today().toString(QStringLiteral("dd.MM.")));
     ComboBox_Buchungsart->setCurrentIndex(0);
-    ComboBox_Buchungstext->setEditText(QString());
-    ComboBox_Kategorie->setEditText(QString());
-    Edit_Beleg->clear();
+    setWhole(ComboBox_Buchungstext->lineEdit(), QString(), kMaxBuchungstext);
+    setWhole(ComboBox_Kategorie->lineEdit(), QString(), kMaxBuchungstext);
+    setWhole(Edit_Beleg, QString(), kMaxBeleg);
     Edit_Betrag->clear();
     ComboBox_Steuer->setEditText(QStringLiteral("0,00"));
 }
@@ -313,8 +324,8 @@ void TFrame_Buchen::ZeigeBuchung(int row)
 {
     FLoadingEditor = true;
     FCurrentRow = row;
-    FEditJahr = FBuchungsJahr;
     const TBuchungRow* r = FModel->Row(row);
+    FEditor.Zeige(FBuchID(), FBuchungsJahr.toInt(), r);
     if (!r) {
         NeueBuchung();
         // The next number changes only when this page stores or deletes, so
@@ -333,9 +344,10 @@ void TFrame_Buchen::ZeigeBuchung(int row)
         Edit_Datum->setText(r->Datum.isValid() ? r->Datum.toString(QStringLiteral("dd.MM."))
                                                : zb::Clock::Today().toString(QStringLiteral("dd.MM.")));
         ComboBox_Buchungsart->setCurrentIndex(r->Buchungsart == 2 ? 1 : 0);
-        ComboBox_Buchungstext->setEditText(r->Buchungstext);
-        ComboBox_Kategorie->setEditText(r->Kategorie);
-        Edit_Beleg->setText(r->Beleg);
+        // Stored texts are shown whole, also beyond the field limits.
+        setWhole(ComboBox_Buchungstext->lineEdit(), r->Buchungstext, kMaxBuchungstext);
+        setWhole(ComboBox_Kategorie->lineEdit(), r->Kategorie, kMaxBuchungstext);
+        setWhole(Edit_Beleg, r->Beleg, kMaxBeleg);
         Edit_Betrag->setText(fieldMoney(r->Betrag));
         ComboBox_Steuer->setEditText(fieldMoney(r->Steuer));
     }
@@ -343,7 +355,7 @@ void TFrame_Buchen::ZeigeBuchung(int row)
     UpdateNetto();
     LadeListen();
     FLoadingEditor = false;
-    FChangeDaten = false;
+    FEditor.SetGeaendert(false);
     UpdateButtons();
 }
 
@@ -360,105 +372,81 @@ TBuchungEingabe TFrame_Buchen::Eingabe() const
     return in;
 }
 
-bool TFrame_Buchen::PruefeEingaben(TBuchungWerte& werte)
+bool TFrame_Buchen::ZeigeErgebnis(const TBuchungErgebnis& res)
 {
-    const QStringList problems = PruefeBuchung(Eingabe(), FEditJahr.toInt(), werte);
-    if (problems.isEmpty())
+    switch (res.status) {
+    case TBuchungStatus::Gespeichert:
         return true;
-    ShowIncompleteInput(problems, QStringLiteral("\n"));
+    case TBuchungStatus::Unvollstaendig:
+        ShowIncompleteInput(res.probleme, QStringLiteral("\n"));
+        break;
+    case TBuchungStatus::JahrVoll:
+        ShowInfoBox(JahrVollText());
+        break;
+    case TBuchungStatus::Fehler:
+        ShowErrorBox(res.fehler);
+        break;
+    }
     return false;
 }
 
-bool TFrame_Buchen::PruefeBuchungsLimit(bool asNew)
+void TFrame_Buchen::UebernimmGespeichert(const TBuchungErgebnis& res, bool asNew)
 {
-    // A stored booking that is only changed does not add to the year, so it
-    // can still be corrected when the year is full.
-    if ((!asNew && !GetBuchungID().isEmpty()) || !BuchungsjahrVoll(FBuchID(), FEditJahr.toInt()))
-        return false;
-    ShowInfoBox(QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
-    return true;
+    FNeueNummerJahr.clear();
+    if (res.neu) {
+        FModel->AppendRow(res.zeile);
+        if (asNew)
+            Edit_Buchungsnummer->setText(NummerAnzeige(res.zeile.Nummer));
+    } else {
+        FModel->UpdateRow(FCurrentRow, res.zeile);
+    }
+    LadeGewinnermittlung();
 }
 
 bool TFrame_Buchen::SpeichereBuchung(bool asNew)
 {
-    TBuchungWerte werte;
-    if (!PruefeEingaben(werte))
+    const TBuchungErgebnis res = FEditor.Speichern(Eingabe(), asNew);
+    // The save button meets a full year: these changes are not asked about again.
+    if (res.status == TBuchungStatus::JahrVoll && !asNew)
+        FEditor.SetGeaendert(false);
+    if (!ZeigeErgebnis(res))
         return false;
-    const QString key = asNew ? QString() : GetBuchungID();
-    const int row = FCurrentRow;
-    TBuchungSpeicherErgebnis res = key.isEmpty() ? NeueBuchungSpeichern(FBuchID(), FEditJahr.toInt(), werte)
-                                                 : BuchungAendern(FBuchID(), key, werte);
-    if (!res.ok) {
-        if (res.jahrVoll)
-            ShowInfoBox(QStringLiteral("Mit diesem Programm können Sie max. 10000 Buchungen pro Jahr vornehmen!"));
-        else
-            ShowErrorBox(res.fehler);
-        return false;
-    }
-    FChangeDaten = false;
-    FNeueNummerJahr.clear();
-    const TBuchungRow stored = ZeileAusWerten(FBuchID(), res.buchungId, res.nummer, werte);
-    if (key.isEmpty()) {
-        FModel->AppendRow(stored);
-        if (asNew)
-            Edit_Buchungsnummer->setText(NummerAnzeige(res.nummer));
-    } else {
-        FModel->UpdateRow(row, stored);
-    }
-    LadeGewinnermittlung();
+    UebernimmGespeichert(res, asNew);
     return true;
 }
 
 bool TFrame_Buchen::DatenChangeCheck()
 {
-    if (!FChangeDaten)
+    if (!FEditor.Geaendert())
         return true;
     const TModalResult answer =
         ShowMessageDlg(QStringLiteral("Sollen die Änderungen jetzt gespeichert werden?"), TMsgDlgType::mtInformation,
                        TMsgSound::msQuestion, mbYes | mbNo | mbCancel);
-    if (answer == TModalResult::mrCancel)
-        return false;   // keep editing: the input and its mark stay
-    bool result = true;
-    if (answer == TModalResult::mrYes) {
-        if (PruefeBuchungsLimit(false)) {
-            result = true;
-        } else {
-            TBuchungWerte werte;
-            result = PruefeBuchung(Eingabe(), FEditJahr.toInt(), werte).isEmpty();
-            if (result)
-                SpeichereBuchung(false);
-            else
-                PruefeEingaben(werte);
-        }
-    }
-    FChangeDaten = false;
-    return result;
+    const TAenderungsAntwort antwort = answer == TModalResult::mrYes  ? TAenderungsAntwort::Ja
+                                       : answer == TModalResult::mrNo ? TAenderungsAntwort::Nein
+                                                                      : TAenderungsAntwort::Abbrechen;
+    // Whatever keeps the input from being stored keeps it in the editor,
+    // still marked as changed, and the booking is not left.
+    const TBuchungEditor::TAenderung a = FEditor.AenderungsAntwort(antwort, Eingabe());
+    if (a.ergebnis && ZeigeErgebnis(*a.ergebnis))
+        UebernimmGespeichert(*a.ergebnis, false);
+    UpdateButtons();
+    return a.mayLeave;
 }
 
 void TFrame_Buchen::ButtonSaveClick()
 {
-    if (PruefeBuchungsLimit(false)) {
-        FChangeDaten = false;
-        return;
-    }
     const bool wasNew = GetBuchungID().isEmpty();
-    if (SpeichereBuchung(false)) {
-        FChangeDaten = false;
-        if (wasNew)
-            SelectRow(FModel->NewRow());
-    }
+    if (SpeichereBuchung(false) && wasNew)
+        SelectRow(FModel->NewRow());
     UpdateButtons();
 }
 
 void TFrame_Buchen::ButtonSaveAsNewClick()
 {
-    if (PruefeBuchungsLimit(true))
-        return;
     // The shown booking keeps its stored data; the edit becomes a new booking.
-    if (SpeichereBuchung(true)) {
-        FChangeDaten = false;
+    if (SpeichereBuchung(true))
         SelectRow(FModel->NewRow());
-    }
     UpdateButtons();
 }
 
@@ -469,12 +457,12 @@ void TFrame_Buchen::ButtonDeleteClick()
         return;
     if (!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")))
         return;
-    if (!BuchungLoeschen(FBuchID(), key)) {
-        ShowErrorBox(QStringLiteral("Die Buchung konnte nicht gelöscht werden!"));
+    const TBuchungErgebnis res = FEditor.Loeschen();
+    if (!res.Ok()) {
+        ShowErrorBox(res.fehler);
         return;
     }
     const int row = FModel->FindRow(key);
-    FChangeDaten = false;
     FNeueNummerJahr.clear();
     FSelecting = true;
     FModel->RemoveBooking(row);
@@ -509,9 +497,9 @@ void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& clip)
     FLoadingEditor = true;
     ComboBox_Buchungsart->setCurrentIndex(qBound(0, clip.Buchungsart, 1));
     LadeListen();
-    ComboBox_Buchungstext->setEditText(clip.Buchungstext);
-    ComboBox_Kategorie->setEditText(clip.Kategorie);
-    Edit_Beleg->setText(clip.Beleg);
+    setWhole(ComboBox_Buchungstext->lineEdit(), clip.Buchungstext, kMaxBuchungstext);
+    setWhole(ComboBox_Kategorie->lineEdit(), clip.Kategorie, kMaxBuchungstext);
+    setWhole(Edit_Beleg, clip.Beleg, kMaxBeleg);
     Edit_Betrag->setText(clip.Betrag.trimmed());
     ComboBox_Steuer->setEditText(clip.Steuer.trimmed());
     FLoadingEditor = false;
@@ -520,7 +508,7 @@ void TFrame_Buchen::UebernehmeDaten(const TBuchungClipData& clip)
     if (after.Buchungsart != before.Buchungsart || after.Buchungstext != before.Buchungstext
         || after.Kategorie != before.Kategorie || after.Beleg != before.Beleg || after.Betrag != before.Betrag
         || after.Steuer != before.Steuer)
-        FChangeDaten = true;
+        FEditor.SetGeaendert(true);
     UpdateButtons();
 }
 

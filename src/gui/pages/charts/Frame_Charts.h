@@ -27,6 +27,7 @@ public:
 
     // fkCopy, fkPrint, fkView and fkEscape, each while its button is enabled.
     void OnKeyClicked(TFrameKeyTyp key) override;
+    bool UsesKey(TFrameKeyTyp key) const override { return key == fkCopy || key == fkView; }
     int HelpTopic() const override { return 1004; }
 
     TChartMode ReportMode() const { return FReportMode; }

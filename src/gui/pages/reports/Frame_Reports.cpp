@@ -420,6 +420,11 @@ void TFrame_Reports::tb_CloseClick()
     emit OnCloseFrame(fcmCancel);
 }
 
+bool TFrame_Reports::UsesKey(TFrameKeyTyp key) const
+{
+    return key == fkView && tb_ZoomOrg->isEnabled();
+}
+
 void TFrame_Reports::OnKeyClicked(TFrameKeyTyp key)
 {
     switch (key) {

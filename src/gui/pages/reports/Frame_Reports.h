@@ -33,6 +33,7 @@ public:
     // fkSave, fkPrint, fkView (100 %) and fkEscape, each while its button
     // is enabled; other keys are ignored.
     void OnKeyClicked(TFrameKeyTyp key) override;
+    bool UsesKey(TFrameKeyTyp key) const override;
     int HelpTopic() const override { return 1004; }
 
     // The statement; while Building() its last page is still being drawn.
