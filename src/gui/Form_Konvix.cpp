@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -568,7 +569,9 @@ void TForm_Konvix::OpenInfo()
 
 void TForm_Konvix::ExploreDocPath()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(App().documentsRoot));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(App().documentsRoot)))
+        ShowErrorBox(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(App().documentsRoot)
+                     + QStringLiteral("\" konnte nicht geöffnet werden."));
 }
 
 void TForm_Konvix::OpenDBInfos()
@@ -607,4 +610,19 @@ void TForm_Konvix::EndProgram()
     // The window's destruction runs the shutdown (settings, encryption).
     if (close())
         QCoreApplication::quit();
+}
+
+void TForm_Konvix::ShowError(const QString& text)
+{
+    ShowErrorBox(text);
+}
+
+void TForm_Konvix::ShowInfo(const QString& text)
+{
+    ShowInfoBox(text);
+}
+
+bool TForm_Konvix::AskContinueWithoutShare(const QString& text)
+{
+    return ShowMessageDlg(text, TMsgDlgType::mtError, TMsgSound::msError, mbOK | mbCancel) == TModalResult::mrOK;
 }

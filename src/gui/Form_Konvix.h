@@ -27,6 +27,9 @@ public:
     // Runs the start-up steps; false when the program must end (the message,
     // if any, has been shown). The shutdown runs when the window is destroyed.
     bool Startup();
+    // Protects the database when the program must end abnormally (no window
+    // work, no box); see zb::Session::EmergencyShutdown.
+    void EmergencyShutdown() { FSession.EmergencyShutdown(); }
 
     bool CheckBuchOpen(bool showMessage);
     void SetBuchName(const QString& name);
@@ -67,6 +70,9 @@ private:
     void ApplyWindowBounds(const zb::WindowBounds& bounds) override;
     zb::WindowBounds CurrentWindowBounds() const override;
     void ReleasePages() override;
+    void ShowError(const QString& text) override;
+    void ShowInfo(const QString& text) override;
+    bool AskContinueWithoutShare(const QString& text) override;
 
     void BuildToolBar();
     void BuildMenu();

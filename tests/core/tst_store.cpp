@@ -735,7 +735,7 @@ private slots:
         Store().Exec("INSERT INTO tab_listen (Liste_ID, Buch_ID, Art) VALUES ('LS00000001', 'RB00000001', 1)");
         Store().Exec("INSERT INTO tab_termine (Termin_ID, Buch_ID) VALUES ('TM00000001', 'RB00000001')");
 
-        QVERIFY(DeleteBuch("RB00000001"));
+        DeleteBuch("RB00000001");
         QCOMPARE(CountRows("tab_buecher"), 1);
         QCOMPARE(CountRows("tab_buchungen"), 1);
         QCOMPARE(CountRows("tab_ablage"), 0);
@@ -747,7 +747,7 @@ private slots:
         QCOMPARE(f.Field(1, "Firma_ID"), QStringLiteral("FA00000004"));
     }
 
-    void deletes_withEmptyKeyShowMessage_data()
+    void deletes_withEmptyKeyThrow_data()
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("message");
@@ -756,25 +756,48 @@ private slots:
         QTest::newRow("Ablage") << 2 << QStringLiteral("Keine \"Ablage_ID\" zum Löschen vorhanden!");
         QTest::newRow("Termin") << 3 << QStringLiteral("Keine \"Termin_ID\" zum Löschen vorhanden!");
     }
-    void deletes_withEmptyKeyShowMessage()
+    void deletes_withEmptyKeyThrow()
     {
         QFETCH(int, which);
         QFETCH(QString, message);
-        bool (*ops[])(const QString&) = {DeleteBuch, DeleteBuchung, DeleteAblage, DeleteTermin};
-        m_messages.Expect(message);
-        QVERIFY(!ops[which](QStringLiteral("  ")));
-        QCOMPARE(m_messages.Texts(), QStringList{message});
-        QCOMPARE(m_messages.Messages().first().caption, QStringLiteral("Fehler"));
+        void (*ops[])(const QString&) = {DeleteBuch, DeleteBuchung, DeleteAblage, DeleteTermin};
+        try {
+            ops[which](QStringLiteral("  "));
+            QFAIL("an empty key was accepted");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Fault(), TStoreFault::EmptyKey);
+            QCOMPARE(e.Text(), message);
+        }
+        QVERIFY(m_messages.Messages().isEmpty());
+    }
+
+    // A store fault reaches the caller of a delete (it used to answer
+    // false and the reason was lost); the row stays.
+    void deletes_storeFaultIsThrown()
+    {
+        insertBuchung("BU00000001", "RB00000001", "20230001", "2023-02-01");
+        Store().FailStatementsContaining(QStringLiteral("DELETE FROM tab_buchungen"));
+        bool thrown = false;
+        try {
+            DeleteBuchung("BU00000001");
+        } catch (const EStoreError& e) {
+            thrown = true;
+            QCOMPARE(e.Fault(), TStoreFault::IoError);
+            QVERIFY(!e.Detail().isEmpty());
+        }
+        Store().FailStatementsContaining(QString());
+        QVERIFY(thrown);
+        QCOMPARE(CountRows("tab_buchungen"), 1);
     }
 
     void deleteSingleRows()
     {
         insertBuchung("BU00000001", "RB00000001", "20230001", "2023-02-01");
         insertBuchung("BU00000002", "RB00000001", "20230002", "2023-02-01");
-        QVERIFY(DeleteBuchung("BU00000001"));
+        DeleteBuchung("BU00000001");
         QCOMPARE(CountRows("tab_buchungen"), 1);
         Store().Exec("DROP TABLE tab_termine");
-        QVERIFY(DeleteTermin("TM00000001")); // missing table: nothing to delete
+        DeleteTermin("TM00000001"); // missing table: nothing to delete
     }
 
     // The lookups take the book key; no book open means an empty key.

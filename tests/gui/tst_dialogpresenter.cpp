@@ -288,6 +288,45 @@ private slots:
         QCOMPARE(filter, chosen);
     }
 
+    // The program asks itself about the file it will write (with the
+    // extension it adds); the dialog must not ask first about another name.
+    void saveDialogAsksNothingItself()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        {
+            QFile existing(folder.filePath("x.txt"));
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+        }
+        bool shown = false;
+        bool asked = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            // Should the dialog ask, its question is answered "Ja".
+            QTimer::singleShot(200, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+                }
+            });
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setText(QStringLiteral("x.txt"));
+            dialog->accept();
+        });
+        const QString path = ChooseSaveFile(QStringLiteral("Speichern unter..."), folder.path(),
+                                            QStringLiteral("PDF - Portable Document Format|*.pdf"));
+        QVERIFY(shown);
+        QVERIFY(!asked);
+        QCOMPARE(path, QDir::toNativeSeparators(folder.filePath("x.txt")));
+    }
+
     void lineBreaksShownAsLines()
     {
         SeenBox seen;

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/NetworkShare.h"
 #ifdef QT_WIDGETS_LIB
+#include "gui/Application.h"
 #include "gui/HelpViewer.h"
 #include <QApplication>
 #endif
@@ -85,7 +86,7 @@ inline void ResetProgramGlobals()
     int main(int argc, char** argv)                                        \
     {                                                                      \
         PrivateHome home;                                                  \
-        QApplication app(argc, argv);                                      \
+        TApplication app(argc, argv);                                      \
         ResetProgramGlobals();                                             \
         TestObject tc;                                                     \
         return QTest::qExec(&tc, argc, argv);                              \

@@ -42,7 +42,7 @@ bool ExportiereBuchungen(TFrame* frame)
     if (QFileInfo::exists(fileName)
         && ShowMessageDlg(QStringLiteral("Es existiert bereits eine Datei unter diesem Namen!\n"
                                          "Soll diese Datei überschrieben werden?"),
-                          TMsgDlgType::mtWarning, TMsgSound::msWarning, mbYes | mbNo)
+                          TMsgDlgType::mtWarning, TMsgSound::msWarning, mbYes | mbNo, mbNo)
             != TModalResult::mrYes)
         return false;
 

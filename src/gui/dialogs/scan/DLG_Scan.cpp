@@ -374,7 +374,8 @@ void TDLG_Scan::Button_SaveClick()
     }
 
     if (QFileInfo::exists(fileName)
-        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"))) {
+        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"),
+                            mbNo)) {
         ScanFileSaveChange = false;
         return;
     }

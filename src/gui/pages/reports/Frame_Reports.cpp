@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <optional>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,14 +107,20 @@ TFrame_Reports::TFrame_Reports(QWidget* parent, const TReportRequest& request, c
     tb_Print->setEnabled(false);
     tb_Close->setEnabled(false);
     FRequest.paper = printerPaper();
-    {
+    try {
         WaitCursor wait;
         FBuild = std::make_unique<TReportBuild>(Store(), FBuchID, FRequest, FDocument);
         // The first page at once (a short statement is complete with it).
         FBuild->Step();
+        FBuilding = !FBuild->Finished();
+        FReadyPages = FBuild->ReadyPages();
+    } catch (const zb::EStoreError& e) {
+        FBuild.reset();
+        FBuilding = false;
+        FCut = true;
+        FReadyPages = int(FDocument.pages.size());
+        ShowStoreError(e, CutText());
     }
-    FBuilding = !FBuild->Finished();
-    FReadyPages = FBuild->ReadyPages();
     VGradPanel_Reports->SetCaption(FDocument.caption);
     PrintPreview->SetDocument(&FDocument, FReadyPages);
     ZoomMode(3);
@@ -237,8 +244,9 @@ bool TFrame_Reports::BuildStep()
         // turn of the message box's event loop draws on).
         FBuild.reset();
         FBuildTimer->stop();
+        FCut = true;
         FReadyPages = int(FDocument.pages.size());
-        ShowStoreError(e);
+        ShowStoreError(e, CutText());
         return false;
     }
 }
@@ -363,14 +371,27 @@ void TFrame_Reports::tb_SaveClick()
         return;
     const QString fileName = PdfFileName(chosen);
     if (QFileInfo::exists(fileName)
-        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?")))
+        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"),
+                            mbNo))
         return;
     QString error;
+    {
+        WaitCursor wait;
+        // The file gets the whole statement.
+        FinishBuild();
+    }
+    if (FCut) {
+        ShowErrorBox(CutText() + QStringLiteral("\r\n\r\nDie Datei wurde nicht gespeichert."));
+        return;
+    }
     WaitCursor wait;
-    // The file gets the whole statement.
-    FinishBuild();
     if (!WriteReportPdf(FDocument, fileName, &error, QStringLiteral("Report")))
         ShowErrorBox(error);
+}
+
+QString TFrame_Reports::CutText()
+{
+    return QStringLiteral("Der Bericht ist unvollständig, weil beim Lesen der Buchungen ein Fehler aufgetreten ist.");
 }
 
 void TFrame_Reports::tb_PrintClick()
@@ -391,20 +412,31 @@ void TFrame_Reports::tb_PrintClick()
         // the preview keeps its pages.
         TReportRequest request = FRequest;
         request.paper = printerPaper();
-        const TReportDocument doc = BuildReport(Store(), FBuchID, request);
-        printer.setDocName(QStringLiteral("Report"));
-        printer.setFullPage(true);
-        if (!doc.pages.empty())
-            printer.setPageOrientation(doc.pages.front().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter;
-        if (painter.begin(&printer)) {
-            for (size_t i = 0; i < doc.pages.size(); ++i) {
-                if (i > 0)
-                    printer.newPage();
-                const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
-                PaintReportPage(painter, doc.pages[i], QRectF(0, 0, paper.width(), paper.height()));
+        std::optional<TReportDocument> built;
+        try {
+            built = BuildReport(Store(), FBuchID, request);
+        } catch (const zb::EStoreError& e) {
+            // Nothing goes to the printer: a cut statement is not printed.
+            ShowStoreError(e, CutText() + QStringLiteral(" Es wurde nichts gedruckt."));
+        }
+        if (built) {
+            const TReportDocument& doc = *built;
+            printer.setDocName(QStringLiteral("Report"));
+            printer.setFullPage(true);
+            if (!doc.pages.empty())
+                printer.setPageOrientation(doc.pages.front().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            QPainter painter;
+            if (painter.begin(&printer)) {
+                for (size_t i = 0; i < doc.pages.size(); ++i) {
+                    if (i > 0)
+                        printer.newPage();
+                    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+                    PaintReportPage(painter, doc.pages[i], QRectF(0, 0, paper.width(), paper.height()));
+                }
+                painter.end();
+            } else {
+                ShowErrorBox(PrintNotStartedText(printer.printerName()));
             }
-            painter.end();
         }
     }
     UpdateButtons();
