@@ -6,7 +6,7 @@
 #include "gui/Form_Konvix.h"
 #include "gui/SignalShutdown.h"
 #include "gui/SoundPlayerCanberra.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/SingleInstance.h"
 #include "core/store/StoreError.h"
 

@@ -14,7 +14,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/FormatSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "gui/controls/VGradPanel.h"
 #include "core/store/SqliteDb.h"
 

@@ -1,7 +1,6 @@
 // Bookings in the core: list query and search, month and kind views,
 // numbering, the yearly limit, input checks and the writes.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/bookings/BookingQuery.h"
@@ -64,7 +63,6 @@ class TestBookings : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -78,7 +76,6 @@ private slots:
     void cleanup()
     {
         Store().Close();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     void search_data()

@@ -3,7 +3,6 @@
 // the start-up repairs after a killed backup or restore, and reuse of
 // prepared statements by the store wrapper.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/AppState.h"
@@ -210,8 +209,6 @@ private slots:
     // the other folder is still remembered.
     void datenverzeichnis_takesEffectAtNextStart()
     {
-        RecordingPresenter messages;
-        messages.Allow(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
         QTemporaryDir other;
         FakeUi ui;
         QString oldFile;
@@ -247,8 +244,6 @@ private slots:
     // removes the scratch folders, leaving other folders alone.
     void startup_repairsAfterKilledBackupOrRestore()
     {
-        RecordingPresenter messages;
-        messages.Allow(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
         App() = AppState{};
         const QString root = DocumentsRootPath();
         QDir(root).removeRecursively();
@@ -275,8 +270,6 @@ private slots:
     // a run on another computer: it stays; the private runtime one goes.
     void startup_keepsScratchFoldersOnShare()
     {
-        RecordingPresenter messages;
-        messages.Allow(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
         App() = AppState{};
         QDir(SettingsFolderPath()).removeRecursively();
         QVERIFY(QDir().mkpath(SettingsFolderPath()));

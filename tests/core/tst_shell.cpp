@@ -2,7 +2,6 @@
 // the settings file, and the start-up and shutdown sequence run without any
 // window.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/IniFile.h"
@@ -158,7 +157,6 @@ private slots:
     // releases the pages before it writes the window's place.
     void session_runsWithoutWindow()
     {
-        RecordingPresenter messages;
         App() = AppState{};
         FakeUi ui;
         {
@@ -185,7 +183,6 @@ private slots:
     // database; the next start removes it before it opens the database.
     void session_removesStaleDecryptionCopy()
     {
-        RecordingPresenter messages;
         App() = AppState{};
         const QString dataDir = DataDirFor(true, QString());
         QVERIFY(QDir().mkpath(dataDir));

@@ -1,7 +1,6 @@
 // Store: encoding, result reading, schema creation and upgrade, keys,
 // booking numbers, cascaded deletes, damaged files.
 
-#include "RecordingPresenter.h"
 #include "core/Clock.h"
 #include "TestMain.h"
 
@@ -51,7 +50,6 @@ class TestStore : public QObject {
 
     QTemporaryDir m_dir;
     QString m_path;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -60,13 +58,11 @@ private slots:
         QFile::remove(m_path);
         Store().Open(m_path);
         QVERIFY(CreateTables());
-        m_messages.ClearRecord();
     }
     void cleanup()
     {
         Store().Close();
         zb::Clock::Reset();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     void cp1252_roundTripsEveryByte()
@@ -294,7 +290,6 @@ private slots:
         QVERIFY(CreateTables());
         QVERIFY(Store().TableExists(QStringLiteral("TAB_TERMINE")));
         QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 1);
-        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void addColumn_upgradesOldFile()
@@ -479,15 +474,7 @@ private slots:
             const QString shown = text + QStringLiteral("\r\n\r\nMeldung der Datenbank: ") + detail;
             QCOMPARE(e.message(), shown);
             QCOMPARE(QString::fromStdString(e.what()), shown);
-            m_messages.Expect(shown);
-            ShowStoreError(e);
-            QCOMPARE(m_messages.Texts(), QStringList {shown});
-            QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
-            // With a headline the sentence and detail follow it.
-            m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
-            ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-            QCOMPARE(m_messages.LastText(),
-                     QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
+            QCOMPARE(e.FullText(), shown);
         }
         QVERIFY(!Store().InTransaction());
         QCOMPARE(CountRows("tab_buecher"), 0);
@@ -497,20 +484,15 @@ private slots:
     }
 
     // Errors of the program's own checks keep their text and get no detail
-    // line; a headline replaces them.
+    // line (how they are shown: tst_dialogpresenter).
     void ownErrors_keepTheirText()
     {
         const zb::EStoreError e(QStringLiteral("Ungültiger Name \"x y\"."));
         QCOMPARE(e.Fault(), zb::TStoreFault::Other);
         QCOMPARE(e.message(), QStringLiteral("Ungültiger Name \"x y\"."));
-        m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-        ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-        QCOMPARE(m_messages.Texts(), QStringList {QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!")});
+        QVERIFY(e.Detail().isEmpty());
         const zb::EStoreError limit(zb::TStoreFault::LimitReached, QStringLiteral("Grenze"));
-        m_messages.Expect(QStringLiteral("Grenze"));
-        ShowStoreError(limit);
-        QCOMPARE(m_messages.LastText(), QStringLiteral("Grenze"));
-        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtInformation);
+        QVERIFY(limit.IsNotice());
     }
 
     // Inner levels are savepoints: a caught inner failure undoes only the
@@ -606,7 +588,6 @@ private slots:
             QCOMPARE(e.Fault(), zb::TStoreFault::EmptyKey);
             QCOMPARE(e.Text(), QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
         }
-        QVERIFY(m_messages.Messages().isEmpty());   // the core shows nothing itself
         QVERIFY(!Store().InTransaction());
     }
 
@@ -768,7 +749,6 @@ private slots:
             QCOMPARE(e.Fault(), TStoreFault::EmptyKey);
             QCOMPARE(e.Text(), message);
         }
-        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     // A store fault reaches the caller of a delete (it used to answer

@@ -2,6 +2,8 @@
 // answer given back to the program.
 
 #include "TestMain.h"
+#include "RecordingPresenter.h"
+#include "core/store/StoreError.h"
 #include "gui/DialogPresenter.h"
 
 #include <QAbstractButton>
@@ -325,6 +327,30 @@ private slots:
         QVERIFY(shown);
         QVERIFY(!asked);
         QCOMPARE(path, QDir::toNativeSeparators(folder.filePath("x.txt")));
+    }
+
+    // A store error is shown with its German sentence and the engine's text
+    // as a detail line; with a headline, the engine faults that have a German
+    // sentence keep it below the headline, other texts give way to it; a
+    // notice is an information box.
+    void storeErrorShown()
+    {
+        RecordingPresenter messages;
+        const EStoreError full(QStringLiteral("database or disk is full"), 13);
+        const QString shown = QStringLiteral("Die Daten konnten nicht gespeichert werden, weil der Datenträger voll "
+                                             "ist.\r\n\r\nMeldung der Datenbank: database or disk is full");
+        messages.Expect(shown);
+        ShowStoreError(full);
+        QCOMPARE(messages.Last().type, TMsgDlgType::mtError);
+        messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
+        ShowStoreError(full, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        ShowStoreError(EStoreError(QStringLiteral("Ungültiger Name \"x y\".")),
+                       QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        messages.Expect(QStringLiteral("Grenze"));
+        ShowStoreError(EStoreError(TStoreFault::LimitReached, QStringLiteral("Grenze")));
+        QCOMPARE(messages.Last().type, TMsgDlgType::mtInformation);
+        QVERIFY(messages.VerifyDone());
     }
 
     void lineBreaksShownAsLines()

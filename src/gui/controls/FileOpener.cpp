@@ -1,6 +1,6 @@
 #include "gui/controls/FileOpener.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "gui/dialogs/maintenance/CsvKommandos.h"
 
 #include "core/Folders.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/csv/CsvBuchungen.h"
 #include "core/csv/CsvFormat.h"
 #include "gui/pages/bookings/BuchungListModel.h"

@@ -1,6 +1,6 @@
 #include "gui/dialogs/masterdata/FirmaDialog.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/masterdata/BankCheck.h"
 #include "core/store/Cp1252.h"
 #include "core/store/StoreError.h"

@@ -1,6 +1,6 @@
 #include "gui/dialogs/masterdata/Stammdaten.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/StoreError.h"
 #include "gui/dialogs/masterdata/DLG_Firmen.h"
 #include "gui/dialogs/masterdata/DLG_Unternehmen.h"

@@ -1,6 +1,6 @@
 #include "gui/dialogs/scan/DLG_Scan.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "gui/HelpViewer.h"
 #include "gui/dialogs/scan/DLG_Scan_Optionen.h"
 #include "gui/dialogs/scan/DLG_Select_Source.h"

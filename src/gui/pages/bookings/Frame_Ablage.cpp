@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/VGradPanel.h"

@@ -1,7 +1,7 @@
 #include "gui/pages/books/Frame_Verwaltung.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "gui/controls/VGradPanel.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"

@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "core/IniFile.h"
 #include "core/charts/ChartSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/StoreError.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/SnapLine.h"

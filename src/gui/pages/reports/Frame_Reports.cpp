@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Folders.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreError.h"
 #include "gui/controls/SnapLine.h"

@@ -1,7 +1,7 @@
 #include "gui/pages/reports/PrinterChoice.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/PrinterMessage.h"
 
 #include <QPrinter>
