@@ -148,6 +148,15 @@ void ShowStoreError(const EStoreError& error, const QString& headline)
         ShowErrorBox(text);
 }
 
+void ShowStoreFailure(const QString& headline, const EStoreError& error)
+{
+    const QString text = headline + QStringLiteral("\r\n\r\n") + error.FullText();
+    if (error.IsNotice())
+        ShowInfoBox(text);
+    else
+        ShowErrorBox(text);
+}
+
 void ShowErrorBoxSilent(const QString& text)
 {
     ShowMessageDlg(text, TMsgDlgType::mtError, TMsgSound::msNone, mbOK);

@@ -20,6 +20,7 @@
 #include "gui/Application.h"
 #include "gui/Form_Konvix.h"
 #include "gui/controls/FileOpener.h"
+#include "gui/controls/QVTDatePickerEdit.h"
 #include "gui/dialogs/masterdata/DLG_Firmen.h"
 #include "gui/dialogs/masterdata/DLG_Unternehmen.h"
 #include "gui/pages/PageRegistry.h"
@@ -61,7 +62,9 @@ enum TAction {
 
 QString dbFile() { return DefaultDataDir() + "Konvix.dbs"; }
 
-void makeProtectedDatabase()
+// The book "Handel" with three bookings (two in 2024, one in 2023) and,
+// for a long statement, more bookings of both kinds in 2024; encrypted.
+void makeProtectedDatabase(int more = 0)
 {
     QDir().mkpath(DefaultDataDir());
     QFile::remove(dbFile());
@@ -69,12 +72,19 @@ void makeProtectedDatabase()
     CreateTables();
     Store().Exec("INSERT INTO tab_buecher (Buch_ID, Bezeichnung, Startjahr) VALUES ('RB00000001', 'Handel', '2024')");
     for (int i = 1; i <= 3; ++i)
-        Store().Exec("INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Buchungsnummer, Datum, Buchungstext, Betrag, "
+        Store().Exec("INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Nummer, Datum, Buchungstext, Betrag, "
                      "Buchungsart, Steuer, Kategorie, Storno) VALUES (:Id, 'RB00000001', :Nr, :Datum, 'Ware', "
                      "'119.00', 1, '19.00', 'Verkauf', 0)",
                      {{"Id", QStringLiteral("BU%1").arg(i, 8, 10, QLatin1Char('0'))},
                       {"Nr", QStringLiteral("2024%1").arg(i, 4, 10, QLatin1Char('0'))},
                       {"Datum", QStringLiteral("%1-0%2-15").arg(i == 3 ? 2023 : 2024).arg(i)}});
+    if (more > 0)
+        Store().Exec("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < :Last) "
+                     "INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Nummer, Datum, Buchungstext, Kategorie, Beleg, "
+                     "Betrag, Steuer, Buchungsart, Storno) SELECT printf('BU%08d', i), 'RB00000001', "
+                     "printf('2024%04d', i), date('2024-01-01', '+' || (i % 365) || ' days'), 'Posten ' || i, "
+                     "'K' || (i % 4), 'R-' || i, printf('%d.%02d', 1 + i, i % 100), '19', 1 + i % 2, 0 FROM n",
+                     {{"Last", 9 + more}});
     Store().Close();
     QVERIFY(DBEncrypt(dbFile(), kPassword));
 }
@@ -153,9 +163,9 @@ class TestErrorGuard : public QObject {
         return qobject_cast<TFrame_Drucken*>(w.ActiveFrame());
     }
 
-    TFrame_Reports* statement(TFrame_Drucken* p)
+    TFrame_Reports* statement(TFrame_Drucken* p, bool detailed = false)
     {
-        p->VCommLink_Report_Simple->click();
+        (detailed ? p->VCommLink_Report_Detail : p->VCommLink_Report_Simple)->click();
         p->DatePickerEdit_Vom->SetText("01.01.2024");
         p->DatePickerEdit_Bis->SetText("31.12.2024");
         p->Button_OK->click();
@@ -210,7 +220,7 @@ private slots:
     {
         QFETCH(int, action);
         QFETCH(QString, message);
-        makeProtectedDatabase();
+        makeProtectedDatabase(action == aSaveCutStatement ? 600 : 0);
         const QString pdf = QDir(SettingsFolderPath()).filePath("Bericht.pdf");
         {
             TForm_Konvix w;
@@ -255,18 +265,18 @@ private slots:
                 break;
             }
             case aSaveCutStatement: {
-                TFrame_Drucken* p = reportsPage(w);
-                QVERIFY(p);
-                Store().FailStatementsContaining("tab_buchungen");
-                TFrame_Reports* r = statement(p);
-                Store().FailStatementsContaining(QString());
+                // Saved while pages are still coming, the rest cannot be
+                // read: no file, and the message says why.
+                TFrame_Reports* r = statement(reportsPage(w), true);
                 QVERIFY(r);
-                QVERIFY(r->Cut());
-                QVERIFY(m_messages.VerifyDone());
+                QVERIFY(r->Building());
                 m_messages.ExpectFile(pdf);
-                m_messages.Expect(TFrame_Reports::CutText() + "\r\n\r\nDie Datei wurde nicht gespeichert.");
+                Store().FailStatementsContaining("tab_buchungen");
                 r->tb_Save->click();
+                Store().FailStatementsContaining(QString());
+                QVERIFY(r->Cut());
                 QVERIFY(!QFileInfo::exists(pdf));
+                QVERIFY(m_messages.LastText().contains(QStringLiteral(" Die Datei wurde nicht gespeichert.")));
                 break;
             }
             case aChartYearClick:
@@ -291,11 +301,13 @@ private slots:
                 break;
             }
             case aEscapedError: {
-                auto* button = new QPushButton(&w);
-                QObject::connect(button, &QPushButton::clicked, [] {
+                // A slot run from the event loop that lets its error escape.
+                QTimer::singleShot(0, &w, [] {
                     throw EStoreError(TStoreFault::IoError, QStringLiteral("Lesefehler"), QStringLiteral("detail"));
                 });
-                button->click();
+                QTRY_COMPARE(m_messages.Messages().size(), 1);
+                QVERIFY(m_messages.LastText().endsWith(
+                    QStringLiteral("Lesefehler\r\n\r\nMeldung der Datenbank: detail")));
                 QVERIFY(m_messages.VerifyDone());
                 // The program goes on: the next action works.
                 m_messages.Expect(QStringLiteral("Bitte öffnen Sie zuerst ein Zahlbord!"));
@@ -306,7 +318,7 @@ private slots:
             }
             QVERIFY(m_messages.VerifyDone());
             QVERIFY(inputKept);
-            QCOMPARE(m_messages.Messages().size(), action == aEscapedError ? 2 : action == aSaveCutStatement ? 2 : 1);
+            QCOMPARE(m_messages.Messages().size(), action == aEscapedError ? 2 : 1);
             QVERIFY(w.isVisible());
             QVERIFY(Store().IsOpen());
         } // the window goes: shutdown
@@ -328,7 +340,7 @@ private slots:
                 dlg->Edit_Name->setText(QString::fromUtf8("Łukasz Handel"));
                 dlg->Button_Save->click();
                 // The focus goes to the field with the character.
-                const bool focused = dlg->Edit_Name->hasFocus() || QApplication::focusWidget() == dlg->Edit_Name;
+                const bool focused = dlg->focusWidget() == dlg->Edit_Name;
                 dlg->Edit_Name->setText(QString::fromUtf8("Lukasz Handel"));
                 dlg->Button_Save->click();
                 closed = focused && !dlg->isVisible() && dlg->result() == QDialog::Accepted;
@@ -346,6 +358,7 @@ private slots:
         makeProtectedDatabase();
         TForm_Konvix w;
         QVERIFY(w.Startup());
+        w.show();
         App().CurrentBuchID = QStringLiteral("RB00000001");
         TFrame_Drucken* p = reportsPage(w);
         QVERIFY(p);

@@ -377,14 +377,10 @@ void TFirmaDialog::SaveClicked()
         }
         FFirmaID = result.FirmaID;
     } catch (const zb::EStoreError& e) {
-        // The sentence about the character names the field; other faults
-        // get the headline above the engine's reason.
-        if (e.Fault() == zb::TStoreFault::Unencodable) {
-            ShowStoreError(e);
+        // The sentence about a character names the field and the character.
+        ShowStoreFailure(NotSavedText(), e);
+        if (e.Fault() == zb::TStoreFault::Unencodable)
             FocusUnencodableField();
-        } else {
-            ShowStoreError(e, NotSavedText());
-        }
         return;
     }
     accept();
@@ -422,7 +418,7 @@ void TFirmaDialog::TakeoverClicked()
     try {
         found = zb::LoadFirmaForTakeover(chooser.GetBuchID(), FBuchID, FFirmaTyp, record);
     } catch (const zb::EStoreError& e) {
-        ShowStoreError(e, QStringLiteral("Die Daten des gewählten Zahlbords konnten nicht gelesen werden."));
+        ShowStoreFailure(QStringLiteral("Die Daten des gewählten Zahlbords konnten nicht gelesen werden."), e);
         return;
     }
     if (!found) {

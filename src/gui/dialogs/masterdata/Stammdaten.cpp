@@ -23,7 +23,7 @@ int ShowStammdaten(QWidget* parent, zb::TFirmaTyp typ, const QString& buchId)
         TDLG_Firmen dlg(parent, typ, buchId);
         return dlg.exec();
     } catch (const zb::EStoreError& e) {
-        ShowStoreError(e, QStringLiteral("Die Stammdaten konnten nicht gelesen werden."));
+        ShowStoreFailure(QStringLiteral("Die Stammdaten konnten nicht gelesen werden."), e);
         return QDialog::Rejected;
     }
 }

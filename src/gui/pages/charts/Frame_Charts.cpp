@@ -172,7 +172,7 @@ void TFrame_Charts::FillJahrList()
     try {
         years = LadeChartJahre(FBuchID);
     } catch (const EStoreError& e) {
-        ShowStoreError(e, ChartNotReadText());
+        ShowStoreFailure(ChartNotReadText(), e);
     }
     for (const QString& y : years) {
         auto* item = new QListWidgetItem(y, ListBox_Jahr);
@@ -199,7 +199,7 @@ void TFrame_Charts::DrawMonthChart()
         LoadMonthChart();
     } catch (const EStoreError& e) {
         // The chart shown stays; the user reads why the new one is missing.
-        ShowStoreError(e, ChartNotReadText());
+        ShowStoreFailure(ChartNotReadText(), e);
     }
 }
 
@@ -208,7 +208,7 @@ void TFrame_Charts::DrawYearChart()
     try {
         LoadYearChart();
     } catch (const EStoreError& e) {
-        ShowStoreError(e, ChartNotReadText());
+        ShowStoreFailure(ChartNotReadText(), e);
     }
 }
 

@@ -107,20 +107,14 @@ TFrame_Reports::TFrame_Reports(QWidget* parent, const TReportRequest& request, c
     tb_Print->setEnabled(false);
     tb_Close->setEnabled(false);
     FRequest.paper = printerPaper();
-    try {
+    {
         WaitCursor wait;
         FBuild = std::make_unique<TReportBuild>(Store(), FBuchID, FRequest, FDocument);
         // The first page at once (a short statement is complete with it).
         FBuild->Step();
-        FBuilding = !FBuild->Finished();
-        FReadyPages = FBuild->ReadyPages();
-    } catch (const zb::EStoreError& e) {
-        FBuild.reset();
-        FBuilding = false;
-        FCut = true;
-        FReadyPages = int(FDocument.pages.size());
-        ShowStoreError(e, CutText());
     }
+    FBuilding = !FBuild->Finished();
+    FReadyPages = FBuild->ReadyPages();
     VGradPanel_Reports->SetCaption(FDocument.caption);
     PrintPreview->SetDocument(&FDocument, FReadyPages);
     ZoomMode(3);
@@ -246,7 +240,11 @@ bool TFrame_Reports::BuildStep()
         FBuildTimer->stop();
         FCut = true;
         FReadyPages = int(FDocument.pages.size());
-        ShowStoreError(e, CutText());
+        // While a save waits for the rest, the save says it once.
+        if (FCutQuietly)
+            FCutReason = e.FullText();
+        else
+            ShowStoreFailure(CutText(), e);
         return false;
     }
 }
@@ -364,6 +362,10 @@ QString TFrame_Reports::PdfFileName(const QString& chosen)
 
 void TFrame_Reports::tb_SaveClick()
 {
+    if (FCut) {
+        ShowErrorBox(CutText() + QStringLiteral(" Die Datei wurde nicht gespeichert."));
+        return;
+    }
     const QString chosen = ChooseSaveFile(QStringLiteral("Speichern unter..."), PersonalDocumentsFolder(),
                                           QStringLiteral("PDF - Portable Document Format|*.pdf"),
                                           QStringLiteral("Report"));
@@ -378,10 +380,16 @@ void TFrame_Reports::tb_SaveClick()
     {
         WaitCursor wait;
         // The file gets the whole statement.
+        FCutQuietly = true;
         FinishBuild();
+        FCutQuietly = false;
     }
     if (FCut) {
-        ShowErrorBox(CutText() + QStringLiteral("\r\n\r\nDie Datei wurde nicht gespeichert."));
+        QString text = CutText() + QStringLiteral(" Die Datei wurde nicht gespeichert.");
+        if (!FCutReason.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + FCutReason;
+        FCutReason.clear();
+        ShowErrorBox(text);
         return;
     }
     WaitCursor wait;
@@ -417,7 +425,7 @@ void TFrame_Reports::tb_PrintClick()
             built = BuildReport(Store(), FBuchID, request);
         } catch (const zb::EStoreError& e) {
             // Nothing goes to the printer: a cut statement is not printed.
-            ShowStoreError(e, CutText() + QStringLiteral(" Es wurde nichts gedruckt."));
+            ShowStoreFailure(CutText() + QStringLiteral(" Es wurde nichts gedruckt."), e);
         }
         if (built) {
             const TReportDocument& doc = *built;

@@ -107,6 +107,8 @@ private:
     // A store error ended the statement before its end: it is shown as far
     // as it came, but neither saved nor printed as if complete.
     bool FCut = false;
+    bool FCutQuietly = false;
+    QString FCutReason;
     int FReadyPages = 0;
     QTimer* FBuildTimer = nullptr;
     QTimer* FThumbTimer = nullptr;
