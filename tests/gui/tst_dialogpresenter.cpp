@@ -320,7 +320,7 @@ private slots:
                 return;
             }
             name->setText(QStringLiteral("x.txt"));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();   // as the Save button does
         });
         const QString path = ChooseSaveFile(QStringLiteral("Speichern unter..."), folder.path(),
                                             QStringLiteral("PDF - Portable Document Format|*.pdf"));
