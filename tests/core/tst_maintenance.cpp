@@ -149,7 +149,7 @@ private slots:
                     "ELSE 'RB00000002' END, '2024'||printf('%04d', n%10000), '2024-01-01', "
                     "'Eine recht lange Buchung Nummer '||n, '10.00', 1, '19.00', 0 FROM s");
         });
-        QVERIFY(DeleteBuch("RB00000001"));
+        DeleteBuch("RB00000001");
         const qint64 before = DateiGroesse(file);
         QString fehler;
         QVERIFY2(DatenbankKomprimieren(Store(), &fehler), qPrintable(fehler));

@@ -201,7 +201,7 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<QString>("message");
         QTest::newRow("F5 Unternehmen, name outside Windows-1252")
-            << int(aUnternehmenUnencodable) << QStringLiteral("das Zeichen \"Ł\"");
+            << int(aUnternehmenUnencodable) << TFirmaDialog::NotSavedText();
         QTest::newRow("F5 Unternehmen, store refuses")
             << int(aUnternehmenStoreFault) << TFirmaDialog::NotSavedText();
         QTest::newRow("F6 Arbeitsamt") << int(aArbeitsamt) << TFirmaDialog::NotSavedText();
@@ -317,6 +317,10 @@ private slots:
             }
             }
             QVERIFY(m_messages.VerifyDone());
+            // The dialog's own message names the field and the character.
+            if (action == aUnternehmenUnencodable)
+                QVERIFY(m_messages.LastText().startsWith(TFirmaDialog::NotSavedText() + "\r\n\r\nDas Feld \"Name\" "
+                                                         "enthält das Zeichen \"Ł\""));
             QVERIFY(inputKept);
             QCOMPARE(m_messages.Messages().size(), action == aEscapedError ? 2 : 1);
             QVERIFY(w.isVisible());
