@@ -10,7 +10,7 @@
 // closer estimate of the quiet wall time; it leaves out waiting for the disk.
 
 #include "core/AppState.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/bookings/BookingQuery.h"
 #include "core/store/RowReader.h"
 #include "core/store/Schema.h"

@@ -1,6 +1,5 @@
 #include "core/PrinterMessage.h"
 
-#include "core/Messages.h"
 
 namespace zb {
 
@@ -13,11 +12,6 @@ QString NoPrinterMessageText()
                          "und legen Sie ein Gerät als Standarddrucker fest.")
         + QStringLiteral(" Falls Sie keinen Drucker besitzen, installieren Sie einen PDF-Drucker "
                          "(Paket printer-driver-cups-pdf), um das Problem zu beheben.");
-}
-
-void CheckPrinterMessage()
-{
-    ShowInfoBox(NoPrinterMessageText());
 }
 
 } // namespace zb

@@ -4,9 +4,8 @@
 
 namespace zb {
 
-// Text of the warning shown when no printer is installed.
+// Text of the warning shown when no printer is installed (the GUI shows it:
+// CheckPrinterMessage in gui/pages/reports/PrinterChoice.h).
 QString NoPrinterMessageText();
-// Shows that warning as an information box.
-void CheckPrinterMessage();
 
 } // namespace zb

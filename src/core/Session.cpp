@@ -6,7 +6,6 @@
 #include "core/Folders.h"
 #include "core/FormatSettings.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
 #include "core/NetworkShare.h"
 #include "core/PrinterMessage.h"
 #include "core/backup/Sicherung.h"
@@ -53,7 +52,7 @@ bool Session::Startup()
     FState.programFolder = ProgramFolder();
     FState.helpFile = ProgramDataFile(QStringLiteral("Konvix.chm"));
     if (!QFileInfo::exists(FState.helpFile))
-        ShowErrorBox(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
+        FUi.ShowError(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
     FUi.UseHelpFile(FState.helpFile);
 
     // 4. Settings folder.
@@ -90,13 +89,13 @@ bool Session::Startup()
     if (WiederherstellungNachAbbruch({FState.dataDir, DatabaseFileIn(FState.dataDir),
                                       FState.documentsRoot})
         == TAbbruchStand::Fehlgeschlagen) {
-        ShowErrorBox(QStringLiteral("Eine unterbrochene Wiederherstellung der Daten konnte weder abgeschlossen noch "
+        FUi.ShowError(QStringLiteral("Eine unterbrochene Wiederherstellung der Daten konnte weder abgeschlossen noch "
                                     "zurückgenommen werden. Bitte prüfen Sie das Datenverzeichnis:\r\n\r\n")
                      + FState.dataDir);
         return false;
     }
     if (!QDir().mkpath(FState.documentsRoot)) {
-        ShowErrorBox(QStringLiteral("Verzeichnis für Dokumente konnte nicht angelegt werden!"));
+        FUi.ShowError(QStringLiteral("Verzeichnis für Dokumente konnte nicht angelegt werden!"));
         return false;
     }
 
@@ -131,7 +130,7 @@ bool Session::PrepareSettingsFolder()
 {
     FState.settingsFolder = SettingsFolderPath();
     if (!QDir().mkpath(FState.settingsFolder)) {
-        ShowErrorBox(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
+        FUi.ShowError(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
         return false;
     }
     return true;
@@ -152,7 +151,7 @@ void Session::LoadSettings()
     if (!printers.names.isEmpty()) {
         FState.printerIndex = ReadPrinterIndex(ini, int(printers.names.indexOf(printers.defaultName)));
     } else {
-        CheckPrinterMessage();
+        FUi.ShowInfo(NoPrinterMessageText());
         FState.printerIndex = ReadPrinterIndex(ini, -1);
     }
 }
@@ -165,20 +164,18 @@ bool Session::ResolveDataDirectory()
     if (places.onShare) {
         const SharePath& share = places.share;
         if (!ConnectShare(share)) {
-            const TModalResult answer = ShowMessageDlg(
-                QStringLiteral("Verbindung zum Netzwerkordner konnte nicht hergestellt werden!\r\n\r\n\"")
+            if (!FUi.AskContinueWithoutShare(
+                    QStringLiteral("Verbindung zum Netzwerkordner konnte nicht hergestellt werden!\r\n\r\n\"")
                     + places.shareAsTyped + QStringLiteral("\"\r\n\r\n")
                     + QStringLiteral("Bitte prüfen Sie, ob das Netzwerk betriebsbereit ist und stellen Sie ")
-                    + QStringLiteral("die Verbindung her."),
-                TMsgDlgType::mtError, TMsgSound::msError, mbOK | mbCancel);
-            if (answer != TModalResult::mrOK)
+                    + QStringLiteral("die Verbindung her.")))
                 return false;
             // Never create a local stand-in where the share should be.
             shareUnavailable = !share.isValid() || !QDir(ShareMountPoint(share)).exists();
         }
     }
     if (shareUnavailable || !QDir().mkpath(FState.dataDir)) {
-        ShowErrorBox(QStringLiteral("Verzeichnis für die Programmdaten konnte nicht angelegt werden!"));
+        FUi.ShowError(QStringLiteral("Verzeichnis für die Programmdaten konnte nicht angelegt werden!"));
         return false;
     }
     return true;
@@ -198,9 +195,9 @@ bool Session::LockDatabase()
     if (result == TLockResult::Taken)
         return true;
     if (result == TLockResult::Failed)
-        ShowErrorBox(LockFailedMessage(FDbLock->Path(), FDbLock->ErrorNumber()));
+        FUi.ShowError(LockFailedMessage(FDbLock->Path(), FDbLock->ErrorNumber()));
     else if (!declined)
-        ShowErrorBox(LockInUseMessage(FDbLock->Holder()));
+        FUi.ShowError(LockInUseMessage(FDbLock->Holder()));
     FDbLock.reset();
     return false;
 }
@@ -216,7 +213,7 @@ bool Session::CheckDatabaseFileType()
 {
     if (DatabaseIsRegularFile())
         return true;
-    ShowErrorBox(NotARegularFileMessage(FState.dbFile));
+    FUi.ShowError(NotARegularFileMessage(FState.dbFile));
     return false;
 }
 
@@ -232,7 +229,7 @@ bool Session::UnlockDatabase()
         if (password.isEmpty())
             return false;
         if (!DBDecrypt(FState.dbFile, password)) {
-            ShowErrorBox(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
+            FUi.ShowError(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
             return false;
         }
         FState.DBPassword = password;
@@ -248,7 +245,7 @@ bool Session::UnlockDatabase()
     }
     // The last run ended without its shutdown: the file was left plain. Say
     // so instead of dropping the protection silently.
-    ShowInfoBox(QStringLiteral(
+    FUi.ShowInfo(QStringLiteral(
         "Die Datenbank war beim letzten Programmende nicht durch das Passwort geschützt, "
         "weil das Programm nicht regulär beendet wurde.\n\n"
         "Bitte geben Sie das Passwort erneut an, damit die Datenbank beim Beenden wieder "
@@ -267,7 +264,7 @@ bool Session::OpenDatabase()
     try {
         Store().Open(FState.dbFile);
     } catch (const EDatabaseError& e) {
-        ShowErrorBox(QStringLiteral("Folgender Fehler ist aufgetreten:\r\n\r\n") + FState.dbFile
+        FUi.ShowError(QStringLiteral("Folgender Fehler ist aufgetreten:\r\n\r\n") + FState.dbFile
                      + QStringLiteral("\r\n") + e.className() + QStringLiteral(":") + e.message()
                      + QStringLiteral("\r\n") + QStringLiteral("\r\n")
                      + QStringLiteral("Bitte senden Sie die Fehlermeldung an den Softwarehersteller, ")
@@ -276,8 +273,11 @@ bool Session::OpenDatabase()
     }
 
     // 12. Tables.
-    if (!CreateTables()) {
-        ShowErrorBox(QStringLiteral("Fehler beim Erstellen der Tabellen!\r\nDas Programm wird beendet."));
+    try {
+        CreateTables();
+    } catch (const EStoreError& e) {
+        FUi.ShowError(QStringLiteral("Fehler beim Erstellen der Tabellen!\r\nDas Programm wird beendet.\r\n\r\n")
+                      + e.FullText());
         return false;
     }
 
@@ -285,7 +285,7 @@ bool Session::OpenDatabase()
     try {
         UpgradeColumns();
     } catch (const EDatabaseError&) {
-        ShowErrorBox(QStringLiteral("Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet."));
+        FUi.ShowError(QStringLiteral("Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet."));
         return false;
     }
     try {
@@ -333,17 +333,34 @@ void Session::Shutdown()
     const auto releaseLock = qScopeGuard([this] { FDbLock.reset(); });
     if (!FDbFileKnown)
         return;
+    // 3. to 6. Protect the database again.
+    if (!ProtectDatabase())
+        FUi.ShowError(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
+}
+
+bool Session::ProtectDatabase()
+{
     // The file is encrypted by path; no statement may run meanwhile.
     Store().Close();
-    // 3. to 6. Protect the database again.
     if (!QFileInfo::exists(FState.dbFile) || !DatabaseIsRegularFile())
-        return;
+        return true;
     if (DBEncryptionState(FState.dbFile) != QLatin1String(kDBStateUnencrypted))
-        return;
+        return true;
     if (FState.DBPassword.trimmed().isEmpty())
+        return true;
+    return DBEncrypt(FState.dbFile, FState.DBPassword.trimmed());
+}
+
+void Session::EmergencyShutdown()
+{
+    if (FShutdownDone)
         return;
-    if (!DBEncrypt(FState.dbFile, FState.DBPassword.trimmed()))
-        ShowErrorBox(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
+    FShutdownDone = true;
+    FStarted = false;
+    if (FDbFileKnown)
+        ProtectDatabase();
+    // Only once the database is protected again may another program take it.
+    FDbLock.reset();
 }
 
 } // namespace zb

@@ -3,8 +3,8 @@
 // session: Startup() finds the folders, reads the settings, unlocks and
 // opens the database; Shutdown() (also run by the destructor) writes the
 // settings back and locks the database again. Whatever needs a window goes
-// through SessionUi, which the GUI implements; messages go through
-// core/Messages.h.
+// through SessionUi, which the GUI implements, the messages of start-up and
+// shutdown included: the core shows no box itself.
 
 #include "core/MainSettings.h"
 
@@ -54,6 +54,13 @@ public:
         (void)question;
         return false;
     }
+    // A German message of start-up or shutdown: an error (the step failed)
+    // or a notice.
+    virtual void ShowError(const QString& text) = 0;
+    virtual void ShowInfo(const QString& text) = 0;
+    // The network share of the data directory cannot be reached: text says
+    // so; true when the user goes on anyway (OK), false to end (Cancel).
+    virtual bool AskContinueWithoutShare(const QString& text) = 0;
 };
 
 class Session {
@@ -68,6 +75,10 @@ public:
     // if any, has been shown). Shutdown undoes only what was done.
     bool Startup();
     void Shutdown();
+    // The program ends abnormally (terminate, a fatal signal): no window is
+    // asked and no box shown; only the store is closed and a protected
+    // database encrypted again. Runs once; a later Shutdown does nothing.
+    void EmergencyShutdown();
 
     // The user confirmed a password in the protection dialog: it takes
     // effect at the next encryption, and the wish is recorded at once.
@@ -86,6 +97,9 @@ private:
     bool UnlockDatabase();
     bool OpenDatabase();
     bool DatabaseIsRegularFile() const;
+    // Closes the store and encrypts a protected database; false when the
+    // encryption failed.
+    bool ProtectDatabase();
 
     SessionUi& FUi;
     AppState& FState;

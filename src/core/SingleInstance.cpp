@@ -1,7 +1,6 @@
 #include "core/SingleInstance.h"
 
 #include "core/Folders.h"
-#include "core/Messages.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -29,6 +28,13 @@ bool SingleInstanceLock::TryAcquire()
     return FHeld;
 }
 
+void SingleInstanceLock::Release()
+{
+    if (FHeld)
+        FLock->unlock();
+    FHeld = false;
+}
+
 bool SingleInstanceLock::HeldByOther() const
 {
     return !FHeld && FLock->error() == QLockFile::LockFailedError;
@@ -41,15 +47,10 @@ QString InstanceLockPath()
     return folder + QStringLiteral("Zahlbord 3.lock");
 }
 
-bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock)
+QString SingleInstanceLock::RefusalText() const
 {
-    if (lock.TryAcquire())
-        return true;
-    if (lock.HeldByOther())
-        ShowPlainMessage(QStringLiteral("Das Programm wurde bereits gestartet!"));
-    else
-        ShowErrorBox(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
-    return false;
+    return HeldByOther() ? QStringLiteral("Das Programm wurde bereits gestartet!")
+                         : QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!");
 }
 
 } // namespace zb

@@ -19,17 +19,17 @@ public:
     // After a failed TryAcquire: true when another running program holds
     // the lock, false when the lock file could not be made at all.
     bool HeldByOther() const;
+    // After a failed TryAcquire: why, in German: "Das Programm wurde bereits
+    // gestartet!" or "Verzeichnis für Einstellungen konnte nicht angelegt
+    // werden!" (the settings folder that keeps the lock cannot be made).
+    QString RefusalText() const;
+    // Gives the lock up now (also when the program ends abnormally).
+    void Release();
 
 private:
     std::unique_ptr<QLockFile> FLock;
     bool FHeld = false;
 };
-
-// Takes the lock, or returns false after telling the user why not: another
-// running program holds it (plain box "Das Programm wurde bereits
-// gestartet!"), or the settings folder that keeps it cannot be made (error
-// box "Verzeichnis für Einstellungen konnte nicht angelegt werden!").
-bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock);
 
 // Path of the program's lock file (settings folder + "Zahlbord 3.lock").
 QString InstanceLockPath();

@@ -1,16 +1,21 @@
+#include "gui/Application.h"
+
 #include "gui/DialogPresenter.h"
+#include "gui/FatalShutdown.h"
 #include "gui/pages/appointments/DLG_Erinnerung.h"
 #include "gui/Form_Konvix.h"
 #include "gui/SelfTest.h"
 #include "gui/SignalShutdown.h"
 #include "gui/SoundPlayerCanberra.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/SingleInstance.h"
+#include "core/store/StoreError.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <new>
 
 #include <memory>
 
@@ -32,6 +37,59 @@ QIcon ProgramIcon()
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
         icon.addFile(QStringLiteral(":/gui/icons/%1/zahlbord.png").arg(size), QSize(size, size));
     return icon;
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportEscapedError(std::current_exception());
+        return false;
+    }
+}
+
+bool TakeInstanceLockOrRefuse(SingleInstanceLock& lock)
+{
+    if (lock.TryAcquire())
+        return true;
+    if (lock.HeldByOther())
+        ShowPlainMessage(lock.RefusalText());
+    else
+        ShowErrorBox(lock.RefusalText());
+    return false;
+}
+
+QString EscapedErrorText()
+{
+    return QStringLiteral("Die Aktion konnte wegen eines Fehlers nicht abgeschlossen werden. "
+                          "Ihre bisher gespeicherten Daten sind davon nicht betroffen.");
+}
+
+void ReportEscapedError(std::exception_ptr error)
+{
+    const QString head = EscapedErrorText() + QStringLiteral("\r\n\r\n");
+    try {
+        std::rethrow_exception(error);
+    } catch (const EStoreError& e) {
+        // The store's German sentence, with the engine's text as detail.
+        const QString reason = e.Fault() == TStoreFault::Other && e.Code() != 0
+            ? QStringLiteral("Meldung der Datenbank: ") + e.Text()
+            : e.FullText();
+        if (e.IsNotice())
+            ShowInfoBox(e.FullText());
+        else
+            ShowErrorBox(head + reason);
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox(head + QStringLiteral("Der Arbeitsspeicher reicht für diese Aktion nicht aus."));
+    } catch (const std::exception& e) {
+        ShowErrorBox(head + QStringLiteral("Meldung: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowErrorBox(EscapedErrorText());
+    }
 }
 
 void ConfigureApplication()
@@ -66,18 +124,25 @@ int RunProgram()
     int rc = 0;
     {
         TForm_Konvix window;
+        // Should the program end anyway (terminate, a fatal signal), the
+        // database is protected again and both locks go.
+        InstallFatalShutdown([&window, &lock] {
+            window.EmergencyShutdown();
+            lock.Release();
+        });
         // A signal during start-up ends the program once start-up returns.
         if (window.Startup() && !ShutdownRequested()) {
             window.show();
             rc = QApplication::exec();
         }
+        RemoveFatalShutdown();
     } // destroying the window runs the shutdown
     return rc;
 }
 
 int RunZahlbord(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     ConfigureApplication();
 
     DialogPresenter presenter;

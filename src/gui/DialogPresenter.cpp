@@ -124,6 +124,10 @@ QString DialogPresenter::ChooseFile(FileDialogRequest& request)
             title = QStringLiteral("Speichern unter");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // The program adds the extension of the chosen format and then asks
+        // itself about the file it will really write; the dialog's own
+        // question would be a second one, and about another name.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
         break;
     case FileDialogRequest::Kind::Folder:

@@ -3,7 +3,7 @@
 // at start-up with SetMessagePresenter; tests install a recording presenter
 // instead.
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 #include <QMessageBox>
 

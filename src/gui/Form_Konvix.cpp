@@ -14,7 +14,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/FormatSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "gui/controls/VGradPanel.h"
 #include "core/store/SqliteDb.h"
 
@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -595,7 +596,9 @@ void TForm_Konvix::OpenInfo()
 
 void TForm_Konvix::ExploreDocPath()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(App().documentsRoot));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(App().documentsRoot)))
+        ShowErrorBox(QStringLiteral("Der Ordner \"") + QDir::toNativeSeparators(App().documentsRoot)
+                     + QStringLiteral("\" konnte nicht geöffnet werden."));
 }
 
 void TForm_Konvix::OpenDBInfos()
@@ -634,4 +637,19 @@ void TForm_Konvix::EndProgram()
     // The window's destruction runs the shutdown (settings, encryption).
     if (close())
         QCoreApplication::quit();
+}
+
+void TForm_Konvix::ShowError(const QString& text)
+{
+    ShowErrorBox(text);
+}
+
+void TForm_Konvix::ShowInfo(const QString& text)
+{
+    ShowInfoBox(text);
+}
+
+bool TForm_Konvix::AskContinueWithoutShare(const QString& text)
+{
+    return ShowMessageDlg(text, TMsgDlgType::mtError, TMsgSound::msError, mbOK | mbCancel) == TModalResult::mrOK;
 }

@@ -28,6 +28,9 @@ public:
     // Runs the start-up steps; false when the program must end (the message,
     // if any, has been shown). The shutdown runs when the window is destroyed.
     bool Startup();
+    // Protects the database when the program must end abnormally (no window
+    // work, no box); see zb::Session::EmergencyShutdown.
+    void EmergencyShutdown() { FSession.EmergencyShutdown(); }
 
     bool CheckBuchOpen(bool showMessage);
     void SetBuchName(const QString& name);
@@ -69,6 +72,9 @@ private:
     zb::WindowBounds CurrentWindowBounds() const override;
     void ReleasePages() override;
     bool ConfirmLockTakeOver(const QString& question) override;
+    void ShowError(const QString& text) override;
+    void ShowInfo(const QString& text) override;
+    bool AskContinueWithoutShare(const QString& text) override;
 
     void BuildToolBar();
     void BuildMenu();

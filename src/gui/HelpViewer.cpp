@@ -1,6 +1,6 @@
 #include "gui/HelpViewer.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -5,7 +5,7 @@
 // the program starts on the platform given (offscreen in the tests), finds
 // its files and reaches the book page.
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 #include <QString>
 

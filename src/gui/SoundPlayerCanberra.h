@@ -3,7 +3,7 @@
 // (libcanberra). Installed at start-up with SetSoundPlayer; without a sound
 // system it stays silent.
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 struct ca_context;
 

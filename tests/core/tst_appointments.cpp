@@ -1,7 +1,6 @@
 // Appointments: the reminder rule with a fixed "today", reading and writing
 // rows, the description limit and counter, the input checks.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/appointments/Termine.h"
@@ -51,7 +50,6 @@ class TestAppointments : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -60,12 +58,10 @@ private slots:
         QFile::remove(path);
         Store().Open(path);
         QVERIFY(CreateTables());
-        m_messages.ClearRecord();
     }
     void cleanup()
     {
         Store().Close();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     // ------------------------------------------------------------ due rule

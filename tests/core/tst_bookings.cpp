@@ -1,7 +1,6 @@
 // Bookings in the core: list query and search, month and kind views,
 // numbering, the yearly limit, input checks and the writes.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/bookings/BookingEditor.h"
@@ -66,7 +65,6 @@ class TestBookings : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -80,7 +78,6 @@ private slots:
     void cleanup()
     {
         Store().Close();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     void search_data()

@@ -3,7 +3,6 @@
 // stored paths read on this platform, deleting and copying trees, replacing
 // a file by a copy without ever losing the source, and the Dokument column.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/documents/BuchungDokument.h"
@@ -335,7 +334,6 @@ private slots:
 
     void dokumentColumn()
     {
-        RecordingPresenter messages;
         Store().Open(path("t.dbs"));
         QVERIFY(CreateTables());
         Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Betrag,Steuer,Buchungsart,"

@@ -2,7 +2,6 @@
 // lists of other books, texts the store cannot hold, and the in-memory edits
 // of the list dialog.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/lists/Listen.h"
@@ -30,7 +29,6 @@ class TestLists : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -39,12 +37,10 @@ private slots:
         QFile::remove(path);
         Store().Open(path);
         QVERIFY(CreateTables());
-        m_messages.ClearRecord();
     }
     void cleanup()
     {
         Store().Close();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     void defaults_createdOncePerBook()
@@ -70,7 +66,6 @@ private slots:
         QVERIFY(ListeLaden(X, laTexteEinnahmen).isEmpty());
         QVERIFY(ListenAnlegen(X));
         QCOMPARE(countListen(X), 4);
-        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void emptiedList_staysEmpty()

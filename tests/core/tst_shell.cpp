@@ -2,7 +2,6 @@
 // the settings file, the start-up and shutdown sequence run without any
 // window, and the lock beside the database it holds meanwhile.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/IniFile.h"
@@ -40,6 +39,14 @@ public:
         questions << question;
         return takeOver;
     }
+    void ShowError(const QString& text) override { shown << text; }
+    void ShowInfo(const QString& text) override { shown << text; }
+    bool AskContinueWithoutShare(const QString& text) override
+    {
+        shown << text;
+        return false;
+    }
+    QStringList shown;
 
     QString password;
     bool takeOver = false;
@@ -154,14 +161,14 @@ private slots:
         const QString path = m_dir.filePath("a.lock");
         SingleInstanceLock first(path);
         QVERIFY(first.TryAcquire());
-        RecordingPresenter messages;
-        messages.Expect(QStringLiteral("Das Programm wurde bereits gestartet!"));
         SingleInstanceLock second(path);
-        QVERIFY(!TakeInstanceLockOrRefuse(second));
+        QVERIFY(!second.TryAcquire());
         QVERIFY(!second.IsHeld());
-        QCOMPARE(messages.Texts(), QStringList{"Das Programm wurde bereits gestartet!"});
-        QCOMPARE(messages.Messages().first().kind, MessageRequest::Kind::PlainBox);
-        QCOMPARE(messages.Messages().first().caption, QStringLiteral("QVT Zahlbord"));
+        QVERIFY(second.HeldByOther());
+        QCOMPARE(second.RefusalText(), QStringLiteral("Das Programm wurde bereits gestartet!"));
+        // Released, the lock can be taken by the next program.
+        first.Release();
+        QVERIFY(second.TryAcquire());
     }
 
     // A lock that cannot be made because its folder cannot be is not a
@@ -171,13 +178,10 @@ private slots:
         QFile blocker(m_dir.filePath("blocked"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        RecordingPresenter messages;
-        messages.Expect(QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
         SingleInstanceLock lock(m_dir.filePath("blocked/x.lock"));
-        QVERIFY(!TakeInstanceLockOrRefuse(lock));
+        QVERIFY(!lock.TryAcquire());
         QVERIFY(!lock.HeldByOther());
-        QCOMPARE(messages.Texts(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
-        QCOMPARE(messages.Messages().first().type, TMsgDlgType::mtError);
+        QCOMPARE(lock.RefusalText(), QStringLiteral("Verzeichnis für Einstellungen konnte nicht angelegt werden!"));
     }
 
     void shareFolderAsTyped_data()
@@ -224,7 +228,6 @@ private slots:
     // releases the pages before it writes the window's place.
     void session_runsWithoutWindow()
     {
-        RecordingPresenter messages;
         App() = AppState{};
         FakeUi ui;
         {
@@ -240,6 +243,7 @@ private slots:
         }
         QVERIFY(!Store().IsOpen());
         QCOMPARE(ui.calls, (QStringList{"help Konvix.chm", "bounds", "release"}));
+        QCOMPARE(ui.shown, QStringList());
         TIniFile ini(SettingsFolderPath() + "Konvix.ini");
         QCOMPARE(ini.ReadInteger("WINDOW", "Width", 0), 1100);
         QCOMPARE(ini.ReadInteger("WINDOW", "Top", 0), 40);
@@ -250,7 +254,6 @@ private slots:
     // database; the next start removes it before it opens the database.
     void session_removesStaleDecryptionCopy()
     {
-        RecordingPresenter messages;
         App() = AppState{};
         const QString dataDir = DataDirFor(true, QString());
         QVERIFY(QDir().mkpath(dataDir));

@@ -1,7 +1,6 @@
 // Store: encoding, result reading, schema creation and upgrade, keys,
 // booking numbers, cascaded deletes, damaged files.
 
-#include "RecordingPresenter.h"
 #include "core/Clock.h"
 #include "TestMain.h"
 
@@ -51,7 +50,6 @@ class TestStore : public QObject {
 
     QTemporaryDir m_dir;
     QString m_path;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -60,13 +58,11 @@ private slots:
         QFile::remove(m_path);
         Store().Open(m_path);
         QVERIFY(CreateTables());
-        m_messages.ClearRecord();
     }
     void cleanup()
     {
         Store().Close();
         zb::Clock::Reset();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     void cp1252_roundTripsEveryByte()
@@ -294,7 +290,6 @@ private slots:
         QVERIFY(CreateTables());
         QVERIFY(Store().TableExists(QStringLiteral("TAB_TERMINE")));
         QCOMPARE(CountRows(QStringLiteral("tab_buecher")), 1);
-        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void addColumn_upgradesOldFile()
@@ -479,15 +474,7 @@ private slots:
             const QString shown = text + QStringLiteral("\r\n\r\nMeldung der Datenbank: ") + detail;
             QCOMPARE(e.message(), shown);
             QCOMPARE(QString::fromStdString(e.what()), shown);
-            m_messages.Expect(shown);
-            ShowStoreError(e);
-            QCOMPARE(m_messages.Texts(), QStringList {shown});
-            QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
-            // With a headline the sentence and detail follow it.
-            m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
-            ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-            QCOMPARE(m_messages.LastText(),
-                     QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
+            QCOMPARE(e.FullText(), shown);
         }
         QVERIFY(!Store().InTransaction());
         QCOMPARE(CountRows("tab_buecher"), 0);
@@ -497,20 +484,15 @@ private slots:
     }
 
     // Errors of the program's own checks keep their text and get no detail
-    // line; a headline replaces them.
+    // line (how they are shown: tst_dialogpresenter).
     void ownErrors_keepTheirText()
     {
         const zb::EStoreError e(QStringLiteral("Ungültiger Name \"x y\"."));
         QCOMPARE(e.Fault(), zb::TStoreFault::Other);
         QCOMPARE(e.message(), QStringLiteral("Ungültiger Name \"x y\"."));
-        m_messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-        ShowStoreError(e, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
-        QCOMPARE(m_messages.Texts(), QStringList {QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!")});
+        QVERIFY(e.Detail().isEmpty());
         const zb::EStoreError limit(zb::TStoreFault::LimitReached, QStringLiteral("Grenze"));
-        m_messages.Expect(QStringLiteral("Grenze"));
-        ShowStoreError(limit);
-        QCOMPARE(m_messages.LastText(), QStringLiteral("Grenze"));
-        QCOMPARE(m_messages.Last().type, TMsgDlgType::mtInformation);
+        QVERIFY(limit.IsNotice());
     }
 
     // Inner levels are savepoints: a caught inner failure undoes only the
@@ -606,7 +588,6 @@ private slots:
             QCOMPARE(e.Fault(), zb::TStoreFault::EmptyKey);
             QCOMPARE(e.Text(), QStringLiteral("Keine \"Buch_ID\" zum Löschen vorhanden!"));
         }
-        QVERIFY(m_messages.Messages().isEmpty());   // the core shows nothing itself
         QVERIFY(!Store().InTransaction());
     }
 
@@ -735,7 +716,7 @@ private slots:
         Store().Exec("INSERT INTO tab_listen (Liste_ID, Buch_ID, Art) VALUES ('LS00000001', 'RB00000001', 1)");
         Store().Exec("INSERT INTO tab_termine (Termin_ID, Buch_ID) VALUES ('TM00000001', 'RB00000001')");
 
-        QVERIFY(DeleteBuch("RB00000001"));
+        DeleteBuch("RB00000001");
         QCOMPARE(CountRows("tab_buecher"), 1);
         QCOMPARE(CountRows("tab_buchungen"), 1);
         QCOMPARE(CountRows("tab_ablage"), 0);
@@ -747,7 +728,7 @@ private slots:
         QCOMPARE(f.Field(1, "Firma_ID"), QStringLiteral("FA00000004"));
     }
 
-    void deletes_withEmptyKeyShowMessage_data()
+    void deletes_withEmptyKeyThrow_data()
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("message");
@@ -756,25 +737,47 @@ private slots:
         QTest::newRow("Ablage") << 2 << QStringLiteral("Keine \"Ablage_ID\" zum Löschen vorhanden!");
         QTest::newRow("Termin") << 3 << QStringLiteral("Keine \"Termin_ID\" zum Löschen vorhanden!");
     }
-    void deletes_withEmptyKeyShowMessage()
+    void deletes_withEmptyKeyThrow()
     {
         QFETCH(int, which);
         QFETCH(QString, message);
-        bool (*ops[])(const QString&) = {DeleteBuch, DeleteBuchung, DeleteAblage, DeleteTermin};
-        m_messages.Expect(message);
-        QVERIFY(!ops[which](QStringLiteral("  ")));
-        QCOMPARE(m_messages.Texts(), QStringList{message});
-        QCOMPARE(m_messages.Messages().first().caption, QStringLiteral("Fehler"));
+        void (*ops[])(const QString&) = {DeleteBuch, DeleteBuchung, DeleteAblage, DeleteTermin};
+        try {
+            ops[which](QStringLiteral("  "));
+            QFAIL("an empty key was accepted");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Fault(), TStoreFault::EmptyKey);
+            QCOMPARE(e.Text(), message);
+        }
+    }
+
+    // A store fault reaches the caller of a delete (it used to answer
+    // false and the reason was lost); the row stays.
+    void deletes_storeFaultIsThrown()
+    {
+        insertBuchung("BU00000001", "RB00000001", "20230001", "2023-02-01");
+        Store().FailStatementsContaining(QStringLiteral("DELETE FROM tab_buchungen"));
+        bool thrown = false;
+        try {
+            DeleteBuchung("BU00000001");
+        } catch (const EStoreError& e) {
+            thrown = true;
+            QCOMPARE(e.Fault(), TStoreFault::IoError);
+            QVERIFY(!e.Detail().isEmpty());
+        }
+        Store().FailStatementsContaining(QString());
+        QVERIFY(thrown);
+        QCOMPARE(CountRows("tab_buchungen"), 1);
     }
 
     void deleteSingleRows()
     {
         insertBuchung("BU00000001", "RB00000001", "20230001", "2023-02-01");
         insertBuchung("BU00000002", "RB00000001", "20230002", "2023-02-01");
-        QVERIFY(DeleteBuchung("BU00000001"));
+        DeleteBuchung("BU00000001");
         QCOMPARE(CountRows("tab_buchungen"), 1);
         Store().Exec("DROP TABLE tab_termine");
-        QVERIFY(DeleteTermin("TM00000001")); // missing table: nothing to delete
+        DeleteTermin("TM00000001"); // missing table: nothing to delete
     }
 
     // The lookups take the book key; no book open means an empty key.

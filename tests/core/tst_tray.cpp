@@ -1,7 +1,6 @@
 // Booking tray store: adding templates from editor data, reading them back
 // per book, stored forms, kinds and the data handed back to the editor.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/store/Schema.h"
@@ -35,7 +34,6 @@ class TestTray : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()
@@ -44,12 +42,10 @@ private slots:
         QFile::remove(path);
         Store().Open(path);
         QVERIFY(CreateTables());
-        m_messages.ClearRecord();
     }
     void cleanup()
     {
         Store().Close();
-        QVERIFY(m_messages.VerifyDone());
     }
 
     void add_storesStorageForms()
@@ -65,7 +61,6 @@ private slots:
         QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("500.00"));
         QCOMPARE(r.Field(0, "Steuer"), QStringLiteral("0.00"));
         QCOMPARE(r.Field(0, "Buchungsart"), QStringLiteral("2"));
-        QVERIFY(m_messages.Messages().isEmpty());
     }
 
     void add_sameDataTwice_givesTwoTemplates()
@@ -153,7 +148,6 @@ private slots:
         Store().Exec(QStringLiteral("DROP TABLE tab_ablage"));
         QVERIFY(LadeAblage(B).isEmpty());
         QVERIFY(AblageHinzufuegen(B, editor("x", "1", "0", 0)).isEmpty());
-        QVERIFY(m_messages.Messages().isEmpty());
     }
 };
 

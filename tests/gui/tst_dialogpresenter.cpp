@@ -2,6 +2,8 @@
 // answer given back to the program.
 
 #include "TestMain.h"
+#include "RecordingPresenter.h"
+#include "core/store/StoreError.h"
 #include "gui/DialogPresenter.h"
 
 #include <QAbstractButton>
@@ -286,6 +288,69 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(path, QDir::toNativeSeparators(folder.filePath(written)));
         QCOMPARE(filter, chosen);
+    }
+
+    // The program asks itself about the file it will write (with the
+    // extension it adds); the dialog must not ask first about another name.
+    void saveDialogAsksNothingItself()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        {
+            QFile existing(folder.filePath("x.txt"));
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+        }
+        bool shown = false;
+        bool asked = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            // Should the dialog ask, its question is answered "Ja".
+            QTimer::singleShot(200, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+                }
+            });
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setText(QStringLiteral("x.txt"));
+            static_cast<QDialog*>(dialog)->accept();   // as the Save button does
+        });
+        const QString path = ChooseSaveFile(QStringLiteral("Speichern unter..."), folder.path(),
+                                            QStringLiteral("PDF - Portable Document Format|*.pdf"));
+        QVERIFY(shown);
+        QVERIFY(!asked);
+        QCOMPARE(path, QDir::toNativeSeparators(folder.filePath("x.txt")));
+    }
+
+    // A store error is shown with its German sentence and the engine's text
+    // as a detail line; with a headline, the engine faults that have a German
+    // sentence keep it below the headline, other texts give way to it; a
+    // notice is an information box.
+    void storeErrorShown()
+    {
+        RecordingPresenter messages;
+        const EStoreError full(QStringLiteral("database or disk is full"), 13);
+        const QString shown = QStringLiteral("Die Daten konnten nicht gespeichert werden, weil der Datenträger voll "
+                                             "ist.\r\n\r\nMeldung der Datenbank: database or disk is full");
+        messages.Expect(shown);
+        ShowStoreError(full);
+        QCOMPARE(messages.Last().type, TMsgDlgType::mtError);
+        messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!\r\n\r\n") + shown);
+        ShowStoreError(full, QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        messages.Expect(QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        ShowStoreError(EStoreError(QStringLiteral("Ungültiger Name \"x y\".")),
+                       QStringLiteral("Das Zahlbord konnte nicht gelöscht werden!"));
+        messages.Expect(QStringLiteral("Grenze"));
+        ShowStoreError(EStoreError(TStoreFault::LimitReached, QStringLiteral("Grenze")));
+        QCOMPARE(messages.Last().type, TMsgDlgType::mtInformation);
+        QVERIFY(messages.VerifyDone());
     }
 
     void lineBreaksShownAsLines()

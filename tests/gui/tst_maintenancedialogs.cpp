@@ -230,7 +230,7 @@ private slots:
         });
         dlg.Refresh();
         QCOMPARE(dlg.Labels().at(1)->text(), QStringLiteral("Buchungen: 5000"));
-        QVERIFY(DeleteBuch("RB00000002"));
+        DeleteBuch("RB00000002");
         const QString before = FormatBytes(QFileInfo(App().dbFile).size());
         const QString head = "Der ungenutzte Speicherplatz wurde freigegeben.\n\nUrsprünglich Größe: " + before
             + "\nAktuelle Größe: ";

@@ -18,6 +18,7 @@
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/Session.h"
+#include "core/SingleInstance.h"
 #include "gui/pages/PageRegistry.h"
 #include "gui/dialogs/DLG_Config.h"
 #include "gui/dialogs/masterdata/FirmaDialog.h"
@@ -650,6 +651,18 @@ private slots:
         QCOMPARE(RunProgram(), 0);
         QCOMPARE(relevantMessages(), QStringList{"Verzeichnis für Einstellungen konnte nicht angelegt werden!"});
         QCOMPARE(m_messages.Last().type, TMsgDlgType::mtError);
+        QVERIFY(!QFileInfo::exists(dbFile()));
+    }
+
+    void secondInstance_isRefusedWithPlainBox()
+    {
+        SingleInstanceLock first(InstanceLockPath());
+        QVERIFY(first.TryAcquire());
+        m_messages.Expect(QStringLiteral("Das Programm wurde bereits gestartet!"));
+        QCOMPARE(RunProgram(), 0);
+        QCOMPARE(relevantMessages(), QStringList{"Das Programm wurde bereits gestartet!"});
+        QCOMPARE(m_messages.Last().kind, MessageRequest::Kind::PlainBox);
+        QCOMPARE(m_messages.Last().caption, QStringLiteral("QVT Zahlbord"));
         QVERIFY(!QFileInfo::exists(dbFile()));
     }
 

@@ -567,6 +567,7 @@ private slots:
         r->OnKeyClicked(fkSave);
         QVERIFY(messages.VerifyDone());
         QCOMPARE(messages.Last().buttons, int(mbYes | mbNo));
+        QCOMPARE(messages.Last().defaultButton, int(mbNo));
         QCOMPARE(readAll(target).startsWith("%PDF"), yes);
         QCOMPARE(readAll(target) == "alt", !yes);
     }

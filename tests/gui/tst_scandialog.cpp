@@ -409,6 +409,7 @@ private slots:
         QTest::mouseClick(Button(dialog.get(), "Button_Save"), Qt::LeftButton);
         QVERIFY(messages.VerifyDone());
         QCOMPARE(messages.Last().buttons, int(mbYes | mbNo));
+        QCOMPARE(messages.Last().defaultButton, int(mbNo));   // Enter overwrites nothing
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

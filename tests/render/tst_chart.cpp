@@ -1,7 +1,6 @@
 // Year summary chart: sums of a period from the store, the pie geometry
 // against those sums, the legend texts, and the drawn image at 1x and 2x.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/store/Schema.h"
@@ -74,7 +73,6 @@ class TestChart : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordingPresenter m_messages;
 
 private slots:
     void init()

@@ -4,7 +4,6 @@
 // the line chart drawn from them: geometry, axis texts, the profit line
 // and value labels switched off, and the drawn image at 1x and 2x.
 
-#include "RecordingPresenter.h"
 #include "TestMain.h"
 
 #include "core/charts/Jahresauswertung.h"

@@ -15,7 +15,7 @@
 // lives inside one test function). Every box that came is recorded with its
 // exact text, caption, type, buttons and default button.
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include <QList>
 #include <QQueue>
 #include <QStringList>

@@ -7,10 +7,11 @@
 
 #include "core/AppState.h"
 #include "core/Clock.h"
-#include "core/Messages.h"
 #include "core/NetworkShare.h"
 #ifdef QT_WIDGETS_LIB
+#include "gui/Application.h"
 #include "gui/HelpViewer.h"
+#include "gui/Messages.h"
 #include <QApplication>
 #endif
 
@@ -52,19 +53,19 @@ private:
 
 // Puts back every global the program keeps: the clock runs again, the
 // start-up state (folders, open book, password, currency unit...) is the
-// default one, no message presenter or sound player is installed (boxes
-// are answered silently), the network share connector refuses (tests never
-// mount anything), and on the GUI side no help file is set and an open help
-// window is closed. The store's connection is left alone: a test that opens
+// default one, the network share connector refuses (tests never mount
+// anything), and on the GUI side no message presenter or sound player is
+// installed (boxes are answered silently), no help file is set and an open
+// help window is closed. The store's connection is left alone: a test that opens
 // a database closes it in its own cleanup.
 inline void ResetProgramGlobals()
 {
     zb::Clock::Reset();
     zb::App() = zb::AppState{};
-    zb::SetMessagePresenter(nullptr);
-    zb::SetSoundPlayer(nullptr);
     zb::SetShareConnector([](const zb::SharePath&) { return false; });
 #ifdef QT_WIDGETS_LIB
+    zb::SetMessagePresenter(nullptr);
+    zb::SetSoundPlayer(nullptr);
     SetHelpFile(QString());
     if (HelpWindow* help = HelpWindow::Instance())
         delete help;
@@ -85,7 +86,7 @@ inline void ResetProgramGlobals()
     int main(int argc, char** argv)                                        \
     {                                                                      \
         PrivateHome home;                                                  \
-        QApplication app(argc, argv);                                      \
+        TApplication app(argc, argv);                                      \
         ResetProgramGlobals();                                             \
         TestObject tc;                                                     \
         return QTest::qExec(&tc, argc, argv);                              \

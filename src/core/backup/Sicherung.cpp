@@ -328,7 +328,7 @@ bool sichereDatenbank(const TDatenOrte& orte, const QString& backupDir, const QS
         // The plain copy stays in the private scratch folder; only the
         // encrypted one reaches the backup folder.
         const auto scratch = scratchDir(orte.dataDir);
-        const QString plain = scratch ? scratch->filePath(QStringLiteral("Konvix.dbs")) : QString();
+        const QString plain = scratch ? scratch->filePath(QString::fromLatin1(kDatabaseFileName)) : QString();
         if (!scratch || !sqliteCopy(orte.dbFile, plain)) {
             meldung = copyFailed;
             return false;

@@ -16,6 +16,8 @@
 // These functions show nothing: they answer with the German message the
 // caller shows.
 
+#include "core/DataPlaces.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -27,7 +29,7 @@ namespace zb {
 
 // Name of the database file in the backup folder and of the documents
 // folder there.
-inline constexpr const char* kSicherungsDatei = "Konvix.dbs";
+inline constexpr const char* kSicherungsDatei = kDatabaseFileName;
 inline constexpr const char* kSicherungsDokumente = "Dokumente";
 
 struct TDatenOrte {

@@ -1,6 +1,5 @@
 #include "core/lists/Listen.h"
 
-#include "core/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 
@@ -53,9 +52,9 @@ void insertListe(SqliteDb& db, const QString& key, const QString& buchId, int ar
              {QStringLiteral("Namen"), ListeText(entries)}});
 }
 
-void keyFailed()
+[[noreturn]] void keyFailed()
 {
-    ShowErrorBox(QStringLiteral("Fehler beim Erstellen der \"Liste_ID\"!"));
+    throw EStoreError(TStoreFault::NoKey, QStringLiteral("Fehler beim Erstellen der \"Liste_ID\"!"));
 }
 } // namespace
 
@@ -169,10 +168,8 @@ bool ListeSpeichern(const QString& buchId, int art, const QStringList& entries)
         }
         insertListe(tx, key, buchId, art, entries);
     });
-    if (keyMissing) {
+    if (keyMissing)
         keyFailed();
-        return false;
-    }
     return true;
 }
 
@@ -192,10 +189,8 @@ bool StandardListeAnlegen(const QString& buchId, int art)
         }
         insertListe(tx, key, buchId, art, StandardListe(art));
     });
-    if (keyMissing) {
+    if (keyMissing)
         keyFailed();
-        return false;
-    }
     return true;
 }
 

@@ -31,9 +31,9 @@ QStringList ListeAusText(const QString& text);
 // does not exist.
 QStringList ListeLaden(const QString& buchId, int art);
 // Stores the whole list in one transaction (update of the existing row or
-// insert of a new one). False when the table is missing or no key could be
-// made (the error box "Fehler beim Erstellen der \"Liste_ID\"!" is shown
-// then). Database errors, e.g. a character the store cannot hold, are
+// insert of a new one). False when the table is missing. When no key can be
+// made, EStoreError (NoKey, "Fehler beim Erstellen der \"Liste_ID\"!") is
+// thrown; database errors, e.g. a character the store cannot hold, are
 // thrown as EDatabaseError after the rollback: nothing is stored.
 bool ListeSpeichern(const QString& buchId, int art, const QStringList& entries);
 // Creates the kind's list with its defaults when the book has none yet; an

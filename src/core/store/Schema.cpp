@@ -1,6 +1,5 @@
 #include "core/store/Schema.h"
 
-#include "core/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "core/tax/Zuordnung.h"
@@ -87,21 +86,23 @@ bool CreateTables()
 {
     SqliteDb& db = Store();
     QStringList failed;
+    QString detail;
     for (const auto& def : tableDefs()) {
         const QString name = QLatin1String(def.name);
         try {
             if (!db.TableExists(name))
                 db.Exec(createStatement(def));
-        } catch (const EDatabaseError&) {
+        } catch (const EDatabaseError& e) {
             failed << QStringLiteral("\"%1\"").arg(name);
+            if (detail.isEmpty())
+                detail = e.FullText();
         }
     }
     if (!failed.isEmpty()) {
         QString text = QStringLiteral("Fehler beim Erstellen folgender Tabellen:\n\n");
         for (const auto& f : failed)
             text += f + QStringLiteral("\r\n");
-        ShowErrorBox(text);
-        return false;
+        throw EStoreError(TStoreFault::Other, text, detail);
     }
     return true;
 }

@@ -4,8 +4,9 @@
 
 namespace zb {
 
-// Creates every missing table; false (after an error box listing the failed
-// tables) when one could not be created.
+// Creates every missing table and answers true; when one could not be
+// created, throws EStoreError whose text lists the failed tables (the
+// engine's first reason as detail); the others are created all the same.
 bool CreateTables();
 // Makes sure the column exists; false when the table does not exist.
 // A failing ALTER TABLE throws EDatabaseError.

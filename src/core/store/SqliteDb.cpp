@@ -185,9 +185,17 @@ struct SqliteDb::Stmt {
     }
 };
 
+void SqliteDb::FailStatementsContaining(const QString& part, int code)
+{
+    FFailPart = part;
+    FFailCode = code;
+}
+
 sqlite3_stmt* SqliteDb::PreparedStatement(const QString& sql, bool& cached)
 {
     cached = false;
+    if (!FFailPart.isEmpty() && sql.contains(FFailPart, Qt::CaseInsensitive))
+        throw EDatabaseError(QStringLiteral("disk I/O error (injected)"), FFailCode, sql);
     sqlite3_stmt* const known = FStatements.value(sql, nullptr);
     if (known && !HeldByReader(known)) {
         // A statement left running (its caller died between steps) starts

@@ -115,6 +115,12 @@ public:
     // Case-insensitive look-up among the tables of the database.
     bool TableExists(const QString& table);
 
+    // Fault injection for tests: from now on every statement whose text
+    // contains `part` (without regard to case) fails as if the engine had
+    // answered with result code `code` (default: an I/O error). An empty
+    // text ends it; closing the connection does not.
+    void FailStatementsContaining(const QString& part, int code = 10);
+
     // Number of prepared statements kept for reuse.
     int CachedStatementCount() const { return int(FStatements.size()); }
     // At most this many are kept; the oldest goes when another comes.
@@ -141,6 +147,8 @@ private:
     std::vector<sqlite3_stmt*> FReading;
     QString FPath;
     int FDepth = 0;
+    QString FFailPart;
+    int FFailCode = 0;
 };
 
 // The one store connection of the process.

@@ -38,6 +38,8 @@ TStoreFault StoreFaultOfCode(int code)
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return TStoreFault::NotADatabase;
+    case SQLITE_IOERR:
+        return TStoreFault::IoError;
     default:
         return TStoreFault::Other;
     }
@@ -55,6 +57,9 @@ QString StoreFaultText(TStoreFault fault)
                               "Bitte versuchen Sie es später noch einmal.");
     case TStoreFault::NotADatabase:
         return QStringLiteral("Die Datei ist keine Datenbank oder sie ist beschädigt.");
+    case TStoreFault::IoError:
+        return QStringLiteral("Die Datenbank konnte nicht gelesen oder geschrieben werden "
+                              "(Fehler beim Zugriff auf den Datenträger).");
     default:
         return QString();
     }

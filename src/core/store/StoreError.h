@@ -1,7 +1,18 @@
 #pragma once
-// The one error type of the store. It carries the German sentence the
-// program shows and, where the database engine gave one, the engine's own
-// text as a detail line below it.
+// The one error type of the core.
+//
+// The error rule of the program: a core operation either succeeds or throws
+// zb::EStoreError, which carries the German sentence the user reads (Text),
+// the engine's or the system's own text as a detail (Detail, may be empty)
+// and a fault kind (Fault) for the cases a caller must tell apart. The core
+// never shows a box and holds no presenter: it has no knowledge of windows.
+// The GUI catches the error where the user's action started and shows it
+// through the message presenter (gui: ShowStoreError), keeping the user's
+// input; the command line prints Text and Detail on stderr and ends with its
+// failure code. What still escapes a slot is caught by the GUI's last line of
+// defence (TApplication::notify), shown the same way, and the program goes
+// on. Questions the start-up needs (password, protection, network share)
+// are asked through zb::SessionUi.
 
 #include <QString>
 #include <stdexcept>
@@ -20,6 +31,7 @@ enum class TStoreFault {
     EmptyKey,       // a delete without a key
     NoKey,          // no new record key could be made
     LimitReached,   // a count limit of the program (e.g. ten books)
+    IoError,        // the engine could not read or write the file
 };
 
 class EStoreError : public std::runtime_error {

@@ -1,7 +1,6 @@
 #include "core/store/StoreOps.h"
 
 #include "core/Clock.h"
-#include "core/Messages.h"
 #include "core/store/SqliteDb.h"
 
 #include <QDate>
@@ -21,23 +20,16 @@ void requireName(const QString& name)
         throw EDatabaseError(QStringLiteral("Ungültiger Name \"%1\".").arg(name));
 }
 
-// Runs one DELETE inside its own transaction; false (after rollback) when it fails.
-bool deleteByKey(const QString& key, const QString& table, const QString& keyColumn)
+// Runs one DELETE inside its own transaction; throws (after the rollback)
+// when it fails.
+void deleteByKey(const QString& key, const QString& table, const QString& keyColumn)
 {
-    if (key.trimmed().isEmpty()) {
-        ShowErrorBox(QStringLiteral("Keine \"%1\" zum Löschen vorhanden!").arg(keyColumn));
-        return false;
-    }
-    try {
-        RunInTransaction([&](SqliteDb& db) {
-            if (db.TableExists(table))
-                db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2=:Key").arg(table, keyColumn),
-                        {{QStringLiteral("Key"), key}});
-        });
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+    if (key.trimmed().isEmpty())
+        throw EStoreError(TStoreFault::EmptyKey, QStringLiteral("Keine \"%1\" zum Löschen vorhanden!").arg(keyColumn));
+    RunInTransaction([&](SqliteDb& db) {
+        if (db.TableExists(table))
+            db.Exec(QStringLiteral("DELETE FROM %1 WHERE %2=:Key").arg(table, keyColumn), {{QStringLiteral("Key"), key}});
+    });
 }
 } // namespace
 
@@ -195,31 +187,24 @@ void RemoveBuch(SqliteDb& db, const QString& buchId)
     });
 }
 
-bool DeleteBuch(const QString& buchId)
+void DeleteBuch(const QString& buchId)
 {
-    try {
-        zb::RemoveBuch(Store(), buchId);
-        return true;
-    } catch (const EStoreError& e) {
-        if (e.Fault() == TStoreFault::EmptyKey)
-            ShowErrorBox(e.Text());
-        return false;
-    }
+    zb::RemoveBuch(Store(), buchId);
 }
 
-bool DeleteBuchung(const QString& buchungId)
+void DeleteBuchung(const QString& buchungId)
 {
-    return deleteByKey(buchungId, QStringLiteral("tab_buchungen"), QStringLiteral("Buchung_ID"));
+    deleteByKey(buchungId, QStringLiteral("tab_buchungen"), QStringLiteral("Buchung_ID"));
 }
 
-bool DeleteAblage(const QString& ablageId)
+void DeleteAblage(const QString& ablageId)
 {
-    return deleteByKey(ablageId, QStringLiteral("tab_ablage"), QStringLiteral("Ablage_ID"));
+    deleteByKey(ablageId, QStringLiteral("tab_ablage"), QStringLiteral("Ablage_ID"));
 }
 
-bool DeleteTermin(const QString& terminId)
+void DeleteTermin(const QString& terminId)
 {
-    return deleteByKey(terminId, QStringLiteral("tab_termine"), QStringLiteral("Termin_ID"));
+    deleteByKey(terminId, QStringLiteral("tab_termine"), QStringLiteral("Termin_ID"));
 }
 
 QString GetBuchBezeichnung(const QString& buchId)

@@ -41,12 +41,14 @@ QString GetNewID(const QString& prefix, const QString& table, const QString& key
 QString GetNewBuchungsNummer(const QString& buchId, const QString& year);
 int CountRows(const QString& table);
 int CountBuchungen(const QString& buchId, const QString& year);
-// The delete operations answer with a success flag; an empty key shows its
-// error box ("Keine \"Buch_ID\" zum Löschen vorhanden!" and so on).
-bool DeleteBuch(const QString& buchId);
-bool DeleteBuchung(const QString& buchungId);
-bool DeleteAblage(const QString& ablageId);
-bool DeleteTermin(const QString& terminId);
+// The delete operations, each in one transaction. An empty key throws
+// EStoreError (EmptyKey, "Keine \"Buch_ID\" zum Löschen vorhanden!" and so
+// on), a store error is thrown after the rollback; a missing table deletes
+// nothing.
+void DeleteBuch(const QString& buchId);
+void DeleteBuchung(const QString& buchungId);
+void DeleteAblage(const QString& ablageId);
+void DeleteTermin(const QString& terminId);
 QString GetBuchBezeichnung(const QString& buchId);
 // The first booking year of the book, or the year before the current one
 // when there is no such book.

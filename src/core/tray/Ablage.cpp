@@ -1,6 +1,5 @@
 #include "core/tray/Ablage.h"
 
-#include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
@@ -119,10 +118,8 @@ QString AblageHinzufuegen(const QString& buchId, const TAblageBuchungData& data,
                  {QStringLiteral("Steuer"), e.Steuer},
                  {QStringLiteral("Buchungsart"), e.Buchungsart}});
     });
-    if (keyMissing) {
-        ShowErrorBox(QStringLiteral("Fehler beim Erstellen der \"Ablage_ID\"!"));
-        return QString();
-    }
+    if (keyMissing)
+        throw EStoreError(TStoreFault::NoKey, QStringLiteral("Fehler beim Erstellen der \"Ablage_ID\"!"));
     if (stored)
         *stored = e;
     return e.Ablage_ID;

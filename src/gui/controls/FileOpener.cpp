@@ -1,6 +1,9 @@
 #include "gui/controls/FileOpener.h"
 
+#include "gui/Messages.h"
+
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -11,11 +14,20 @@ TFileOpener& current()
 }
 } // namespace
 
+QString CannotOpenText(const QString& path)
+{
+    return QStringLiteral("Die Datei \"") + QFileInfo(path).fileName()
+        + QStringLiteral("\" konnte nicht geöffnet werden.\r\n\r\n")
+        + QStringLiteral("Für diesen Dateityp ist kein Programm eingerichtet, oder das Programm "
+                         "konnte nicht gestartet werden.");
+}
+
 bool OpenWithAssociatedProgram(const QString& path)
 {
-    if (current())
-        return current()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened = current() ? current()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened)
+        zb::ShowErrorBox(CannotOpenText(path));
+    return opened;
 }
 
 void SetFileOpener(TFileOpener opener)

@@ -8,8 +8,10 @@
 
 using TFileOpener = std::function<bool(const QString& path)>;
 
-// Opens path through the desktop (as a double-click in the file manager);
-// false when the desktop refused.
+// Opens path through the desktop (as a double-click in the file manager).
+// When the desktop refuses, the user reads CannotOpenText(path) in an error
+// box and the answer is false.
 bool OpenWithAssociatedProgram(const QString& path);
+QString CannotOpenText(const QString& path);
 // Replaces the opener; an empty function restores the desktop's.
 void SetFileOpener(TFileOpener opener);

@@ -1,7 +1,7 @@
 #include "gui/controls/QVTDatePickerEdit.h"
 
 #include "core/DateField.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/HolidayRules.h"
 
 #include <QCloseEvent>

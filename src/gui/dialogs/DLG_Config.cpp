@@ -1,7 +1,7 @@
 #include "gui/dialogs/DLG_Config.h"
 
 #include "gui/HelpViewer.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/Cp1252.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "gui/dialogs/DLG_Passwortschutz.h"
 
 #include "gui/dialogs/PasswordParts.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

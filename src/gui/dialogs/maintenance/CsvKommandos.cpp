@@ -2,7 +2,7 @@
 
 #include "core/Folders.h"
 #include "core/money/Buchungswerte.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/csv/CsvBuchungen.h"
 #include "core/csv/CsvFormat.h"
 #include "gui/pages/bookings/BuchungListModel.h"
@@ -43,7 +43,7 @@ bool ExportiereBuchungen(TFrame* frame)
     if (QFileInfo::exists(fileName)
         && ShowMessageDlg(QStringLiteral("Es existiert bereits eine Datei unter diesem Namen!\n"
                                          "Soll diese Datei überschrieben werden?"),
-                          TMsgDlgType::mtWarning, TMsgSound::msWarning, mbYes | mbNo)
+                          TMsgDlgType::mtWarning, TMsgSound::msWarning, mbYes | mbNo, mbNo)
             != TModalResult::mrYes)
         return false;
 

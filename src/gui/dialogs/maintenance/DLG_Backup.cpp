@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Clock.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "gui/HelpViewer.h"
 #include "gui/SignalShutdown.h"
 #include "gui/dialogs/DLG_Encrypted.h"

@@ -1,6 +1,6 @@
 #include "gui/dialogs/maintenance/DLG_DBInfos.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/maintenance/DatenbankInfo.h"
 #include "gui/HelpViewer.h"
 

@@ -1,7 +1,7 @@
 #include "gui/dialogs/maintenance/DLG_DBPath.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/maintenance/Datenverzeichnis.h"
 #include "gui/HelpViewer.h"
 

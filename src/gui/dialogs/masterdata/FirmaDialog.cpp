@@ -1,7 +1,9 @@
 #include "gui/dialogs/masterdata/FirmaDialog.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/masterdata/BankCheck.h"
+#include "core/store/Cp1252.h"
+#include "core/store/StoreError.h"
 #include "gui/HelpViewer.h"
 #include "gui/Staedte.h"
 #include "gui/dialogs/masterdata/DLG_Buch_Change.h"
@@ -307,7 +309,9 @@ void TFirmaDialog::OpenMail()
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
-    UrlOpener()(url);
+    if (!UrlOpener()(url))
+        ShowErrorBox(QStringLiteral("Das E-Mail-Programm konnte nicht gestartet werden.\r\n\r\n"
+                                    "Bitte richten Sie in den Systemeinstellungen ein Programm für E-Mails ein."));
 }
 
 void TFirmaDialog::OpenInternet()
@@ -324,7 +328,10 @@ void TFirmaDialog::OpenInternet()
                                    "Es werden nur Adressen geöffnet, die mit http:// oder https:// beginnen."));
         return;
     }
-    UrlOpener()(url);
+    if (!UrlOpener()(url))
+        ShowErrorBox(QStringLiteral("Die Internetadresse \"") + url.toDisplayString()
+                     + QStringLiteral("\" konnte nicht geöffnet werden.\r\n\r\n"
+                                      "Bitte richten Sie in den Systemeinstellungen einen Webbrowser ein."));
 }
 
 bool TFirmaDialog::ConfirmBankCodes()
@@ -359,12 +366,46 @@ void TFirmaDialog::SaveClicked()
 {
     if (!ConfirmBankCodes())
         return;
-    const zb::TFirmaSaveResult result = zb::SaveFirma(FBuchID, FFirmaTyp, FFirmaID, FormRecord());
-    if (result.Ok)
+    // A failed save keeps the dialog open with everything typed, so the
+    // user can correct the input (a character the file cannot keep) or try
+    // again later.
+    try {
+        const zb::TFirmaSaveResult result = zb::SaveFirma(FBuchID, FFirmaTyp, FFirmaID, FormRecord());
+        if (!result.Ok) {
+            ShowErrorBox(result.Error.isEmpty() ? NotSavedText() : result.Error);
+            return;
+        }
         FFirmaID = result.FirmaID;
-    else if (!result.Error.isEmpty())
-        ShowErrorBox(result.Error);
+    } catch (const zb::EStoreError& e) {
+        // The sentence about a character names the field and the character.
+        ShowStoreFailure(NotSavedText(), e);
+        if (e.Fault() == zb::TStoreFault::Unencodable)
+            FocusUnencodableField();
+        return;
+    }
     accept();
+}
+
+QString TFirmaDialog::NotSavedText()
+{
+    return QStringLiteral("Die Angaben konnten nicht gespeichert werden.");
+}
+
+void TFirmaDialog::FocusUnencodableField()
+{
+    const auto storable = [](const QString& text) {
+        QByteArray bytes;
+        return zb::EncodeCp1252(text, bytes);
+    };
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (storable(edit->text()))
+            continue;
+        edit->setFocus();
+        edit->selectAll();
+        return;
+    }
+    if (!storable(Memo_Bemerkung->toPlainText()))
+        Memo_Bemerkung->setFocus();
 }
 
 void TFirmaDialog::TakeoverClicked()
@@ -373,7 +414,14 @@ void TFirmaDialog::TakeoverClicked()
     if (chooser.exec() != QDialog::Accepted)
         return;
     zb::TFirmaRecord record;
-    if (!zb::LoadFirmaForTakeover(chooser.GetBuchID(), FBuchID, FFirmaTyp, record)) {
+    bool found = false;
+    try {
+        found = zb::LoadFirmaForTakeover(chooser.GetBuchID(), FBuchID, FFirmaTyp, record);
+    } catch (const zb::EStoreError& e) {
+        ShowStoreFailure(QStringLiteral("Die Daten des gewählten Zahlbords konnten nicht gelesen werden."), e);
+        return;
+    }
+    if (!found) {
         ShowInfoBox(QStringLiteral("Im gewählten Zahlbord sind keine Daten für die Übernahme vorhanden."));
         return;
     }

@@ -65,8 +65,12 @@ public:
     QLineEdit* Edit_IBAN = nullptr;
     QLineEdit* Edit_BIC = nullptr;
 
-    // "Speichern ", Ctrl+S: checks, writes, links and closes.
+    // "Speichern ", Ctrl+S: checks, writes, links and closes. When the store
+    // refuses, the German message is shown and the dialog stays open with
+    // the input.
     void SaveClicked();
+    // The headline of the message after a failed save.
+    static QString NotSavedText();
     // "Übernahme ": fills the form from the record of another book.
     void TakeoverClicked();
 
@@ -91,6 +95,7 @@ private:
     void UpdateCounter();
     void UpdateLinkButtons();
     bool ConfirmBankCodes();
+    void FocusUnencodableField();
     void OpenMail();
     void OpenInternet();
 

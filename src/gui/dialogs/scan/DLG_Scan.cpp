@@ -1,6 +1,6 @@
 #include "gui/dialogs/scan/DLG_Scan.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "gui/HelpViewer.h"
 #include "gui/dialogs/scan/DLG_Scan_Optionen.h"
 #include "gui/dialogs/scan/DLG_Select_Source.h"
@@ -374,7 +374,8 @@ void TDLG_Scan::Button_SaveClick()
     }
 
     if (QFileInfo::exists(fileName)
-        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"))) {
+        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"),
+                            mbNo)) {
         ScanFileSaveChange = false;
         return;
     }

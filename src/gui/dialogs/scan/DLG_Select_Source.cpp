@@ -1,6 +1,6 @@
 #include "gui/dialogs/scan/DLG_Select_Source.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "render/scan/SaneScanner.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #include "gui/pages/appointments/TerminListKeys.h"
 
 #include "core/FormatSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/appointments/Termine.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreError.h"

@@ -1,7 +1,7 @@
 #include "gui/pages/appointments/DLG_Termin.h"
 
 #include "core/FormatSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreError.h"
 #include "gui/HelpViewer.h"

@@ -3,7 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/FormatSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/appointments/Termine.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreError.h"

@@ -1,7 +1,7 @@
 #include "gui/pages/bookings/BuchungDokumentUi.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/documents/BuchungDokument.h"
 #include "core/store/StoreError.h"
 #include "core/store/StoreOps.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/documents/BuchungDokument.h"
 #include "gui/HelpViewer.h"
 #include "gui/controls/QVTDirectoryTree.h"

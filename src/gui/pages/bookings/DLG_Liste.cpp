@@ -1,6 +1,6 @@
 #include "gui/pages/bookings/DLG_Liste.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/lists/Listen.h"
 #include "core/store/SqliteDb.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/VGradPanel.h"
@@ -305,8 +305,10 @@ void TFrame_Ablage::Button_Ablage_DeleteClick()
         return;
     if (!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher, dass die Buchung aus der Ablage gelöscht werden soll?")))
         return;
-    if (!DeleteAblage(key)) {
-        ShowErrorBox(QStringLiteral("Die Buchung konnte nicht aus der Ablage gelöscht werden!"));
+    try {
+        DeleteAblage(key);
+    } catch (const EStoreError& e) {
+        ShowStoreError(e, QStringLiteral("Die Buchung konnte nicht aus der Ablage gelöscht werden!"));
         return;
     }
     const int row = StringGrid_Ablage->currentRow();

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/AppState.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/lists/Listen.h"
 #include "core/store/Cp1252.h"
 #include "core/store/StoreOps.h"

@@ -5,7 +5,7 @@
 #include "gui/pages/bookings/Frame_Buchen.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/NumberText.h"
 #include "core/money/Money.h"
 #include "core/lists/Listen.h"

@@ -1,8 +1,8 @@
 #include "gui/pages/books/Frame_Verwaltung.h"
 
 #include "core/AppState.h"
-#include "core/Messages.h"
 #include "core/documents/BuchungDokument.h"
+#include "gui/Messages.h"
 #include "gui/controls/VGradPanel.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"

@@ -4,7 +4,8 @@
 #include "core/Clock.h"
 #include "core/IniFile.h"
 #include "core/charts/ChartSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
+#include "core/store/StoreError.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/SnapLine.h"
 #include "gui/controls/VGradPanel.h"
@@ -167,7 +168,12 @@ void TFrame_Charts::FillJahrList()
 {
     const QSignalBlocker block(ListBox_Jahr);
     ListBox_Jahr->clear();
-    const QStringList years = LadeChartJahre(FBuchID);
+    QStringList years;
+    try {
+        years = LadeChartJahre(FBuchID);
+    } catch (const EStoreError& e) {
+        ShowStoreFailure(ChartNotReadText(), e);
+    }
     for (const QString& y : years) {
         auto* item = new QListWidgetItem(y, ListBox_Jahr);
         item->setTextAlignment(Qt::AlignCenter);
@@ -189,6 +195,30 @@ void TFrame_Charts::ListBox_JahrClick()
 
 void TFrame_Charts::DrawMonthChart()
 {
+    try {
+        LoadMonthChart();
+    } catch (const EStoreError& e) {
+        // The chart shown stays; the user reads why the new one is missing.
+        ShowStoreFailure(ChartNotReadText(), e);
+    }
+}
+
+void TFrame_Charts::DrawYearChart()
+{
+    try {
+        LoadYearChart();
+    } catch (const EStoreError& e) {
+        ShowStoreFailure(ChartNotReadText(), e);
+    }
+}
+
+QString TFrame_Charts::ChartNotReadText()
+{
+    return QStringLiteral("Die Daten der Auswertung konnten nicht gelesen werden.");
+}
+
+void TFrame_Charts::LoadMonthChart()
+{
     const QString name = GetBuchBezeichnung(FBuchID);
     VGradPanel_Status_Info->SetCaption(name + QStringLiteral(" - Einnahmen und Ausgaben ") + FChartJahr);
     TChartReihen reihen;
@@ -199,7 +229,7 @@ void TFrame_Charts::DrawMonthChart()
     Chart1->SetModel(MakeJahresChart(name, MonatsChartUntertitel(FChartJahr), FReihen, options, App().waehrung));
 }
 
-void TFrame_Charts::DrawYearChart()
+void TFrame_Charts::LoadYearChart()
 {
     const QString name = GetBuchBezeichnung(FBuchID);
     VGradPanel_Status_Info->SetCaption(name + QStringLiteral(" - Jahresvergleich der Einnahmen und Ausgabe"));
@@ -258,8 +288,10 @@ void TFrame_Charts::TB_PrintClick()
     OrientationGuard guard(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        ShowErrorBox(PrintNotStartedText(printer.printerName()));
         return;
+    }
     // The chart's sizes are screen pixels: scale them so the printout looks
     // like the screen, over the whole printable page.
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

@@ -69,8 +69,13 @@ protected:
 private:
     void BuildControls();
     void FillJahrList();
+    // Draw*: read the sums and draw; a store error is shown and the chart
+    // shown before stays.
     void DrawMonthChart();
     void DrawYearChart();
+    void LoadMonthChart();
+    void LoadYearChart();
+    static QString ChartNotReadText();
     void Redraw();
 
     TChartMode FReportMode;

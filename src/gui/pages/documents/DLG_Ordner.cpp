@@ -1,6 +1,6 @@
 #include "gui/pages/documents/DLG_Ordner.h"
 
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/documents/DateiHelfer.h"
 #include "gui/HelpViewer.h"
 #include "gui/pages/documents/NameKeyFilter.h"

@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/Folders.h"
 #include "core/IniFile.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/documents/BuchungDokument.h"
 #include "core/documents/DateiHelfer.h"
 #include "core/store/StoreError.h"

@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/FormatSettings.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/StoreError.h"
 #include "core/store/StoreOps.h"
 #include "gui/controls/QVTDatePickerEdit.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Folders.h"
-#include "core/Messages.h"
+#include "gui/Messages.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreError.h"
 #include "gui/controls/SnapLine.h"
@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <optional>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -237,8 +238,13 @@ bool TFrame_Reports::BuildStep()
         // turn of the message box's event loop draws on).
         FBuild.reset();
         FBuildTimer->stop();
+        FCut = true;
         FReadyPages = int(FDocument.pages.size());
-        ShowStoreError(e);
+        // While a save waits for the rest, the save says it once.
+        if (FCutQuietly)
+            FCutReason = e.FullText();
+        else
+            ShowStoreFailure(CutText(), e);
         return false;
     }
 }
@@ -356,6 +362,10 @@ QString TFrame_Reports::PdfFileName(const QString& chosen)
 
 void TFrame_Reports::tb_SaveClick()
 {
+    if (FCut) {
+        ShowErrorBox(CutText() + QStringLiteral(" Die Datei wurde nicht gespeichert."));
+        return;
+    }
     const QString chosen = ChooseSaveFile(QStringLiteral("Speichern unter..."), PersonalDocumentsFolder(),
                                           QStringLiteral("PDF - Portable Document Format|*.pdf"),
                                           QStringLiteral("Report"));
@@ -363,14 +373,33 @@ void TFrame_Reports::tb_SaveClick()
         return;
     const QString fileName = PdfFileName(chosen);
     if (QFileInfo::exists(fileName)
-        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?")))
+        && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"),
+                            mbNo))
         return;
     QString error;
+    {
+        WaitCursor wait;
+        // The file gets the whole statement.
+        FCutQuietly = true;
+        FinishBuild();
+        FCutQuietly = false;
+    }
+    if (FCut) {
+        QString text = CutText() + QStringLiteral(" Die Datei wurde nicht gespeichert.");
+        if (!FCutReason.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + FCutReason;
+        FCutReason.clear();
+        ShowErrorBox(text);
+        return;
+    }
     WaitCursor wait;
-    // The file gets the whole statement.
-    FinishBuild();
     if (!WriteReportPdf(FDocument, fileName, &error, QStringLiteral("Report")))
         ShowErrorBox(error);
+}
+
+QString TFrame_Reports::CutText()
+{
+    return QStringLiteral("Der Bericht ist unvollständig, weil beim Lesen der Buchungen ein Fehler aufgetreten ist.");
 }
 
 void TFrame_Reports::tb_PrintClick()
@@ -391,20 +420,31 @@ void TFrame_Reports::tb_PrintClick()
         // the preview keeps its pages.
         TReportRequest request = FRequest;
         request.paper = printerPaper();
-        const TReportDocument doc = BuildReport(BaueReportModell(Store(), FBuchID, request), request);
-        printer.setDocName(QStringLiteral("Report"));
-        printer.setFullPage(true);
-        if (!doc.pages.empty())
-            printer.setPageOrientation(doc.pages.front().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter;
-        if (painter.begin(&printer)) {
-            for (size_t i = 0; i < doc.pages.size(); ++i) {
-                if (i > 0)
-                    printer.newPage();
-                const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
-                PaintReportPage(painter, doc.pages[i], QRectF(0, 0, paper.width(), paper.height()));
+        std::optional<TReportDocument> built;
+        try {
+            built = BuildReport(BaueReportModell(Store(), FBuchID, request), request);
+        } catch (const zb::EStoreError& e) {
+            // Nothing goes to the printer: a cut statement is not printed.
+            ShowStoreFailure(CutText() + QStringLiteral(" Es wurde nichts gedruckt."), e);
+        }
+        if (built) {
+            const TReportDocument& doc = *built;
+            printer.setDocName(QStringLiteral("Report"));
+            printer.setFullPage(true);
+            if (!doc.pages.empty())
+                printer.setPageOrientation(doc.pages.front().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            QPainter painter;
+            if (painter.begin(&printer)) {
+                for (size_t i = 0; i < doc.pages.size(); ++i) {
+                    if (i > 0)
+                        printer.newPage();
+                    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+                    PaintReportPage(painter, doc.pages[i], QRectF(0, 0, paper.width(), paper.height()));
+                }
+                painter.end();
+            } else {
+                ShowErrorBox(PrintNotStartedText(printer.printerName()));
             }
-            painter.end();
         }
     }
     UpdateButtons();

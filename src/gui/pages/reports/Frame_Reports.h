@@ -39,6 +39,10 @@ public:
     // The statement; while Building() its last page is still being drawn.
     const TReportDocument& Document() const { return FDocument; }
     bool Building() const { return FBuilding; }
+    // True when a store error cut the statement short.
+    bool Cut() const { return FCut; }
+    // The message when a cut statement is to be saved or printed.
+    static QString CutText();
     // Pages the preview and the thumbnails may show so far.
     int ReadyPages() const;
     const zb::TReportRequest& Request() const { return FRequest; }
@@ -101,6 +105,11 @@ private:
     TReportDocument FDocument;
     std::unique_ptr<TReportBuild> FBuild;
     bool FBuilding = false;
+    // A store error ended the statement before its end: it is shown as far
+    // as it came, but neither saved nor printed as if complete.
+    bool FCut = false;
+    bool FCutQuietly = false;
+    QString FCutReason;
     int FReadyPages = 0;
     QTimer* FBuildTimer = nullptr;
     QTimer* FThumbTimer = nullptr;

@@ -1,6 +1,8 @@
 #include "gui/pages/reports/PrinterChoice.h"
 
 #include "core/AppState.h"
+#include "gui/Messages.h"
+#include "core/PrinterMessage.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -54,4 +56,17 @@ void SelectCurrentPrinter(int index)
     const QStringList names = PrinterNames();
     if (index >= 0 && index < names.size())
         CurrentPrinter().setPrinterName(names.at(index));
+}
+
+QString PrintNotStartedText(const QString& printerName)
+{
+    return QStringLiteral("Der Drucker \"") + printerName
+        + QStringLiteral("\" konnte nicht gestartet werden; es wurde nichts gedruckt.\r\n\r\n"
+                         "Bitte prüfen Sie, ob der Drucker eingeschaltet und in den Systemeinstellungen "
+                         "eingerichtet ist.");
+}
+
+void CheckPrinterMessage()
+{
+    zb::ShowInfoBox(zb::NoPrinterMessageText());
 }

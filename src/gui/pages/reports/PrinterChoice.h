@@ -28,3 +28,10 @@ QString PrinterStatusText();
 // is a valid index of the list).
 QPrinter& CurrentPrinter();
 void SelectCurrentPrinter(int index);
+
+// Shows the warning that no printer is installed as an information box.
+void CheckPrinterMessage();
+
+// The message when the printer cannot be started (QPainter::begin refused):
+// nothing was printed.
+QString PrintNotStartedText(const QString& printerName);

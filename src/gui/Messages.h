@@ -105,6 +105,11 @@ void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd = Q
 // database), that sentence and the detail line below it.
 void ShowStoreError(const zb::EStoreError& error, const QString& headline = QString());
 
+// Shows that an action failed because of a store error: the headline (what
+// was not done), then the error's German text and its detail line. An
+// error box, or an information box for a notice.
+void ShowStoreFailure(const QString& headline, const zb::EStoreError& error);
+
 QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter,
                        int filterIndex = 1);
 // chosenFilter (when given) gets the filter the user chose, counted from 1,

@@ -1,4 +1,4 @@
-#include "core/Messages.h"
+#include "gui/Messages.h"
 
 #include "core/store/StoreError.h"
 
@@ -142,6 +142,15 @@ void ShowStoreError(const EStoreError& error, const QString& headline)
         if (!zb::StoreFaultText(error.Fault()).isEmpty())
             text += QStringLiteral("\r\n\r\n") + error.FullText();
     }
+    if (error.IsNotice())
+        ShowInfoBox(text);
+    else
+        ShowErrorBox(text);
+}
+
+void ShowStoreFailure(const QString& headline, const EStoreError& error)
+{
+    const QString text = headline + QStringLiteral("\r\n\r\n") + error.FullText();
     if (error.IsNotice())
         ShowInfoBox(text);
     else
