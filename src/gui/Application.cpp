@@ -37,6 +37,8 @@ QIcon ProgramIcon()
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
         icon.addFile(QStringLiteral(":/gui/icons/%1/zahlbord.png").arg(size), QSize(size, size));
     return icon;
+}
+
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {

@@ -77,6 +77,14 @@ public:
     void ApplyWindowBounds(const WindowBounds&) override {}
     WindowBounds CurrentWindowBounds() const override { return {false, 0, 0, 1000, 700}; }
     void ReleasePages() override {}
+    void ShowError(const QString& text) override { shown << text; }
+    void ShowInfo(const QString& text) override { shown << text; }
+    bool AskContinueWithoutShare(const QString& text) override
+    {
+        shown << text;
+        return false;
+    }
+    QStringList shown;
 };
 
 QStringList scratchLeft()

@@ -34,6 +34,14 @@ public:
     void ApplyWindowBounds(const WindowBounds&) override {}
     WindowBounds CurrentWindowBounds() const override { return {false, 30, 40, 1100, 720}; }
     void ReleasePages() override {}
+    void ShowError(const QString& text) override { shown << text; }
+    void ShowInfo(const QString& text) override { shown << text; }
+    bool AskContinueWithoutShare(const QString& text) override
+    {
+        shown << text;
+        return false;
+    }
+    QStringList shown;
     QString password;
 };
 

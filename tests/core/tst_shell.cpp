@@ -289,7 +289,6 @@ private slots:
         QFETCH(QString, holder);
         QFETCH(bool, takeOver);
         QFETCH(bool, started);
-        RecordingPresenter messages;
         App() = AppState{};
         const QString dataDir = DataDirFor(true, QString());
         QVERIFY(QDir().mkpath(dataDir));
@@ -304,9 +303,6 @@ private slots:
         else if (holder == "running")
             writeLock(lock, host, QCoreApplication::applicationPid(), boot, ownStart());
         const QByteArray before = readAll(lock);
-        if (holder == "running")
-            messages.ExpectContaining("Die Datenbank wird gerade verwendet:\nRechner \"" + host
-                                      + "\", Benutzer \"anna\", Programm \"Zahlbord 3\", seit 05.03.2026 14:12 Uhr");
         FakeUi ui;
         ui.takeOver = takeOver;
         {
@@ -332,7 +328,16 @@ private slots:
             }
         }
         QFile::remove(lock);
-        QVERIFY(messages.VerifyDone());
+        // The session shows its refusal through the window; the holder is named.
+        if (holder == "running") {
+            QCOMPARE(ui.shown.size(), 1);
+            QVERIFY2(ui.shown.first().contains("Die Datenbank wird gerade verwendet:\nRechner \"" + host
+                                               + "\", Benutzer \"anna\", Programm \"Zahlbord 3\", seit 05.03.2026 "
+                                                 "14:12 Uhr"),
+                     qPrintable(ui.shown.first()));
+        } else {
+            QVERIFY2(ui.shown.isEmpty(), qPrintable(ui.shown.join(" | ")));
+        }
     }
 
     void singleInstance_staleLockIsTakenOver()
