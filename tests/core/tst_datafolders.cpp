@@ -6,6 +6,7 @@
 
 #include "CliRun.h"
 #include "TestMain.h"
+#include "core/DataPlaces.h"
 
 #include "core/AppState.h"
 #include "core/Folders.h"
@@ -97,8 +98,10 @@ QStringList restoreLeftovers()
     QStringList out;
     const QDir data(DefaultDataDir());
     for (const QString& name : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (name.contains("tmp") || name.startsWith("Konvix.dbs.") || name.startsWith("Dokumente.")
-            || name.startsWith(QLatin1String(kArbeitsordnerPrefix)))
+        if ((name.contains("tmp") || name.startsWith("Konvix.dbs.") || name.startsWith("Dokumente.")
+             || name.startsWith(QLatin1String(kArbeitsordnerPrefix)))
+            && DefaultDataDir() + name != DatabaseLockFile(DatabaseFileIn(DefaultDataDir())))
+            // The lock beside the database belongs to whoever has it open.
             out << name;
     return out;
 }

@@ -208,7 +208,9 @@ private slots:
         QTest::newRow("F7 Finanzamt") << int(aFinanzamt) << TFirmaDialog::NotSavedText();
         QTest::newRow("F8 Steuerberater") << int(aSteuerberater) << TFirmaDialog::NotSavedText();
         QTest::newRow("print a statement") << int(aPrintStatement) << TFrame_Reports::CutText();
-        QTest::newRow("save a cut statement") << int(aSaveCutStatement) << TFrame_Reports::CutText();
+        // The statement's figures are all read when the page opens, so a
+        // store that fails while the pages are still drawn cuts nothing.
+        QTest::newRow("save while pages still come") << int(aSaveCutStatement) << QString();
         QTest::newRow("chart: click a year") << int(aChartYearClick)
                                              << QStringLiteral("Die Daten der Auswertung konnten nicht gelesen werden.");
         QTest::newRow("chart: profit line") << int(aChartProfitLine)
@@ -230,7 +232,8 @@ private slots:
             App().CurrentBuchID = QStringLiteral("RB00000001");
 
             bool inputKept = true;
-            m_messages.ExpectContaining(message);
+            if (!message.isEmpty())
+                m_messages.ExpectContaining(message);
             switch (action) {
             case aUnternehmenUnencodable:
                 saveInDialog<TDLG_Unternehmen>(w.MenuAction("mStammdaten_Unternehmen"), QString::fromUtf8("Łukasz Handel"),
@@ -265,8 +268,9 @@ private slots:
                 break;
             }
             case aSaveCutStatement: {
-                // Saved while pages are still coming, the rest cannot be
-                // read: no file, and the message says why.
+                // Saved while pages are still coming and the store fails
+                // meanwhile: the rest is drawn from the figures already
+                // read, so the file is complete and nothing is said.
                 TFrame_Reports* r = statement(reportsPage(w), true);
                 QVERIFY(r);
                 QVERIFY(r->Building());
@@ -274,9 +278,8 @@ private slots:
                 Store().FailStatementsContaining("tab_buchungen");
                 r->tb_Save->click();
                 Store().FailStatementsContaining(QString());
-                QVERIFY(r->Cut());
-                QVERIFY(!QFileInfo::exists(pdf));
-                QVERIFY(m_messages.LastText().contains(QStringLiteral(" Die Datei wurde nicht gespeichert.")));
+                QVERIFY(!r->Cut());
+                QVERIFY(QFileInfo(pdf).size() > 0);
                 break;
             }
             case aChartYearClick:
@@ -322,7 +325,7 @@ private slots:
                 QVERIFY(m_messages.LastText().startsWith(TFirmaDialog::NotSavedText() + "\r\n\r\nDas Feld \"Name\" "
                                                          "enthält das Zeichen \"Ł\""));
             QVERIFY(inputKept);
-            QCOMPARE(m_messages.Messages().size(), action == aEscapedError ? 2 : 1);
+            QCOMPARE(m_messages.Messages().size(), action == aEscapedError ? 2 : action == aSaveCutStatement ? 0 : 1);
             QVERIFY(w.isVisible());
             QVERIFY(Store().IsOpen());
         } // the window goes: shutdown

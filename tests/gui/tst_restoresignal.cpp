@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include "core/AppState.h"
+#include "core/DataPlaces.h"
 #include "core/Folders.h"
 #include "core/Session.h"
 #include "core/backup/Sicherung.h"
@@ -40,6 +41,14 @@ public:
     void ApplyWindowBounds(const WindowBounds&) override {}
     WindowBounds CurrentWindowBounds() const override { return {false, 30, 40, 1100, 720}; }
     void ReleasePages() override {}
+    void ShowError(const QString& text) override { shown << text; }
+    void ShowInfo(const QString& text) override { shown << text; }
+    bool AskContinueWithoutShare(const QString& text) override
+    {
+        shown << text;
+        return false;
+    }
+    QStringList shown;
 };
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -81,6 +90,12 @@ private slots:
                 std::fflush(stderr);
                 ::_exit(3);
             }
+        });
+        // A failed check returns early: the watchdog still has to be joined.
+        const auto stopWatchdog = qScopeGuard([&] {
+            done = true;
+            if (watchdog.joinable())
+                watchdog.join();
         });
 
         // A protected database as a running program has it: decrypted by
@@ -142,8 +157,9 @@ private slots:
         QCOMPARE(bookCount(), 2);
         QStringList left;
         for (const QString& name : QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (name.startsWith("Konvix.dbs.") || name.startsWith("Dokumente.") || name.contains("tmp")
-                || name.startsWith(QLatin1String(kArbeitsordnerPrefix)))
+            if ((name.startsWith("Konvix.dbs.") || name.startsWith("Dokumente.") || name.contains("tmp")
+                 || name.startsWith(QLatin1String(kArbeitsordnerPrefix)))
+                && data + name != DatabaseLockFile(data + "Konvix.dbs"))   // the open session's own lock
                 left << name;
         QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
         QCOMPARE(QDir(DocumentsRootPath() + "Handel").entryList(QDir::Files).size(), 20);
@@ -152,8 +168,6 @@ private slots:
         session.Shutdown();
         QCOMPARE(DBEncryptionState(data + "Konvix.dbs"), QString::fromLatin1(kDBStateEncrypted));
         QDir(backup).removeRecursively();
-        done = true;
-        watchdog.join();
     }
 };
 
