@@ -4,6 +4,7 @@
 // errors in German, and a protected database that is never left decrypted.
 
 #include "CliRun.h"
+#include "FakeSessionUi.h"
 #include "TestMain.h"
 
 #include "core/DataPlaces.h"
@@ -67,25 +68,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QString lockFile() { return DatabaseLockFile(dbFile()); }
 
 // Stands in for the main window of a program that holds the database.
-class FakeUi : public SessionUi {
-public:
-    QString AskPassword() override { return QString(); }
-    std::optional<QString> ChooseProtection(const QString&) override { return std::nullopt; }
-    void UseHelpFile(const QString&) override {}
-    ScreenInfo Screen() const override { return {QSize(1920, 1080), QRect(0, 0, 1920, 1040)}; }
-    PrinterList Printers() const override { return {{"A"}, "A"}; }
-    void ApplyWindowBounds(const WindowBounds&) override {}
-    WindowBounds CurrentWindowBounds() const override { return {false, 0, 0, 1000, 700}; }
-    void ReleasePages() override {}
-    void ShowError(const QString& text) override { shown << text; }
-    void ShowInfo(const QString& text) override { shown << text; }
-    bool AskContinueWithoutShare(const QString& text) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-};
+using FakeUi = FakeSessionUi;
 
 QStringList scratchLeft()
 {

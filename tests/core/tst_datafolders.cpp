@@ -5,6 +5,7 @@
 // protected database is never left plain.
 
 #include "CliRun.h"
+#include "FakeSessionUi.h"
 #include "TestMain.h"
 #include "core/DataPlaces.h"
 
@@ -25,26 +26,7 @@ using namespace zb;
 
 namespace {
 
-class FakeUi : public zb::SessionUi {
-public:
-    QString AskPassword() override { return password; }
-    std::optional<QString> ChooseProtection(const QString&) override { return std::nullopt; }
-    void UseHelpFile(const QString&) override {}
-    zb::ScreenInfo Screen() const override { return {QSize(1920, 1080), QRect(0, 0, 1920, 1040)}; }
-    zb::PrinterList Printers() const override { return {{"A"}, "A"}; }
-    void ApplyWindowBounds(const WindowBounds&) override {}
-    WindowBounds CurrentWindowBounds() const override { return {false, 30, 40, 1100, 720}; }
-    void ReleasePages() override {}
-    void ShowError(const QString& text) override { shown << text; }
-    void ShowInfo(const QString& text) override { shown << text; }
-    bool AskContinueWithoutShare(const QString& text) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-    QString password;
-};
+using FakeUi = FakeSessionUi;
 
 QByteArray readAll(const QString& path)
 {

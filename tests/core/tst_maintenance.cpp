@@ -3,6 +3,7 @@
 // the start-up repairs after a killed backup or restore, and reuse of
 // prepared statements by the store wrapper.
 
+#include "FakeSessionUi.h"
 #include "TestMain.h"
 
 #include "core/backup/Sicherung.h"
@@ -24,25 +25,7 @@
 using namespace zb;
 
 namespace {
-class FakeUi : public SessionUi {
-public:
-    QString AskPassword() override { return QString(); }
-    std::optional<QString> ChooseProtection(const QString&) override { return std::nullopt; }
-    void UseHelpFile(const QString&) override {}
-    ScreenInfo Screen() const override { return {QSize(1920, 1080), QRect(0, 0, 1920, 1040)}; }
-    PrinterList Printers() const override { return {{"A"}, "A"}; }
-    void ApplyWindowBounds(const WindowBounds&) override {}
-    WindowBounds CurrentWindowBounds() const override { return {false, 0, 0, 1000, 700}; }
-    void ReleasePages() override {}
-    void ShowError(const QString& text) override { shown << text; }
-    void ShowInfo(const QString& text) override { shown << text; }
-    bool AskContinueWithoutShare(const QString& text) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-};
+using FakeUi = FakeSessionUi;
 
 void touch(const QString& path, const QByteArray& data = "x")
 {

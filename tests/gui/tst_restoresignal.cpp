@@ -5,6 +5,7 @@
 // signal has asked the application to end, no later event loop would run.
 
 #include "RecordingPresenter.h"
+#include "FakeSessionUi.h"
 #include "TestMain.h"
 
 #include "core/AppState.h"
@@ -31,25 +32,7 @@ using namespace zb;
 
 namespace {
 
-class FakeUi : public zb::SessionUi {
-public:
-    QString AskPassword() override { return QStringLiteral("geheim"); }
-    std::optional<QString> ChooseProtection(const QString&) override { return std::nullopt; }
-    void UseHelpFile(const QString&) override {}
-    zb::ScreenInfo Screen() const override { return {QSize(1920, 1080), QRect(0, 0, 1920, 1040)}; }
-    zb::PrinterList Printers() const override { return {{"A"}, "A"}; }
-    void ApplyWindowBounds(const WindowBounds&) override {}
-    WindowBounds CurrentWindowBounds() const override { return {false, 30, 40, 1100, 720}; }
-    void ReleasePages() override {}
-    void ShowError(const QString& text) override { shown << text; }
-    void ShowInfo(const QString& text) override { shown << text; }
-    bool AskContinueWithoutShare(const QString& text) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-};
+using FakeUi = FakeSessionUi;
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -110,6 +93,7 @@ private slots:
         for (int i = 0; i < 20; ++i)
             writeFile(DocumentsRootPath() + QStringLiteral("Handel/beleg%1.pdf").arg(i), QByteArray(1000, 'x'));
         FakeUi ui;
+        ui.password = QStringLiteral("geheim");
         zb::Session session(ui);
         QVERIFY(session.Startup());
         QCOMPARE(App().DBPassword, QStringLiteral("geheim"));
