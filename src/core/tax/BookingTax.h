@@ -1,8 +1,7 @@
 #pragma once
-// The one rule for the tax contained in a single booking. Every tax figure
-// of the VAT return, the Anlage EÜR and the DATEV export splits a booking
-// through this function only, so the rule can be pointed at the money
-// module's own function in one place.
+// The tax contained in a single booking, for the VAT return, the Anlage EÜR
+// and the DATEV export: the money module's one rule (SteuerAnteil), so these
+// figures agree to the cent with the editor, the list and the statements.
 
 #include <QtGlobal>
 
@@ -16,7 +15,7 @@ struct TSteuerTeile {
 // tax = G × R / (100 + R), rounded half away from zero to the cent; net =
 // G − tax, so net and tax always add up to the gross. grossCents may be
 // negative (a refund); rateHundredths is the rate in hundredths of a
-// percent (1900 = 19 %). A rate of -100 % or below gives no tax.
+// percent (1900 = 19 %). A rate of 0 or below gives no tax.
 TSteuerTeile BookingTax(qint64 grossCents, qint64 rateHundredths);
 
 } // namespace zb::tax
