@@ -5,6 +5,7 @@
 #include "cli/CliOptionen.h"
 #include "cli/CliReport.h"
 #include "cli/CliSteuer.h"
+#include "render/reports/ReportArten.h"
 
 #include <QTextStream>
 
@@ -58,9 +59,11 @@ QList<TCliBefehl> tabelle()
     {
         TCliBefehl b;
         b.name = QStringLiteral("report");
-        b.arten = {QStringLiteral("vereinfacht"), QStringLiteral("ausfuehrlich"), QStringLiteral("kategorien")};
-        b.artFehlt = QStringLiteral("Es wurde keine Berichtsart angegeben (vereinfacht, ausfuehrlich oder kategorien).");
-        b.artUnbekannt = QStringLiteral("Unbekannte Berichtsart \"%1\" (vereinfacht, ausfuehrlich oder kategorien).");
+        // The kinds are the rows of the table of statements.
+        for (const TReportArt& art : ReportArten())
+            b.arten << art.cliName;
+        b.artFehlt = QStringLiteral("Es wurde keine Berichtsart angegeben (%1).").arg(ReportCliNamen());
+        b.artUnbekannt = QStringLiteral("Unbekannte Berichtsart \"%1\" (") + ReportCliNamen() + QStringLiteral(").");
         b.schalter = {QStringLiteral("--steuer"), QStringLiteral("--sortieren")};
         b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--von"),   QStringLiteral("--bis"),
                      QStringLiteral("--pdf"),  QStringLiteral("--firma"), kPasswortFd};
