@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace zb {
 
 namespace {
@@ -118,6 +120,11 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
             nachBetrag[{buchungen.at(i).betrag, buchungen.at(i).art}] << i;
     // Counterparty name -> index of the newest booking whose text starts with it.
     QHash<QString, int> vorschlag;
+    QList<QPair<QString, int>> texte;
+    texte.reserve(buchungen.size());
+    for (int i = 0; i < buchungen.size(); ++i)
+        texte << qMakePair(buchungen.at(i).text.toCaseFolded(), i);
+    std::sort(texte.begin(), texte.end());
 
     QList<TImportZeile> out;
     for (const TKontoauszug& a : auszuege) {
@@ -129,14 +136,17 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
             z.betrag = u.BetragCent;
             z.referenz = u.ImportReferenz;
 
-            const QString name = u.Name.simplified();
+            const QString name = u.Name.simplified().toCaseFolded();
             if (!name.isEmpty()) {
                 auto it = vorschlag.find(name);
                 if (it == vorschlag.end()) {
+                    // The texts starting with the name lie together in the
+                    // sorted list; the smallest index is the newest booking.
                     int found = -1;
-                    for (int i = 0; i < buchungen.size() && found < 0; ++i)
-                        if (buchungen.at(i).text.startsWith(name, Qt::CaseInsensitive))
-                            found = i;
+                    for (auto t = std::lower_bound(texte.cbegin(), texte.cend(), qMakePair(name, -1));
+                         t != texte.cend() && t->first.startsWith(name); ++t)
+                        if (found < 0 || t->second < found)
+                            found = t->second;
                     it = vorschlag.insert(name, found);
                 }
                 if (*it >= 0) {
