@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include "core/bank/KontoImport.h"
+#include "core/bookings/BookingStore.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreError.h"
@@ -205,6 +206,31 @@ private slots:
         // Without the failing line the other one is stored.
         z[1].ausgewaehlt = false;
         QCOMPARE(BucheImport(kBuch, z), (QMap<int, int>{{2026, 1}}));
+    }
+
+    void jahrVoll()
+    {
+        // One booking short of the yearly limit: the first line fills the
+        // year, the second is refused, and the first is not kept either.
+        RunInTransaction([](SqliteDb& tx) {
+            for (int i = 1; i < kMaxBuchungenProJahr; ++i)
+                tx.Exec("INSERT INTO tab_buchungen (Buchung_ID, Buch_ID, Nummer, Datum, Buchungstext, Betrag, Steuer, "
+                        "Buchungsart) VALUES (:I, 'RB00000001', :N, '2026-05-01', 'Kasse', '1.00', '0', 1)",
+                        {{"I", QStringLiteral("BU%1").arg(i, 8, 10, QLatin1Char('0'))},
+                         {"N", QStringLiteral("2026%1").arg(i, 4, 10, QLatin1Char('0'))}});
+        });
+        const QList<TImportZeile> z = ErstelleImportVorschau(
+            kBuch, auszug({umsatz({2026, 6, 1}, true, 1000, "A", "RE 1"), umsatz({2026, 6, 2}, true, 2000, "B", "RE 2"),
+                           umsatz({2027, 1, 2}, true, 3000, "C", "RE 3")}));
+        try {
+            BucheImport(kBuch, z);
+            QFAIL("no error");
+        } catch (const EStoreError& e) {
+            QVERIFY2(e.FullText().contains("Zeile 2") && e.FullText().contains("10000 Buchungen pro Jahr"),
+                     qPrintable(e.FullText()));
+        }
+        QCOMPARE(zaehle("SELECT COUNT(*) N FROM tab_buchungen"), kMaxBuchungenProJahr - 1);
+        QCOMPARE(zaehle("SELECT COUNT(*) N FROM tab_kontoimport"), 0);
     }
 
     void alteDateiBekommtTabelle()

@@ -191,6 +191,7 @@ QMap<int, int> BucheImport(const QString& buchId, const QList<TImportZeile>& zei
     RunInTransaction(db, [&](SqliteDb& tx) {
         proJahr.clear();
         QHash<QString, QString> schon = importierte(tx, buchId);
+        QHash<int, int> belegt;   // bookings per year, counted once inside the transaction
         for (int i = 0; i < zeilen.size(); ++i) {
             const TImportZeile& z = zeilen.at(i);
             if (!z.ausgewaehlt)
@@ -219,7 +220,10 @@ QMap<int, int> BucheImport(const QString& buchId, const QList<TImportZeile>& zei
             if (const QStringList p = PruefeBuchungsWerte(w); !p.isEmpty())
                 fehler(p.join(QLatin1Char(' ')));
             const int jahr = z.datum.year();
-            if (ZaehleBuchungenImJahr(buchId, jahr) >= kMaxBuchungenProJahr)
+            auto imJahr = belegt.find(jahr);
+            if (imJahr == belegt.end())
+                imJahr = belegt.insert(jahr, ZaehleBuchungenImJahr(buchId, jahr));
+            if (*imJahr >= kMaxBuchungenProJahr)
                 fehler(JahrVollText());
             const QString id = GetNewID(QStringLiteral("BU"), QStringLiteral("tab_buchungen"), QStringLiteral("Buchung_ID"));
             if (id.isEmpty())
@@ -234,6 +238,7 @@ QMap<int, int> BucheImport(const QString& buchId, const QList<TImportZeile>& zei
                      {QStringLiteral("Referenz"), z.referenz},
                      {QStringLiteral("Buchung_ID"), id}});
             schon.insert(z.referenz, id);
+            ++*imJahr;
             ++proJahr[jahr];
         }
     });
