@@ -194,6 +194,12 @@ private slots:
         QList<TImportZeile> z = ErstelleImportVorschau(
             kBuch, auszug({umsatz({2026, 3, 1}, true, 1000, "Gut", "RE 1"),
                            umsatz({2026, 3, 2}, true, 2000, QStringLiteral("Kunde \u2713"), "RE 2")}));
+        // The preview shows why the second line cannot be booked and leaves
+        // it unchecked; booked anyway, it stops the whole import.
+        QVERIFY(z[0].ausgewaehlt);
+        QVERIFY(!z[1].ausgewaehlt);
+        QVERIFY2(z[1].hinweis.contains("Buchungstext"), qPrintable(z[1].hinweis));
+        z[1].ausgewaehlt = true;
         try {
             BucheImport(kBuch, z);
             QFAIL("no error");

@@ -174,6 +174,20 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
             } else if (!z.datum.isValid()) {
                 z.hinweis = QStringLiteral("Der Umsatz hat kein gültiges Buchungsdatum.");
                 z.ausgewaehlt = false;
+            } else {
+                // A line the booking checks would refuse is shown with the
+                // reason and left unchecked, so the rest can be booked.
+                TBuchungWerte w;
+                w.datum = z.datum;
+                w.buchungstext = z.text;
+                w.kategorie = z.kategorie;
+                w.betrag = z.betrag;
+                w.steuer = z.steuer;
+                w.buchungsart = z.buchungsart;
+                if (const QStringList p = PruefeBuchungsWerte(w); !p.isEmpty()) {
+                    z.hinweis = p.join(QLatin1Char(' '));
+                    z.ausgewaehlt = false;
+                }
             }
             out << z;
         }
