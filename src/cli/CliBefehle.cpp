@@ -2,6 +2,7 @@
 
 #include "cli/CliChart.h"
 #include "cli/CliDatenBefehle.h"
+#include "cli/CliKontoauszug.h"
 #include "cli/CliOptionen.h"
 #include "cli/CliReport.h"
 #include "cli/CliSteuer.h"
@@ -123,6 +124,16 @@ QList<TCliBefehl> tabelle()
         b.aufruf = QStringLiteral("zahlbord-cli datev --buch NAME --von TT.MM.JJJJ --bis TT.MM.JJJJ "
                                   "--datei DATEI|VERZEICHNIS");
         b.handler = &BefehlDatev;
+        t << b;
+    }
+    {
+        TCliBefehl b;
+        b.name = QStringLiteral("kontoauszug");
+        b.schalter = {QStringLiteral("--buchen")};
+        b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--datei"), kPasswortFd};
+        b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--datei")};
+        b.aufruf = QStringLiteral("zahlbord-cli kontoauszug --buch NAME --datei DATEI [--buchen]");
+        b.handler = &BefehlKontoauszug;
         t << b;
     }
     return t;

@@ -2,6 +2,7 @@
 
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "core/bank/KontoImport.h"
 #include "core/tax/Zuordnung.h"
 
 #include <QRegularExpression>
@@ -131,6 +132,7 @@ void UpgradeColumns()
     AddColumn(QStringLiteral("tab_firmen"), QStringLiteral("IBAN"), QStringLiteral("VARCHAR(30)"));
     AddColumn(QStringLiteral("tab_firmen"), QStringLiteral("BIC"), QStringLiteral("VARCHAR(30)"));
     SteuerTabellenAnlegen(Store());
+    KontoImportTabelleAnlegen(Store());
 }
 
 void CreateIndexes()
