@@ -6,6 +6,8 @@
 
 #include "core/bank/Kontoauszug.h"
 
+#include "BenchZeit.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -18,27 +20,10 @@ using namespace zb;
 
 namespace {
 
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 void Messen(const char* was, const std::function<void()>& fn, int runs)
 {
-    std::vector<double> wand, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = CpuMs();
-        fn();
-        cpu.push_back(CpuMs() - c0);
-        wand.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wand.begin(), wand.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", was, wand[wand.size() / 2], cpu[cpu.size() / 2]);
+    const TZeit z = median(fn, runs);
+    std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", was, z.wallMs, z.cpuMs);
 }
 
 QByteArray Camt(int n)

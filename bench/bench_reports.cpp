@@ -13,6 +13,8 @@
 #include "core/store/SqliteDb.h"
 #include "render/reports/ReportBuilder.h"
 
+#include "BenchZeit.h"
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,35 +29,6 @@
 using namespace zb;
 
 namespace {
-
-struct TZeit {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-double cpuNowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// Medians of wall-clock and CPU time over the runs.
-TZeit median(const std::function<void()>& fn, int runs)
-{
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuNowMs();
-        fn();
-        cpu.push_back(cpuNowMs() - c0);
-        wall.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
-}
 
 // books x years x perYear bookings, spread over every day of each year,
 // income and expenses, six categories, four tax rates.

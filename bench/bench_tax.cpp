@@ -14,6 +14,8 @@
 #include "core/tax/UStVA.h"
 #include "core/tax/Zuordnung.h"
 
+#include "BenchZeit.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -27,34 +29,6 @@
 using namespace zb;
 
 namespace {
-
-struct TZeit {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-double cpuNowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-TZeit median(const std::function<void()>& fn, int runs)
-{
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuNowMs();
-        fn();
-        cpu.push_back(cpuNowMs() - c0);
-        wall.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
-}
 
 // Income and expenses over every day of each year, three rates; each
 // category fits its rate, so every booking can be exported.
