@@ -88,6 +88,19 @@ QHash<QString, QString> importierte(SqliteDb& db, const QString& buchId)
     return out;
 }
 
+// The values a preview line would be stored with.
+TBuchungWerte buchungsWerte(const TImportZeile& z)
+{
+    TBuchungWerte w;
+    w.datum = z.datum;
+    w.buchungstext = z.text;
+    w.kategorie = z.kategorie;
+    w.betrag = z.betrag;
+    w.steuer = z.steuer;
+    w.buchungsart = z.buchungsart;
+    return w;
+}
+
 } // namespace
 
 void KontoImportTabelleAnlegen(SqliteDb& db)
@@ -177,14 +190,7 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
             } else {
                 // A line the booking checks would refuse is shown with the
                 // reason and left unchecked, so the rest can be booked.
-                TBuchungWerte w;
-                w.datum = z.datum;
-                w.buchungstext = z.text;
-                w.kategorie = z.kategorie;
-                w.betrag = z.betrag;
-                w.steuer = z.steuer;
-                w.buchungsart = z.buchungsart;
-                if (const QStringList p = PruefeBuchungsWerte(w); !p.isEmpty()) {
+                if (const QStringList p = PruefeBuchungsWerte(buchungsWerte(z)); !p.isEmpty()) {
                     z.hinweis = p.join(QLatin1Char(' '));
                     z.ausgewaehlt = false;
                 }
@@ -224,13 +230,7 @@ QMap<int, int> BucheImport(const QString& buchId, const QList<TImportZeile>& zei
                 continue;   // imported before: never twice
             if (!z.datum.isValid())
                 fehler(QStringLiteral("Das Datum ist ungültig."));
-            TBuchungWerte w;
-            w.datum = z.datum;
-            w.buchungstext = z.text;
-            w.kategorie = z.kategorie;
-            w.betrag = z.betrag;
-            w.steuer = z.steuer;
-            w.buchungsart = z.buchungsart;
+            const TBuchungWerte w = buchungsWerte(z);
             if (const QStringList p = PruefeBuchungsWerte(w); !p.isEmpty())
                 fehler(p.join(QLatin1Char(' ')));
             const int jahr = z.datum.year();
