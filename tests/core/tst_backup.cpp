@@ -2,6 +2,7 @@
 // encryption of the copy, the documents mirror, and that a failure at any
 // step leaves the live data and the last good backup complete.
 
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include "core/backup/Sicherung.h"
@@ -15,32 +16,6 @@
 using namespace zb;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-// Relative path -> content of every file below root (hidden ones included).
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        out.insert(QDir(root).relativeFilePath(p), readAll(p));
-    }
-    return out;
-}
 
 // The booking texts of a plain database file, and whether it is sound.
 QStringList texte(const QString& path, bool* sound = nullptr)

@@ -6,6 +6,7 @@
 
 #include "CliRun.h"
 #include "FakeSessionUi.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "core/DataPlaces.h"
 
@@ -27,31 +28,6 @@ using namespace zb;
 namespace {
 
 using FakeUi = FakeSessionUi;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        out.insert(QDir(root).relativeFilePath(p), readAll(p));
-    }
-    return out;
-}
 
 QString dbFile() { return DefaultDataDir() + QStringLiteral("Konvix.dbs"); }
 
