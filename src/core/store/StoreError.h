@@ -32,6 +32,8 @@ enum class TStoreFault {
     NoKey,          // no new record key could be made
     LimitReached,   // a count limit of the program (e.g. ten books)
     IoError,        // the engine could not read or write the file
+    Invalid,        // the user's input breaks a rule; the text names the field
+    FileError,      // a file outside the store cannot be read or written
 };
 
 class EStoreError : public std::runtime_error {
