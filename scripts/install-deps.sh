@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev libssl-dev zlib1g-dev libsimpleini-dev libcanberra-dev
   libchm-dev fp-utils
   fonts-liberation2
-  libsane-dev libhpdf-dev poppler-utils
+  libsane-dev libhpdf-dev poppler-utils libpoppler-cpp-dev
   desktop-file-utils appstream man-db bash-completion sqlite3 file
   dpkg-dev lintian
 )
