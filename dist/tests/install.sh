@@ -139,8 +139,10 @@ check_completion() {
   got=$(complete_words "$1" | sort | tr '\n' ' ')
   [ "$got" = "$2" ] || fail "Ergänzung von \"$1\": \"$got\", erwartet \"$2\""
 }
-check_completion "zahlbord-cli " "--help --hilfe --version chart datev euer export import info kontoauszug report sichern ustva "
-check_completion "zahlbord-cli re" "report "
+check_completion "zahlbord-cli " "--help --hilfe --version chart datev euer export import info kontoauszug rechnung report sichern ustva "
+check_completion "zahlbord-cli rechnung --" "--daten --datei --pdf --sperre-uebernehmen "
+check_completion "zahlbord-cli rep" "report "
+check_completion "zahlbord-cli rec" "rechnung "
 check_completion "zahlbord-cli report a" "ausfuehrlich "
 check_completion "zahlbord-cli export --buch " "Beratung Laden\\ Schäfer "
 check_completion "zahlbord-cli export --buch L" "Laden\\ Schäfer "

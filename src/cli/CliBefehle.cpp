@@ -4,6 +4,7 @@
 #include "cli/CliDatenBefehle.h"
 #include "cli/CliKontoauszug.h"
 #include "cli/CliOptionen.h"
+#include "cli/CliRechnung.h"
 #include "cli/CliReport.h"
 #include "cli/CliSteuer.h"
 #include "render/reports/ReportArten.h"
@@ -134,6 +135,16 @@ QList<TCliBefehl> tabelle()
         b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--datei")};
         b.aufruf = QStringLiteral("zahlbord-cli kontoauszug --buch NAME --datei DATEI [--buchen]");
         b.handler = &BefehlKontoauszug;
+        t << b;
+    }
+    {
+        TCliBefehl b;
+        b.name = QStringLiteral("rechnung");
+        b.mitWert = {QStringLiteral("--datei"), QStringLiteral("--pdf")};
+        b.pflicht = {QStringLiteral("--datei")};
+        b.aufruf = QStringLiteral("zahlbord-cli rechnung --datei DATEI [--pdf DATEI]");
+        b.zeichnet = true;
+        b.handler = &BefehlRechnung;
         t << b;
     }
     return t;

@@ -202,6 +202,8 @@ bool TQVTFilesListViewEx::OpenSelected()
     const QString path = GetFileName();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
+    if (FOpenHandler && FOpenHandler(path))
+        return true;
     return OpenWithAssociatedProgram(path);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QTreeWidget>
+#include <functional>
 
 class QFileInfo;
 
@@ -37,6 +38,9 @@ public:
 
     // Opens the selected file when it exists; false otherwise.
     bool OpenSelected();
+    // Asked first when a file is opened (double-click, Enter): true when it
+    // took care of the file, false to open it with its associated program.
+    void SetOpenHandler(std::function<bool(const QString& path)> handler) { FOpenHandler = std::move(handler); }
 
     // The type name shown for a file (German, at most 80 characters) and
     // the modification time as shown ("dd.MM.yyyy hh:mm").
@@ -51,4 +55,5 @@ private:
     void UpdateHint(QTreeWidgetItem* row);
 
     QString FDirectory;
+    std::function<bool(const QString& path)> FOpenHandler;
 };

@@ -120,6 +120,12 @@ public slots:
     // Recomputes the enabled states (every 300 ms).
     void UpdateButtons();
 
+signals:
+    // The editor stored a new booking (key of the stored booking).
+    void NeueBuchungGespeichert(const QString& buchungId);
+    // The editor was loaded with a booking or the empty new-booking row.
+    void EditorNeuGeladen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -13,6 +13,7 @@
 #include "gui/pages/bookings/BuchungDokumentUi.h"
 #include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/DLG_Liste.h"
+#include "gui/pages/bookings/ERechnungBuchen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -158,6 +159,7 @@ QWidget* TFrame_Buchen::BuildEditor()
                        static_cast<QWidget*>(Button_Buchung_Delete), static_cast<QWidget*>(Button_Buchung_Copy),
                        static_cast<QWidget*>(Button_Buchung_Paste), static_cast<QWidget*>(Button_Buchungsablage)})
         buttons->addWidget(b);
+    buttons->addWidget(ERechnungButton(this, panel));
     buttons->addStretch(1);
     grid->addLayout(buttons, r, 0, 1, 7);
     grid->setColumnStretch(1, 1);
@@ -322,6 +324,7 @@ void TFrame_Buchen::NeueBuchung()
 
 void TFrame_Buchen::ZeigeBuchung(int row)
 {
+    emit EditorNeuGeladen();
     FLoadingEditor = true;
     FCurrentRow = row;
     const TBuchungRow* r = FModel->Row(row);
@@ -395,6 +398,7 @@ void TFrame_Buchen::UebernimmGespeichert(const TBuchungErgebnis& res, bool asNew
     FNeueNummerJahr.clear();
     if (res.neu) {
         FModel->AppendRow(res.zeile);
+        emit NeueBuchungGespeichert(res.zeile.Buchung_ID);
         if (asNew)
             Edit_Buchungsnummer->setText(NummerAnzeige(res.zeile.Nummer));
     } else {

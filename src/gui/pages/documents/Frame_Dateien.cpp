@@ -13,6 +13,7 @@
 #include "gui/controls/VGradPanel.h"
 #include "gui/pages/documents/DLG_FileRename.h"
 #include "gui/pages/documents/DLG_Ordner.h"
+#include "gui/pages/documents/ERechnungDateien.h"
 #include "gui/dialogs/scan/ScanDialog.h"
 
 #include <QAction>
@@ -166,6 +167,7 @@ void TFrame_Dateien::BuildControls()
     ListView_Dateien->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView_Dateien->installEventFilter(this);
     rightLayout->addWidget(ListView_Dateien, 1);
+    ERechnungInDateien(fileBar, ListView_Dateien);
     Splitter_Dateien->setStretchFactor(1, 1);
     layout->addWidget(Splitter_Dateien, 1);
 
