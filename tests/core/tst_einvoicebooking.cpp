@@ -201,6 +201,9 @@ private slots:
         writeFile(xml, "<Invoice/>");
         const QString pdf = m_dir->filePath(QStringLiteral("in/scan.bin"));
         writeFile(pdf, "%PDF-1.7\n%...");
+        // An XML invoice whose note mentions a PDF header stays XML.
+        const QString notiz = m_dir->filePath(QStringLiteral("in/notiz.pdf"));
+        writeFile(notiz, "  <Invoice><Note>%PDF-1.4</Note></Invoice>");
 
         const QString a = ERechnungAblegen(buch, xml, QDate(2026, 11, 30));
         const QString b = ERechnungAblegen(buch, xml, QDate(2026, 11, 30));
@@ -208,6 +211,8 @@ private slots:
         QCOMPARE(a, QStringLiteral("E-Rechnungen\\E-Rechnung_20261130_1.xml"));
         QCOMPARE(b, QStringLiteral("E-Rechnungen\\E-Rechnung_20261130_2.xml"));
         QVERIFY2(c.endsWith(QLatin1String("_1.pdf")), qPrintable(c));
+        QVERIFY2(ERechnungAblegen(buch, notiz, QDate(2026, 11, 30)).endsWith(QLatin1String("_3.xml")),
+                 "an XML file became a PDF");
         QCOMPARE(readAll(DokumentPfad(buch, a)), QByteArray("<Invoice/>"));
         QCOMPARE(readAll(DokumentPfad(buch, c)), QByteArray("%PDF-1.7\n%..."));
 

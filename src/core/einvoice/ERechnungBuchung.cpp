@@ -119,11 +119,13 @@ QString ERechnungAblegen(const QString& buchOrdner, const QString& quelle, const
     if (!QDir().mkpath(ordner))
         dateiFehler(QStringLiteral("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(ordner),
                     PathProblem(ordner, true) ? PathProblem(ordner, true) : EIO);
-    // The type comes from the content, as the reader tells it: a PDF (its
-    // header within the first kilobyte) stays a PDF, everything else was
-    // read as XML.
-    const qsizetype pdf = bytes.indexOf("%PDF-");
-    const QString endung = pdf >= 0 && pdf < 1024 ? QStringLiteral("pdf") : QStringLiteral("xml");
+    // The type comes from the content, as the reader tells it: XML starts
+    // with "<" (after blanks) or a byte order mark; otherwise a PDF header
+    // within the first kilobyte makes it a PDF.
+    const QByteArray anfang = bytes.left(1024);
+    const bool xml = anfang.trimmed().startsWith('<') || anfang.startsWith("\xEF\xBB\xBF")
+                     || anfang.startsWith("\xFE\xFF") || anfang.startsWith("\xFF\xFE");
+    const QString endung = !xml && anfang.contains("%PDF-") ? QStringLiteral("pdf") : QStringLiteral("xml");
     const QString tag = (datum.isValid() ? datum : Clock::Today()).toString(QStringLiteral("yyyyMMdd"));
     QString datei;
     for (int n = 1;; ++n) {

@@ -1,6 +1,7 @@
 #include "gui/pages/bookings/ERechnungBuchen.h"
 
 #include "core/AppState.h"
+#include "core/Folders.h"
 #include "core/NumberText.h"
 #include "core/documents/BuchungDokument.h"
 #include "core/einvoice/ERechnungAnzeige.h"
@@ -30,7 +31,7 @@ QPushButton* ERechnungButton(TFrame_Buchen* page, QWidget* parent)
 
 void ERechnungAufBuchungsseite(TFrame_Buchen* page, const QString& startFolder)
 {
-    const QString pfad = ERechnungDateiWaehlen(startFolder);
+    const QString pfad = ERechnungDateiWaehlen(startFolder.isEmpty() ? PersonalDocumentsFolder() : startFolder);
     if (pfad.isEmpty())
         return;
     TERechnung r;

@@ -19,7 +19,8 @@ class TFrame_Buchen;
 // The button for the editor's button row.
 QPushButton* ERechnungButton(TFrame_Buchen* page, QWidget* parent);
 
-// Asks for the file, shows the invoice and takes it over when asked.
+// Asks for the file (starting in startFolder, else the user's documents
+// folder), shows the invoice and takes it over when asked.
 void ERechnungAufBuchungsseite(TFrame_Buchen* page, const QString& startFolder = QString());
 
 // Takes the invoice read from pfad over into the page (see above). False
