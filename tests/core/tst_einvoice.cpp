@@ -6,10 +6,12 @@
 #include "TestMain.h"
 #include "TestFiles.h"
 #include "core/einvoice/ERechnungLesen.h"
+#include "core/einvoice/ERechnungXml.h"
 #include "core/store/StoreError.h"
 
 #include <QTemporaryDir>
 #include <hpdf.h>
+#include <zlib.h>
 
 using namespace zb;
 
@@ -260,6 +262,56 @@ QByteArray Pdf(const QList<TAnhang>& anhaenge)
     HPDF_Free(pdf);
     QDir::setCurrent(vorher);
     return readAll(QString::fromLocal8Bit(ziel));
+}
+
+// A PDF written by hand with factur-x.xml attached as a zlib stream that
+// unpacks to the content, or, when nullen > 0, to that many zero bytes (a
+// packing bomb: a few hundred KB in the file).
+QByteArray HandPdf(const QByteArray& inhalt, qint64 nullen = 0)
+{
+    QByteArray gepackt;
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const QByteArray block(1 << 20, '\0');
+    char aus[1 << 16];
+    qint64 rest = nullen;
+    auto pumpe = [&](const QByteArray& ein, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ein.constData()));
+        z.avail_in = uInt(ein.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(aus);
+            z.avail_out = sizeof(aus);
+            deflate(&z, flush);
+            gepackt.append(aus, qsizetype(sizeof(aus) - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    if (nullen == 0)
+        pumpe(inhalt, Z_FINISH);
+    else {
+        for (; rest > block.size(); rest -= block.size())
+            pumpe(block, Z_NO_FLUSH);
+        pumpe(block.left(qsizetype(rest)), Z_FINISH);
+    }
+    deflateEnd(&z);
+
+    QByteArray pdf = "%PDF-1.7\n";
+    QList<qsizetype> stellen;
+    auto objekt = [&](const QByteArray& text) {
+        stellen << pdf.size();
+        pdf += QByteArray::number(stellen.size()) + " 0 obj\n" + text + "\nendobj\n";
+    };
+    objekt("<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(factur-x.xml) 4 0 R] >> >> >>");
+    objekt("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    objekt("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    objekt("<< /Type /Filespec /F (factur-x.xml) /UF (factur-x.xml) /EF << /F 5 0 R >> >>");
+    objekt("<< /Type /EmbeddedFile /Subtype /text#2Fxml /Filter /FlateDecode /Length "
+           + QByteArray::number(gepackt.size()) + " >>\nstream\n" + gepackt + "\nendstream");
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 6\n0000000000 65535 f \n";
+    for (qsizetype s : stellen)
+        pdf += QByteArray::number(s).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 QStringList Texte(const QList<TERechnungWarnung>& w)
@@ -523,6 +575,27 @@ private slots:
                  QStringList{QStringLiteral("b")});
         QCOMPARE(QDir(dir.path() + QStringLiteral("/a/b")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("rechnung.pdf")});
+    }
+
+    void packBombe()
+    {
+        // The child that reads the PDF gets 64 MB beyond what it starts
+        // with; the attachment unpacks to 256 MB. The same hand-made PDF
+        // with a real invoice reads under that limit, so the refusal is the
+        // limit's doing.
+        TPdfGrenzen grenzen;
+        grenzen.SpeicherBytes = 64ULL * 1024 * 1024;
+        QCOMPARE(ERechnungXmlAusPdf(HandPdf(CiiRechnung()), QStringLiteral("gut.pdf"), grenzen), CiiRechnung());
+        const QByteArray bombe = HandPdf(QByteArray(), 256LL * 1024 * 1024);
+        QVERIFY(bombe.size() < 1024 * 1024);
+        try {
+            ERechnungXmlAusPdf(bombe, QStringLiteral("bombe.pdf"), grenzen);
+            QFAIL("the packing bomb was unpacked");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Fault(), TStoreFault::Invalid);
+            QCOMPARE(e.Text(), QStringLiteral("Die E-Rechnung \"bombe.pdf\" kann nicht gelesen werden: die PDF-Datei "
+                                              "lässt sich nicht auswerten (beschädigt oder zu aufwendig gebaut)."));
+        }
     }
 
     void pruefung_data()
