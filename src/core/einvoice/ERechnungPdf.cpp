@@ -27,6 +27,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -46,10 +47,26 @@ const char* const kBekannteNamen[] = {"factur-x.xml", "zugferd-invoice.xml", "xr
 // poppler reports damaged PDFs on stderr; the program reports them itself.
 void Still(const std::string&, void*) {}
 
+// An attachment name as text. A PDF text string is UTF-16BE after a byte
+// order mark, otherwise PDFDocEncoding (for the names that matter here
+// plain ASCII, read as Latin-1). poppler hands it over up to the first zero
+// byte, so a UTF-16 name may come cut short; it then matches no known name
+// and the attachment is found by its content.
+QString AnhangName(const std::string& roh)
+{
+    if (roh.size() >= 2 && uchar(roh[0]) == 0xFE && uchar(roh[1]) == 0xFF) {
+        QString name;
+        for (size_t i = 2; i + 1 < roh.size(); i += 2)
+            name += QChar(char16_t((uchar(roh[i]) << 8) | uchar(roh[i + 1])));
+        return name;
+    }
+    return QString::fromLatin1(roh.data(), qsizetype(roh.size()));
+}
+
 // An attachment name as it may appear in a message: printable, short.
 QString NameFuerMeldung(const std::string& roh)
 {
-    QString name = QString::fromUtf8(roh.data(), qsizetype(roh.size()));
+    QString name = AnhangName(roh);
     for (QChar& c : name)
         if (!c.isPrint())
             c = QLatin1Char('?');
@@ -113,7 +130,7 @@ QByteArray XmlAusPdfLesen(const QByteArray& pdf, const QString& anzeigeName)
     // First choice: an attachment with one of the names the formats give it.
     for (const char* bekannt : kBekannteNamen)
         for (const poppler::embedded_file* f : anhaenge)
-            if (f && f->is_valid() && QString::fromUtf8(f->name()).compare(QLatin1String(bekannt), Qt::CaseInsensitive) == 0)
+            if (f && f->is_valid() && AnhangName(f->name()).compare(QLatin1String(bekannt), Qt::CaseInsensitive) == 0)
                 return Daten(*f, anzeigeName);
 
     // Otherwise the one XML attachment that holds an invoice.
@@ -179,8 +196,12 @@ bool SchreibeAlles(int fd, const char* daten, size_t n)
 // handlers.
 [[noreturn]] void Kind(int fd, const QByteArray& pdf, const QString& anzeigeName, const TPdfGrenzen& grenzen)
 {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+    // The parent's handlers are the parent's business: its fatal-signal
+    // work (encrypting the database again, releasing locks) must never run
+    // in this copy of it. A crash of the child just ends the child.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGXCPU})
         ::signal(sig, SIG_DFL);
+    std::set_terminate([] { ::_exit(5); });
     // The child shares the parent's pages until it writes them: what is
     // mapped already counts, and the limit allows this much more.
     const rlim_t speicher = BelegterSpeicher() + rlim_t(grenzen.SpeicherBytes);
