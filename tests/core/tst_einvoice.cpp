@@ -531,6 +531,34 @@ private slots:
         }
     }
 
+    void kodierung_data()
+    {
+        QTest::addColumn<QByteArray>("daten");
+        const QByteArray cii = CiiRechnung();
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF") + cii;
+        QTest::newRow("white space before") << QByteArray("\n  \r\n") + cii.mid(cii.indexOf("<rsm:"));
+        QByteArray utf16;
+        const QString text = QString::fromUtf8(cii).replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+        utf16 += "\xFF\xFE";
+        for (QChar c : text)
+            utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+        QTest::newRow("UTF-16LE") << utf16;
+        QTest::newRow("ISO-8859-1")
+            << QString::fromUtf8(cii).replace(QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-1")).toLatin1();
+        // Looks like a PDF in its first kilobyte, but is XML.
+        QTest::newRow("XML that mentions a PDF")
+            << QByteArray(cii).replace("Leistung wie vereinbart.", "Anlage: %PDF-1.7 folgt");
+    }
+
+    void kodierung()
+    {
+        QFETCH(QByteArray, daten);
+        const TERechnung r = LeseERechnungDaten(daten, QStringLiteral("k.xml"));
+        QCOMPARE(r.Verkaeufer.Anschrift.Ort, QStringLiteral("München"));
+        QCOMPARE(r.Kaeufer.Name, QStringLiteral("Bäckerei Korn"));
+        QCOMPARE(r.ZahlbetragCents, 17280LL);
+    }
+
     void zugferdPdf_data()
     {
         QTest::addColumn<QList<TAnhang>>("anhaenge");
