@@ -494,6 +494,26 @@ private slots:
         QCOMPARE(Texte(PruefeERechnung(r)), QStringList());
     }
 
+    void ohnePositionen()
+    {
+        // Profile MINIMUM: no lines, no line total; the net total stands
+        // alone and is not compared with lines that are not there.
+        QByteArray x = CiiRechnung("urn:factur-x.eu:1p0:minimum");
+        const QByteArray auf = "<ram:IncludedSupplyChainTradeLineItem>";
+        const QByteArray zu = "</ram:IncludedSupplyChainTradeLineItem>";
+        x.remove(x.indexOf(auf), x.lastIndexOf(zu) + zu.size() - x.indexOf(auf));
+        x.replace("<ram:LineTotalAmount>150.00</ram:LineTotalAmount>", "");
+        const TERechnung r = LeseERechnungDaten(x, QStringLiteral("min.xml"));
+        QVERIFY(r.Positionen.isEmpty());
+        QCOMPARE(r.NettoCents, 15000LL);
+        QCOMPARE(Texte(PruefeERechnung(r)), QStringList());
+        // A wrong net total is still found through net + tax = gross.
+        x.replace("<ram:TaxBasisTotalAmount>150.00<", "<ram:TaxBasisTotalAmount>140.00<");
+        QCOMPARE(Texte(PruefeERechnung(LeseERechnungDaten(x, QStringLiteral("min.xml")))),
+                 QStringList{QStringLiteral("Nettobetrag 140,00 € + Umsatzsteuer 22,80 € = 162,80 € ≠ angegebener "
+                                            "Bruttobetrag 172,80 €")});
+    }
+
     void datei()
     {
         // The file is told apart by content: an invoice named .pdf is read
