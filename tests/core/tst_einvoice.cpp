@@ -237,7 +237,7 @@ void HpdfFehler(HPDF_STATUS, HPDF_STATUS, void*) {}
 // each attachment is written below a working folder and attached by its
 // (relative) name from there; the files are removed afterwards, so nothing
 // of that name exists when the PDF is read.
-QByteArray Pdf(const QList<TAnhang>& anhaenge)
+QByteArray Pdf(const QList<TAnhang>& anhaenge, const char* kennwort = nullptr)
 {
     QTemporaryDir dir;
     const QString arbeit = dir.path() + QStringLiteral("/a/b");
@@ -257,6 +257,8 @@ QByteArray Pdf(const QList<TAnhang>& anhaenge)
             qWarning("libharu could not attach %s", a.name.constData());
         f.remove();
     }
+    if (kennwort)
+        HPDF_SetPassword(pdf, "eigentuemer", kennwort);
     const QByteArray ziel = (dir.path() + QStringLiteral("/out.pdf")).toLocal8Bit();
     HPDF_SaveToFile(pdf, ziel.constData());
     HPDF_Free(pdf);
@@ -782,6 +784,8 @@ private slots:
         grossCii.insert(grossCii.indexOf("<rsm:ExchangedDocument>"), QByteArray(kERechnungMaxXmlBytes, ' '));
         QTest::newRow("PDF attachment over 16 MB")
             << Pdf({{"factur-x.xml", grossCii}}) << "der Anhang \"factur-x.xml\" ist größer als 16 MB.";
+        QTest::newRow("PDF with a password")
+            << Pdf({{"factur-x.xml", CiiRechnung()}}, "geheim") << "die PDF-Datei ist mit einem Kennwort geschützt.";
         QTest::newRow("damaged PDF") << QByteArray("%PDF-1.7\n1 0 obj << /Type /Catalog >>\nendobj\n%%EOF\n")
                                      << "die PDF-Datei ist beschädigt.";
     }
