@@ -784,6 +784,11 @@ private slots:
         grossCii.insert(grossCii.indexOf("<rsm:ExchangedDocument>"), QByteArray(kERechnungMaxXmlBytes, ' '));
         QTest::newRow("PDF attachment over 16 MB")
             << Pdf({{"factur-x.xml", grossCii}}) << "der Anhang \"factur-x.xml\" ist größer als 16 MB.";
+        QList<TAnhang> viele;
+        for (int i = 0; i < 101; ++i)
+            viele << TAnhang{"teil" + QByteArray::number(i) + ".txt", "x"};
+        viele << TAnhang{"factur-x.xml", CiiRechnung()};
+        QTest::newRow("PDF with too many attachments") << Pdf(viele) << "die PDF-Datei hat mehr als 100 Anhänge.";
         QTest::newRow("PDF with a password")
             << Pdf({{"factur-x.xml", CiiRechnung()}}, "geheim") << "die PDF-Datei ist mit einem Kennwort geschützt.";
         QTest::newRow("damaged PDF") << QByteArray("%PDF-1.7\n1 0 obj << /Type /Catalog >>\nendobj\n%%EOF\n")
