@@ -655,6 +655,13 @@ private slots:
 
         QTest::newRow("all agree; zeros after the cents are no decimals")
             << QStringList{QStringLiteral("1077.00</cbc:PayableAmount>|1077.000</cbc:PayableAmount>")} << QStringList();
+        QTest::newRow("tax also stated in another currency (BT-111) first")
+            << QStringList{QStringLiteral("<cac:TaxTotal>|<cac:TaxTotal><cbc:TaxAmount currencyID=\"USD\">199.99</cbc:TaxAmount>"
+                                          "</cac:TaxTotal><cac:TaxTotal>"),
+                           QStringLiteral("<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>|"
+                                          "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
+                                          "<cbc:TaxCurrencyCode>USD</cbc:TaxCurrencyCode>")}
+            << QStringList();
         QTest::newRow("line amount off")
             << QStringList{QStringLiteral(">49.00</cbc:LineExtensionAmount>|>48.00</cbc:LineExtensionAmount>")}
             << QStringList{QStringLiteral("Summe der Positionen 998,00 € ≠ angegebene Summe der Positionen 999,00 €"),
