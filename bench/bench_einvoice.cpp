@@ -18,15 +18,28 @@
 #include <cstdio>
 #include <functional>
 #include <hpdf.h>
+#include <sys/resource.h>
 
 using namespace zb;
 
 namespace {
 
+double KinderCpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    return (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3
+           + (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
+}
+
+// The PDF is read in a child process: its CPU time (the mean per run) is
+// shown beside the program's own.
 void Messen(const char* was, const std::function<void()>& fn, int runs)
 {
+    const double kinder = KinderCpuMs();
     const TZeit z = median(fn, runs);
-    std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", was, z.wallMs, z.cpuMs);
+    const double kindMs = (KinderCpuMs() - kinder) / runs;
+    std::printf("%-40s %8.1f ms wall %8.1f ms CPU %8.1f ms CPU of the child\n", was, z.wallMs, z.cpuMs, kindMs);
 }
 
 QByteArray Cents(qint64 c) { return QByteArray::number(c / 100) + '.' + QByteArray::number(100 + c % 100).mid(1); }

@@ -6,10 +6,12 @@
 #include "TestMain.h"
 #include "TestFiles.h"
 #include "core/einvoice/ERechnungLesen.h"
+#include "core/einvoice/ERechnungXml.h"
 #include "core/store/StoreError.h"
 
 #include <QTemporaryDir>
 #include <hpdf.h>
+#include <zlib.h>
 
 using namespace zb;
 
@@ -235,7 +237,7 @@ void HpdfFehler(HPDF_STATUS, HPDF_STATUS, void*) {}
 // each attachment is written below a working folder and attached by its
 // (relative) name from there; the files are removed afterwards, so nothing
 // of that name exists when the PDF is read.
-QByteArray Pdf(const QList<TAnhang>& anhaenge)
+QByteArray Pdf(const QList<TAnhang>& anhaenge, const char* kennwort = nullptr)
 {
     QTemporaryDir dir;
     const QString arbeit = dir.path() + QStringLiteral("/a/b");
@@ -255,11 +257,63 @@ QByteArray Pdf(const QList<TAnhang>& anhaenge)
             qWarning("libharu could not attach %s", a.name.constData());
         f.remove();
     }
+    if (kennwort)
+        HPDF_SetPassword(pdf, "eigentuemer", kennwort);
     const QByteArray ziel = (dir.path() + QStringLiteral("/out.pdf")).toLocal8Bit();
     HPDF_SaveToFile(pdf, ziel.constData());
     HPDF_Free(pdf);
     QDir::setCurrent(vorher);
     return readAll(QString::fromLocal8Bit(ziel));
+}
+
+// A PDF written by hand with factur-x.xml attached as a zlib stream that
+// unpacks to the content, or, when nullen > 0, to that many zero bytes (a
+// packing bomb: a few hundred KB in the file).
+QByteArray HandPdf(const QByteArray& inhalt, qint64 nullen = 0)
+{
+    QByteArray gepackt;
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const QByteArray block(1 << 20, '\0');
+    char aus[1 << 16];
+    qint64 rest = nullen;
+    auto pumpe = [&](const QByteArray& ein, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(ein.constData()));
+        z.avail_in = uInt(ein.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(aus);
+            z.avail_out = sizeof(aus);
+            deflate(&z, flush);
+            gepackt.append(aus, qsizetype(sizeof(aus) - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    if (nullen == 0)
+        pumpe(inhalt, Z_FINISH);
+    else {
+        for (; rest > block.size(); rest -= block.size())
+            pumpe(block, Z_NO_FLUSH);
+        pumpe(block.left(qsizetype(rest)), Z_FINISH);
+    }
+    deflateEnd(&z);
+
+    QByteArray pdf = "%PDF-1.7\n";
+    QList<qsizetype> stellen;
+    auto objekt = [&](const QByteArray& text) {
+        stellen << pdf.size();
+        pdf += QByteArray::number(stellen.size()) + " 0 obj\n" + text + "\nendobj\n";
+    };
+    objekt("<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles << /Names [(factur-x.xml) 4 0 R] >> >> >>");
+    objekt("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    objekt("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    objekt("<< /Type /Filespec /F (factur-x.xml) /UF (factur-x.xml) /EF << /F 5 0 R >> >>");
+    objekt("<< /Type /EmbeddedFile /Subtype /text#2Fxml /Filter /FlateDecode /Length "
+           + QByteArray::number(gepackt.size()) + " >>\nstream\n" + gepackt + "\nendstream");
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 6\n0000000000 65535 f \n";
+    for (qsizetype s : stellen)
+        pdf += QByteArray::number(s).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 QStringList Texte(const QList<TERechnungWarnung>& w)
@@ -442,6 +496,26 @@ private slots:
         QCOMPARE(Texte(PruefeERechnung(r)), QStringList());
     }
 
+    void ohnePositionen()
+    {
+        // Profile MINIMUM: no lines, no line total; the net total stands
+        // alone and is not compared with lines that are not there.
+        QByteArray x = CiiRechnung("urn:factur-x.eu:1p0:minimum");
+        const QByteArray auf = "<ram:IncludedSupplyChainTradeLineItem>";
+        const QByteArray zu = "</ram:IncludedSupplyChainTradeLineItem>";
+        x.remove(x.indexOf(auf), x.lastIndexOf(zu) + zu.size() - x.indexOf(auf));
+        x.replace("<ram:LineTotalAmount>150.00</ram:LineTotalAmount>", "");
+        const TERechnung r = LeseERechnungDaten(x, QStringLiteral("min.xml"));
+        QVERIFY(r.Positionen.isEmpty());
+        QCOMPARE(r.NettoCents, 15000LL);
+        QCOMPARE(Texte(PruefeERechnung(r)), QStringList());
+        // A wrong net total is still found through net + tax = gross.
+        x.replace("<ram:TaxBasisTotalAmount>150.00<", "<ram:TaxBasisTotalAmount>140.00<");
+        QCOMPARE(Texte(PruefeERechnung(LeseERechnungDaten(x, QStringLiteral("min.xml")))),
+                 QStringList{QStringLiteral("Nettobetrag 140,00 € + Umsatzsteuer 22,80 € = 162,80 € ≠ angegebener "
+                                            "Bruttobetrag 172,80 €")});
+    }
+
     void datei()
     {
         // The file is told apart by content: an invoice named .pdf is read
@@ -477,6 +551,34 @@ private slots:
             QVERIFY2(e.Text().contains(QLatin1String("\"gross.xml\"")), qPrintable(e.Text()));
             QVERIFY2(e.Text().contains(QStringLiteral("größer als 32 MB")), qPrintable(e.Text()));
         }
+    }
+
+    void kodierung_data()
+    {
+        QTest::addColumn<QByteArray>("daten");
+        const QByteArray cii = CiiRechnung();
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF") + cii;
+        QTest::newRow("white space before") << QByteArray("\n  \r\n") + cii.mid(cii.indexOf("<rsm:"));
+        QByteArray utf16;
+        const QString text = QString::fromUtf8(cii).replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+        utf16 += "\xFF\xFE";
+        for (QChar c : text)
+            utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+        QTest::newRow("UTF-16LE") << utf16;
+        QTest::newRow("ISO-8859-1")
+            << QString::fromUtf8(cii).replace(QStringLiteral("UTF-8"), QStringLiteral("ISO-8859-1")).toLatin1();
+        // Looks like a PDF in its first kilobyte, but is XML.
+        QTest::newRow("XML that mentions a PDF")
+            << QByteArray(cii).replace("Leistung wie vereinbart.", "Anlage: %PDF-1.7 folgt");
+    }
+
+    void kodierung()
+    {
+        QFETCH(QByteArray, daten);
+        const TERechnung r = LeseERechnungDaten(daten, QStringLiteral("k.xml"));
+        QCOMPARE(r.Verkaeufer.Anschrift.Ort, QStringLiteral("München"));
+        QCOMPARE(r.Kaeufer.Name, QStringLiteral("Bäckerei Korn"));
+        QCOMPARE(r.ZahlbetragCents, 17280LL);
     }
 
     void zugferdPdf_data()
@@ -525,6 +627,27 @@ private slots:
                  QStringList{QStringLiteral("rechnung.pdf")});
     }
 
+    void packBombe()
+    {
+        // The child that reads the PDF gets 64 MB beyond what it starts
+        // with; the attachment unpacks to 256 MB. The same hand-made PDF
+        // with a real invoice reads under that limit, so the refusal is the
+        // limit's doing.
+        TPdfGrenzen grenzen;
+        grenzen.SpeicherBytes = 64ULL * 1024 * 1024;
+        QCOMPARE(ERechnungXmlAusPdf(HandPdf(CiiRechnung()), QStringLiteral("gut.pdf"), grenzen), CiiRechnung());
+        const QByteArray bombe = HandPdf(QByteArray(), 256LL * 1024 * 1024);
+        QVERIFY(bombe.size() < 1024 * 1024);
+        try {
+            ERechnungXmlAusPdf(bombe, QStringLiteral("bombe.pdf"), grenzen);
+            QFAIL("the packing bomb was unpacked");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Fault(), TStoreFault::Invalid);
+            QCOMPARE(e.Text(), QStringLiteral("Die E-Rechnung \"bombe.pdf\" kann nicht gelesen werden: die PDF-Datei "
+                                              "lässt sich nicht auswerten (beschädigt oder zu aufwendig gebaut)."));
+        }
+    }
+
     void pruefung_data()
     {
         QTest::addColumn<QStringList>("aenderungen");   // "old|new" in the UBL invoice
@@ -532,6 +655,13 @@ private slots:
 
         QTest::newRow("all agree; zeros after the cents are no decimals")
             << QStringList{QStringLiteral("1077.00</cbc:PayableAmount>|1077.000</cbc:PayableAmount>")} << QStringList();
+        QTest::newRow("tax also stated in another currency (BT-111) first")
+            << QStringList{QStringLiteral("<cac:TaxTotal>|<cac:TaxTotal><cbc:TaxAmount currencyID=\"USD\">199.99</cbc:TaxAmount>"
+                                          "</cac:TaxTotal><cac:TaxTotal>"),
+                           QStringLiteral("<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>|"
+                                          "<cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
+                                          "<cbc:TaxCurrencyCode>USD</cbc:TaxCurrencyCode>")}
+            << QStringList();
         QTest::newRow("line amount off")
             << QStringList{QStringLiteral(">49.00</cbc:LineExtensionAmount>|>48.00</cbc:LineExtensionAmount>")}
             << QStringList{QStringLiteral("Summe der Positionen 998,00 € ≠ angegebene Summe der Positionen 999,00 €"),
@@ -661,6 +791,13 @@ private slots:
         grossCii.insert(grossCii.indexOf("<rsm:ExchangedDocument>"), QByteArray(kERechnungMaxXmlBytes, ' '));
         QTest::newRow("PDF attachment over 16 MB")
             << Pdf({{"factur-x.xml", grossCii}}) << "der Anhang \"factur-x.xml\" ist größer als 16 MB.";
+        QList<TAnhang> viele;
+        for (int i = 0; i < 101; ++i)
+            viele << TAnhang{"teil" + QByteArray::number(i) + ".txt", "x"};
+        viele << TAnhang{"factur-x.xml", CiiRechnung()};
+        QTest::newRow("PDF with too many attachments") << Pdf(viele) << "die PDF-Datei hat mehr als 100 Anhänge.";
+        QTest::newRow("PDF with a password")
+            << Pdf({{"factur-x.xml", CiiRechnung()}}, "geheim") << "die PDF-Datei ist mit einem Kennwort geschützt.";
         QTest::newRow("damaged PDF") << QByteArray("%PDF-1.7\n1 0 obj << /Type /Catalog >>\nendobj\n%%EOF\n")
                                      << "die PDF-Datei ist beschädigt.";
     }

@@ -16,6 +16,22 @@ namespace {
 
 QString Mb(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
 
+// The first byte that is no white space; -1 when there is none.
+qsizetype ErstesZeichen(const QByteArray& daten)
+{
+    for (qsizetype i = 0; i < daten.size(); ++i)
+        if (!QChar::isSpace(uchar(daten[i])))
+            return i;
+    return -1;
+}
+
+// XML starts with "<", or with a byte order mark (UTF-8, UTF-16).
+bool IstXml(const QByteArray& daten, qsizetype erstes)
+{
+    return daten[erstes] == '<' || daten.startsWith("\xEF\xBB\xBF") || daten.startsWith("\xFE\xFF")
+           || daten.startsWith("\xFF\xFE");
+}
+
 bool IstPdf(const QByteArray& daten)
 {
     // The header may follow some bytes of junk; readers look in the first
@@ -55,17 +71,18 @@ TERechnung LeseERechnungDaten(const QByteArray& daten, const QString& anzeigeNam
     if (daten.size() > kERechnungMaxDateiBytes)
         ERechnungFehler(TStoreFault::FileError, anzeigeName,
                         QStringLiteral("die Datei ist größer als %1 MB.").arg(Mb(kERechnungMaxDateiBytes)));
-    if (daten.trimmed().isEmpty())
+    const qsizetype erstes = ErstesZeichen(daten);
+    if (erstes < 0)
         ERechnungFehler(TStoreFault::Invalid, anzeigeName, QStringLiteral("die Datei ist leer."));
+    // XML first: an invoice may well mention "%PDF-" in a note.
+    if (IstXml(daten, erstes))
+        return LeseXml(daten, anzeigeName);
     if (IstPdf(daten))
         return LeseXml(ERechnungXmlAusPdf(daten, anzeigeName), anzeigeName);
-    if (!daten.trimmed().startsWith('<') && !daten.startsWith("\xEF\xBB\xBF") && !daten.startsWith("\xFE\xFF")
-        && !daten.startsWith("\xFF\xFE"))
-        throw EStoreError(TStoreFault::Invalid,
-                          QStringLiteral("Die Datei \"%1\" ist keine E-Rechnung (XRechnung/ZUGFeRD): sie enthält "
-                                         "weder XML-Daten noch eine PDF-Datei.")
-                              .arg(anzeigeName));
-    return LeseXml(daten, anzeigeName);
+    throw EStoreError(TStoreFault::Invalid,
+                      QStringLiteral("Die Datei \"%1\" ist keine E-Rechnung (XRechnung/ZUGFeRD): sie enthält "
+                                     "weder XML-Daten noch eine PDF-Datei.")
+                          .arg(anzeigeName));
 }
 
 TERechnung LeseERechnungDatei(const QString& pfad)

@@ -8,7 +8,7 @@ namespace zb {
 
 namespace {
 
-// The parts of an xsd:decimal: sign, digits before the point without
+// The pieces of an xsd:decimal: sign, digits before the point without
 // leading zeros, digits after it as written.
 struct TDezimalTeile {
     bool Negativ = false;

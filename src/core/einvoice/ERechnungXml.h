@@ -84,8 +84,16 @@ void LaufeXml(const QByteArray& xml, const QString& anzeigeName, TXmlEreignisse&
 TERechnung LeseUblRechnung(const QByteArray& xml, const QString& anzeigeName, bool gutschrift);
 TERechnung LeseCiiRechnung(const QByteArray& xml, const QString& anzeigeName);
 
+// The limits of the child process that reads a PDF (see ERechnungPdf.cpp).
+struct TPdfGrenzen {
+    quint64 SpeicherBytes = 1024ULL * 1024 * 1024;   // address space beyond what is mapped at the start
+    int CpuSekunden = 20;
+    int WartezeitMs = 60000;                          // the parent waits no longer for an answer
+};
+
 // The invoice XML a ZUGFeRD/Factur-X PDF carries; throws when there is none.
-QByteArray ERechnungXmlAusPdf(const QByteArray& pdf, const QString& anzeigeName);
+QByteArray ERechnungXmlAusPdf(const QByteArray& pdf, const QString& anzeigeName,
+                              const TPdfGrenzen& grenzen = TPdfGrenzen());
 
 // Strings compared in the readers.
 inline bool Ist(QStringView a, const char* b) { return a == QLatin1String(b); }
