@@ -93,6 +93,30 @@ private slots:
         QCOMPARE(teile.join(QLatin1Char(' ')), lang.arg(1));
     }
 
+    // A long street of the seller wraps before the buyer's column.
+    void longAddressStaysInItsColumn()
+    {
+        TERechnung r = rechnung(1, QStringLiteral("Posten %1"));
+        r.Verkaeufer.Anschrift.Strasse = QStringLiteral("Gewerbegebiet Nord, Halle 7, Eingang über den Hof hinter der "
+                                                        "Spedition, Tor 3, zweites Obergeschoss");
+        const TReportDocument doc = ERechnungSeiten(r, {});
+        const TReportPage& page = doc.pages.front();
+        int kaeuferX = -1;
+        for (const TReportOp& op : page.ops)
+            if (op.kind == TReportOp::Text && op.text == QStringLiteral("Käufer"))
+                kaeuferX = op.x;
+        QVERIFY(kaeuferX > 0);
+        QStringList teile;
+        for (const TReportOp& op : page.ops) {
+            if (op.kind != TReportOp::Text || !r.Verkaeufer.Anschrift.Strasse.contains(op.text) || op.text.size() < 4)
+                continue;
+            teile << op.text;
+            QVERIFY2(op.x < kaeuferX, qPrintable(op.text));
+        }
+        QVERIFY(teile.size() >= 2);
+        QCOMPARE(teile.join(QLatin1Char(' ')), r.Verkaeufer.Anschrift.Strasse);
+    }
+
     void warningsOnFirstPage()
     {
         const TReportDocument doc = ERechnungSeiten(rechnung(120, QStringLiteral("Posten %1")),

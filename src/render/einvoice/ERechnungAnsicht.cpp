@@ -178,11 +178,20 @@ void Parteien(TAnsicht& a, const TERechnung& r)
     TReportCanvas& c = a.C();
     const int mitte = (c.L() + c.R()) / 2;
     const int breite = mitte - c.L() - 500;
+    // Long address or contact lines wrap within their half of the page.
+    auto umbrochen = [&](const TERechnungPartei& p) {
+        c.SetFont(9, false);
+        QStringList out;
+        for (const QString& z : ParteiZeilen(p))
+            out << a.Umbruch(z, breite);
+        return out;
+    };
+    const QStringList links = umbrochen(r.Verkaeufer);
+    const QStringList rechts = umbrochen(r.Kaeufer);
+    c.SetFont(10, true);
+    const QStringList nameL = a.Umbruch(r.Verkaeufer.Name, breite);
+    const QStringList nameR = a.Umbruch(r.Kaeufer.Name, breite);
     c.SetFont(9, false);
-    const QStringList links = ParteiZeilen(r.Verkaeufer);
-    const QStringList rechts = ParteiZeilen(r.Kaeufer);
-    QStringList nameL = a.Umbruch(r.Verkaeufer.Name, breite);
-    QStringList nameR = a.Umbruch(r.Kaeufer.Name, breite);
     const int n = int(qMax(links.size() + nameL.size(), rechts.size() + nameR.size())) + 1;
     a.Platz(a.Zeile() * (n + 1));
     auto block = [&](int x, const QString& titel, const QStringList& name, const QStringList& zeilen) {
@@ -197,7 +206,7 @@ void Parteien(TAnsicht& a, const TERechnung& r)
         }
         c.SetFont(9, false);
         for (const QString& z : zeilen) {
-            c.Text(x, y, z.left(200));
+            c.Text(x, y, z);
             y += a.Zeile();
         }
         return y;
