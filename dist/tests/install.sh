@@ -140,7 +140,7 @@ check_completion() {
   [ "$got" = "$2" ] || fail "Ergänzung von \"$1\": \"$got\", erwartet \"$2\""
 }
 check_completion "zahlbord-cli " "--help --hilfe --version chart datev euer export import info kontoauszug rechnung report sichern ustva "
-check_completion "zahlbord-cli rechnung --" "--daten --datei --pdf --sperre-uebernehmen "
+check_completion "zahlbord-cli rechnung --" "--datei --daten --pdf --sperre-uebernehmen "
 check_completion "zahlbord-cli rep" "report "
 check_completion "zahlbord-cli rec" "rechnung "
 check_completion "zahlbord-cli report a" "ausfuehrlich "
