@@ -3,7 +3,8 @@
 // one line per entry with its proposal, duplicates unchecked with their
 // reason and "bereits gebucht?" marks; "Buchen" stores exactly the checked
 // lines and the list shows them in their year; a rule made from a line
-// changes the proposals; a store fault while booking shows one message and
+// changes the proposals, and so does one deleted from the list of rules;
+// a store fault while booking shows one message and
 // stores nothing, and the choices stay for another try. The statements are
 // written by the test itself.
 
@@ -23,6 +24,7 @@
 #include "gui/Form_Konvix.h"
 #include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/DLG_ImportRegel.h"
+#include "gui/pages/bookings/DLG_ImportRegeln.h"
 #include "gui/pages/bookings/DLG_Kontoauszug.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/books/Frame_Verwaltung.h"
@@ -269,6 +271,9 @@ private slots:
             QLineEdit* text = textFeld(d, 0);
             text->selectAll();
             QTest::keyClicks(text, QStringLiteral("Zahlung RE 2025-017"));
+            // Enter in a field books nothing: only the button does.
+            QTest::keyClick(text, Qt::Key_Return);
+            QVERIFY(d->isVisible());
             kategorieFeld(d, 0)->setEditText(QStringLiteral("Erlöse"));
             setzeAuswahl(d, 1, false);
             d->BuchenButton()->click();
@@ -363,6 +368,54 @@ private slots:
         QCOMPARE(regeln[0].enthaelt, QStringLiteral("copy shop"));
         QCOMPARE(zaehle("SELECT COUNT(*) N FROM tab_buchungen WHERE Kategorie='Bürobedarf' AND Steuer='19.00'"), 2);
         QCOMPARE(zaehle("SELECT COUNT(*) N FROM tab_buchungen WHERE Kategorie='Strom'"), 1);
+    }
+
+    // The list of the book's rules: a rule deleted there (after the
+    // question) no longer proposes, and the preview falls back to the
+    // newest booking of the counterparty.
+    void regelLoeschen()
+    {
+        TForm_Konvix w;
+        TFrame_Buchen* page = openBook(w);
+        QVERIFY(page);
+        TImportRegel r;
+        r.feld = TRegelFeld::Name;
+        r.enthaelt = QStringLiteral("Stadtwerke");
+        r.kategorie = QStringLiteral("Nebenkosten");
+        r.steuer = 700;
+        ImportRegelHinzufuegen(kBuch, r);
+        const QString datei = schreibe("umsatz.sta", mt940());
+        QVERIFY(!datei.isEmpty());
+
+        importiere(page, datei, [this](TDLG_Kontoauszug* d) {
+            QCOMPARE(kategorieFeld(d, 2)->currentText(), QStringLiteral("Nebenkosten"));
+            QCOMPARE(steuerFeld(d, 2)->currentText(), QStringLiteral("7,00"));
+            bool gezeigt = false;
+            whenShown<TDLG_ImportRegeln>([this, &gezeigt](TDLG_ImportRegeln* l) {
+                gezeigt = true;
+                QCOMPARE(l->Liste()->count(), 1);
+                const QString zeile = QStringLiteral("Name enthält \"Stadtwerke\": Nebenkosten, 7,00 %");
+                QCOMPARE(l->Liste()->item(0)->text(), zeile);
+                // "Nein" keeps it, "Ja" deletes it.
+                m_messages.Expect(QStringLiteral("Soll die Regel \"%1\" gelöscht werden?").arg(zeile),
+                                  TModalResult::mrNo);
+                l->LoeschenButton()->click();
+                QCOMPARE(l->Liste()->count(), 1);
+                m_messages.Expect(QStringLiteral("Soll die Regel \"%1\" gelöscht werden?").arg(zeile),
+                                  TModalResult::mrYes);
+                l->LoeschenButton()->click();
+                QCOMPARE(l->Liste()->count(), 0);
+                QVERIFY(!l->LoeschenButton()->isEnabled());
+                l->SchliessenButton()->click();
+            });
+            d->RegelnButton()->click();
+            QVERIFY(gezeigt);
+            QCOMPARE(kategorieFeld(d, 2)->currentText(), QStringLiteral("Energie"));
+            QCOMPARE(steuerFeld(d, 2)->currentText(), QStringLiteral("19,00"));
+            d->AbbrechenButton()->click();
+        });
+        QVERIFY(ImportRegelnLaden(kBuch).isEmpty());
+        QCOMPARE(zaehle("SELECT COUNT(*) N FROM tab_buchungen"), 1);
     }
 
     // The store fails while the lines are booked: one German message,

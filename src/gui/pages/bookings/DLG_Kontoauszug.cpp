@@ -10,6 +10,7 @@
 #include "core/store/StoreError.h"
 #include "gui/Messages.h"
 #include "gui/pages/bookings/DLG_ImportRegel.h"
+#include "gui/pages/bookings/DLG_ImportRegeln.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
 
 #include <QApplication>
@@ -120,12 +121,16 @@ TDLG_Kontoauszug::TDLG_Kontoauszug(QWidget* parent, const QString& buchId, const
     Button_Regel = new QPushButton(QStringLiteral("Regel aus Zeile..."), this);
     Button_Regel->setToolTip(QStringLiteral("Aus der gewählten Zeile eine Regel für künftige Vorschläge machen"));
     Button_Regel->setAutoDefault(false);
+    Button_Regeln = new QPushButton(QStringLiteral("Regeln..."), this);
+    Button_Regeln->setToolTip(QStringLiteral("Die Regeln des Buchs ansehen und löschen"));
+    Button_Regeln->setAutoDefault(false);
     Button_Buchen = new QPushButton(QStringLiteral("Buchen"), this);
     Button_Buchen->setAutoDefault(false);
     Button_Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     Button_Abbrechen->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button_Regel);
+    buttons->addWidget(Button_Regeln);
     buttons->addWidget(Label_Anzahl, 1);
     buttons->addWidget(Button_Buchen);
     buttons->addWidget(Button_Abbrechen);
@@ -136,6 +141,7 @@ TDLG_Kontoauszug::TDLG_Kontoauszug(QWidget* parent, const QString& buchId, const
     ZeigeAnzahl();
 
     connect(Button_Regel, &QPushButton::clicked, this, &TDLG_Kontoauszug::ButtonRegelClick);
+    connect(Button_Regeln, &QPushButton::clicked, this, &TDLG_Kontoauszug::ButtonRegelnClick);
     connect(Button_Buchen, &QPushButton::clicked, this, &TDLG_Kontoauszug::ButtonBuchenClick);
     connect(Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     if (FTabelle->rowCount() > 0)
@@ -248,6 +254,21 @@ void TDLG_Kontoauszug::ButtonRegelClick()
     if (dlg.exec() != QDialog::Accepted)
         return;
     NeuVorschlagen(row);
+}
+
+void TDLG_Kontoauszug::ButtonRegelnClick()
+{
+    bool geaendert = false;
+    try {
+        TDLG_ImportRegeln dlg(this, FBuchID);
+        dlg.exec();
+        geaendert = dlg.Geaendert();
+    } catch (const EStoreError& e) {
+        ShowStoreError(e);
+        return;
+    }
+    if (geaendert)
+        NeuVorschlagen(-1);
 }
 
 void TDLG_Kontoauszug::NeuVorschlagen(int regelZeile)

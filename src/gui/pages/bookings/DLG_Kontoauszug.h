@@ -3,8 +3,8 @@
 // then this dialog shows what would be booked, one line per entry, with a
 // check box, date, kind, text (editable), amount, proposed category
 // (editable, from the book's list for the kind) and rate, and why a line is
-// unchecked or may be booked already. A rule can be made from a line; the
-// proposals are then made again. "Buchen" stores the checked lines, all or
+// unchecked or may be booked already. A rule can be made from a line, and
+// the book's rules listed and deleted; the proposals are then made again. "Buchen" stores the checked lines, all or
 // nothing; when that fails the reason is shown and the choices stay.
 
 #include "core/bank/KontoImport.h"
@@ -38,6 +38,7 @@ public:
     QTableWidget* Tabelle() const { return FTabelle; }
     QPushButton* BuchenButton() const { return Button_Buchen; }
     QPushButton* RegelButton() const { return Button_Regel; }
+    QPushButton* RegelnButton() const { return Button_Regeln; }
     QPushButton* AbbrechenButton() const { return Button_Abbrechen; }
 
     // The text a line's hint column shows.
@@ -47,9 +48,12 @@ private:
     void FuelleZeile(int row);
     void ZeigeAnzahl();
     void ButtonRegelClick();
+    // The list of the book's rules; after a deletion the proposals are made again.
+    void ButtonRegelnClick();
     void ButtonBuchenClick();
-    // Makes the proposals again (after a new rule): lines the user has not
-    // edited, and the line the rule came from, take the new ones.
+    // Makes the proposals again (after a rule was added or deleted): lines
+    // the user has not edited, and the line a new rule came from (-1: none),
+    // take the new ones.
     void NeuVorschlagen(int regelZeile);
 
     QString FBuchID;
@@ -63,6 +67,7 @@ private:
     QTableWidget* FTabelle = nullptr;
     QLabel* Label_Anzahl = nullptr;
     QPushButton* Button_Regel = nullptr;
+    QPushButton* Button_Regeln = nullptr;
     QPushButton* Button_Buchen = nullptr;
     QPushButton* Button_Abbrechen = nullptr;
 };
