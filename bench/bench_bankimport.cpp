@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace zb;
@@ -69,20 +70,24 @@ int main(int argc, char** argv)
 
     auto messen = [&](int anzahlRegeln) {
         std::vector<double> ms;
+        std::vector<double> cpu;
         int duplikate = 0;
         int vonRegel = 0;
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer t;
             t.start();
+            const std::clock_t c0 = std::clock();
             const QList<TImportZeile> v = ErstelleImportVorschau(buch, {a});
+            cpu.push_back(double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC);
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
             duplikate = int(std::count_if(v.cbegin(), v.cend(), [](const TImportZeile& z) { return z.duplikat; }));
             vonRegel = int(std::count_if(v.cbegin(), v.cend(), [](const TImportZeile& z) { return !z.regel.isEmpty(); }));
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%d entries, %d typed bookings, %d rules: preview %.1f ms (median of %d runs), %d duplicates, "
-                    "%d proposals from rules\n",
-                    n, n / 2, anzahlRegeln, ms[ms.size() / 2], runs, duplikate, vonRegel);
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("%d entries, %d typed bookings, %d rules: preview %.1f ms wall, %.1f ms CPU (medians of %d runs), "
+                    "%d duplicates, %d proposals from rules\n",
+                    n, n / 2, anzahlRegeln, ms[ms.size() / 2], cpu[cpu.size() / 2], runs, duplikate, vonRegel);
     };
     messen(0);
     if (regeln > 0) {
