@@ -33,7 +33,7 @@ struct TImportRegel {
 QString RegelFeldName(TRegelFeld feld);
 
 // Creates the table of rules when it is missing (new and older files);
-// part of the schema upgrade.
+// the schema upgrade calls it.
 void ImportRegelTabelleAnlegen(SqliteDb& db);
 
 // The book's rules in the order they are tried (the order they were added).
