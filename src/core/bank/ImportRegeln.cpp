@@ -99,7 +99,7 @@ void ImportRegelTabelleAnlegen(SqliteDb& db)
             QStringLiteral(",Steuer VARCHAR(5) NOT NULL"),
             QStringLiteral(",Buchungstext VARCHAR(100) NOT NULL DEFAULT '');"),
         }));
-        d.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_importregeln_buch ON tab_importregeln (Buch_ID)"));
+        // No index of its own: a book holds at most a few hundred rules.
     });
 }
 
