@@ -1,6 +1,7 @@
 #include "core/bank/KontoImport.h"
 
 #include "core/NumberText.h"
+#include "core/bank/ImportRegeln.h"
 #include "core/bookings/BookingEditor.h"
 #include "core/bookings/BookingRow.h"
 #include "core/bookings/BookingStore.h"
@@ -123,6 +124,7 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
     SqliteDb& db = Store();
     const QList<TGespeichert> buchungen = buchungenDesBuchs(db, buchId);
     const QHash<QString, QString> schonImportiert = importierte(db, buchId);
+    const TImportRegelSuche regeln(ImportRegelnLaden(buchId));
     QSet<QString> importierteBuchungen;
     for (const QString& id : schonImportiert)
         importierteBuchungen.insert(id);
@@ -148,9 +150,17 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
             z.text = zeileText(u);
             z.betrag = u.BetragCent;
             z.referenz = u.ImportReferenz;
+            z.name = u.Name.simplified();
+            z.iban = u.Iban.simplified();
+            z.zweck = u.Verwendungszweck.simplified();
+            z.eigenerText = z.text;
 
+            // The book's rules come first; without one that fits, the
+            // newest booking of the same counterparty proposes.
             const QString name = u.Name.simplified().toCaseFolded();
-            if (!name.isEmpty()) {
+            if (const TImportRegel* regel = regeln.Passende(z)) {
+                ImportRegelAnwenden(*regel, z);
+            } else if (!name.isEmpty()) {
                 auto it = vorschlag.find(name);
                 if (it == vorschlag.end()) {
                     // The texts starting with the name lie together in the

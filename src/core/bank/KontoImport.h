@@ -27,6 +27,12 @@ struct TImportZeile {
     QString bereitsGebucht;    // key of a typed booking that may be this entry
     QString hinweis;           // German reason why the line is not checked
     bool ausgewaehlt = true;
+    // What the proposal rules look at, as the statement gave it.
+    QString name;              // counterparty
+    QString iban;              // counterparty's account
+    QString zweck;             // purpose
+    QString eigenerText;       // the text made from the entry, before any rule
+    QString regel;             // key of the rule the proposal came from; empty otherwise
 };
 
 // Creates the table of import references when it is missing (new and older
@@ -34,7 +40,10 @@ struct TImportZeile {
 void KontoImportTabelleAnlegen(SqliteDb& db);
 
 // The preview of the statements' entries for the book, one line per entry
-// in the order read. Throws EStoreError when the store cannot be read.
+// in the order read. The category, rate and text come from the first of the
+// book's rules that fits (ImportRegeln.h); when none fits, category and rate
+// are those of the newest booking whose text starts with the counterparty's
+// name. Throws EStoreError when the store cannot be read.
 QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TKontoauszug>& auszuege);
 
 // Stores every chosen line as a booking of the book (the editor's checks,

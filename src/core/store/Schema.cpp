@@ -2,6 +2,7 @@
 
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "core/bank/ImportRegeln.h"
 #include "core/bank/KontoImport.h"
 #include "core/tax/Zuordnung.h"
 
@@ -133,6 +134,7 @@ void UpgradeColumns()
     AddColumn(QStringLiteral("tab_firmen"), QStringLiteral("BIC"), QStringLiteral("VARCHAR(30)"));
     SteuerTabellenAnlegen(Store());
     KontoImportTabelleAnlegen(Store());
+    ImportRegelTabelleAnlegen(Store());
 }
 
 void CreateIndexes()

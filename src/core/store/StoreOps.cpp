@@ -168,7 +168,7 @@ void RemoveBuch(SqliteDb& db, const QString& buchId)
             for (int i = 0; i < r.RecordCount(); ++i)
                 firmen << r.Field(i, QStringLiteral("Firma_ID"));
         }
-        for (const char* table : {"tab_buchungen", "tab_ablage", "tab_listen"}) {
+        for (const char* table : {"tab_buchungen", "tab_ablage", "tab_listen", "tab_kontoimport", "tab_importregeln"}) {
             const QString t = QLatin1String(table);
             if (tx.TableExists(t))
                 tx.Exec(QStringLiteral("DELETE FROM %1 WHERE Buch_ID=:Buch_ID").arg(t), key);

@@ -104,6 +104,7 @@ public:
     QToolButton* CopyButton() const { return Button_Buchung_Copy; }
     QToolButton* PasteButton() const { return Button_Buchung_Paste; }
     QPushButton* AblageButton() const { return Button_Buchungsablage; }
+    QPushButton* KontoauszugButton() const { return Button_Kontoauszug; }
     QToolButton* TextListeButton() const { return Button_Buchungstext_Liste; }
     QToolButton* KategorieListeButton() const { return Button_Kategorie_Liste; }
     QComboBox* AnsichtBox() const { return ComboBox_Ansicht; }
@@ -247,6 +248,7 @@ private:
     QToolButton* Button_Buchung_Copy = nullptr;
     QToolButton* Button_Buchung_Paste = nullptr;
     QPushButton* Button_Buchungsablage = nullptr;
+    QPushButton* Button_Kontoauszug = nullptr;
 };
 
 // Creates the booking page for the main window's page registry, with its

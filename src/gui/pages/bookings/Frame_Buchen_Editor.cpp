@@ -12,6 +12,7 @@
 #include "core/store/StoreOps.h"
 #include "gui/pages/bookings/BuchungDokumentUi.h"
 #include "gui/pages/bookings/BuchungListModel.h"
+#include "gui/pages/bookings/DLG_Kontoauszug.h"
 #include "gui/pages/bookings/DLG_Liste.h"
 #include "gui/pages/bookings/ERechnungBuchen.h"
 
@@ -161,6 +162,11 @@ QWidget* TFrame_Buchen::BuildEditor()
         buttons->addWidget(b);
     buttons->addWidget(ERechnungButton(this, panel));
     buttons->addStretch(1);
+    Button_Kontoauszug = new QPushButton(QStringLiteral("Kontoauszug importieren..."), panel);
+    Button_Kontoauszug->setObjectName(QStringLiteral("Button_Kontoauszug"));
+    Button_Kontoauszug->setToolTip(QStringLiteral("Umsätze aus einem Kontoauszug (camt.053, MT940, ZIP) buchen"));
+    connect(Button_Kontoauszug, &QPushButton::clicked, this, [this] { KontoauszugImportieren(this); });
+    buttons->addWidget(Button_Kontoauszug);
     grid->addLayout(buttons, r, 0, 1, 7);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(5, 1);
