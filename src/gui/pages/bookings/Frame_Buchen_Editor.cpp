@@ -160,8 +160,9 @@ QWidget* TFrame_Buchen::BuildEditor()
                        static_cast<QWidget*>(Button_Buchung_Delete), static_cast<QWidget*>(Button_Buchung_Copy),
                        static_cast<QWidget*>(Button_Buchung_Paste), static_cast<QWidget*>(Button_Buchungsablage)})
         buttons->addWidget(b);
-    buttons->addWidget(ERechnungButton(this, panel));
     buttons->addStretch(1);
+    // What comes in from outside: an e-invoice, a bank statement.
+    buttons->addWidget(ERechnungButton(this, panel));
     Button_Kontoauszug = new QPushButton(QStringLiteral("Kontoauszug importieren..."), panel);
     Button_Kontoauszug->setObjectName(QStringLiteral("Button_Kontoauszug"));
     Button_Kontoauszug->setToolTip(QStringLiteral("Umsätze aus einem Kontoauszug (camt.053, MT940, ZIP) buchen"));
