@@ -230,8 +230,9 @@ int BefehlUstva(const TAufruf& aufruf)
         return AufrufFehler(aufruf, f);
     bool ok = false;
     const int code = o.zeitraum.toInt(&ok);
-    TUStVAZeitraum z;
-    if (!ok || o.zeitraum.size() != 2 || !UStVAZeitraumAus(o.jahr.toInt(), code, z))
+    // The call is checked before anything is opened; the core checks the
+    // same again (UStVAZeitraumAus).
+    if (!ok || o.zeitraum.size() != 2 || !((code >= 1 && code <= 12) || (code >= 41 && code <= 44)))
         return AufrufFehler(aufruf, QStringLiteral("Der Zeitraum \"%1\" ist ungültig: 01 bis 12 für einen Monat, "
                                                    "41 bis 44 für ein Quartal.")
                                         .arg(o.zeitraum));

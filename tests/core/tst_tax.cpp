@@ -426,9 +426,10 @@ private slots:
         QVERIFY(u.probleme[0].contains("keine Zahl"));
         QCOMPARE(u.Kz(81), qint64(1084));   // neither counted
 
-        const QString zeitraum = "Der Zeitraum muss 01 bis 12 (Monat) oder 41 bis 44 (Quartal) sein.";
+        const QString zeitraum = UStVAZeitraumFehlerText();
         QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 2025, 45); }), zeitraum);
         QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 2025, 0); }), zeitraum);
+        QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 10000, 41); }), zeitraum);
 
         // A small business files no return.
         TSteuerEinstellungen ku;
@@ -528,9 +529,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, dauerfrist);
         QFETCH(QDate, due);
-        TUStVAZeitraum z;
-        QVERIFY(UStVAZeitraumAus(jahr, code, z));
-        QCOMPARE(UStVAFaelligkeit(z, dauerfrist), due);
+        QCOMPARE(UStVAFaelligkeit(UStVAZeitraumAus(jahr, code), dauerfrist), due);
     }
 
     // Each due date goes into the appointments once.

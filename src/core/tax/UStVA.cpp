@@ -22,23 +22,30 @@ qint64 BasisInEuro(qint64 cents)
     return cents < 0 ? -e : e;
 }
 
-bool UStVAZeitraumAus(int jahr, int code, TUStVAZeitraum& z)
+QString UStVAZeitraumFehlerText()
 {
+    return QStringLiteral("Der Zeitraum muss 01 bis 12 (Monat) oder 41 bis 44 (Quartal) eines Jahres von 1900 "
+                          "bis 9999 sein.");
+}
+
+TUStVAZeitraum UStVAZeitraumAus(int jahr, int code)
+{
+    TUStVAZeitraum z;
     if (jahr < 1900 || jahr > 9999)
-        return false;
+        throw EStoreError(TStoreFault::Invalid, UStVAZeitraumFehlerText());
     z.jahr = jahr;
     z.code = code;
     if (code >= 1 && code <= 12) {
         z.von = QDate(jahr, code, 1);
         z.bis = z.von.addMonths(1).addDays(-1);
-        return true;
+        return z;
     }
     if (code >= 41 && code <= 44) {
         z.von = QDate(jahr, (code - 41) * 3 + 1, 1);
         z.bis = z.von.addMonths(3).addDays(-1);
-        return true;
+        return z;
     }
-    return false;
+    throw EStoreError(TStoreFault::Invalid, UStVAZeitraumFehlerText());
 }
 
 QString UStVAZeitraumText(int code)
@@ -90,9 +97,7 @@ QString KeineUStVAText()
 TUStVA BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int code, bool berichtigt)
 {
     TUStVA u;
-    if (!UStVAZeitraumAus(jahr, code, u.zeitraum))
-        throw EStoreError(TStoreFault::Invalid,
-                          QStringLiteral("Der Zeitraum muss 01 bis 12 (Monat) oder 41 bis 44 (Quartal) sein."));
+    u.zeitraum = UStVAZeitraumAus(jahr, code);
     const TSteuerEinstellungen einst = LadeSteuerEinstellungen(db, buchId);
     if (einst.kleinunternehmer)
         throw EStoreError(TStoreFault::Invalid, KeineUStVAText());
@@ -328,9 +333,7 @@ int UStVATermineEintragen(SqliteDb& db, const QString& buchId, int jahr)
         for (const TTermin& t : LoadTermine(d, buchId))
             vorhanden.insert(t.Beschreibung);
         for (int code : codes) {
-            TUStVAZeitraum z;
-            if (!UStVAZeitraumAus(jahr, code, z))
-                continue;
+            const TUStVAZeitraum z = UStVAZeitraumAus(jahr, code);
             TTermin t;
             t.Beschreibung = UStVATerminText(z);
             if (vorhanden.contains(t.Beschreibung))

@@ -38,8 +38,11 @@ struct TUStVAZeitraum {
     QDate von;
     QDate bis;      // last day, included
 };
-// False for a code other than 1..12 and 41..44 or a year outside 1900..9999.
-bool UStVAZeitraumAus(int jahr, int code, TUStVAZeitraum& z);
+// The period of a code: 1..12 a month, 41..44 a quarter of the year.
+// Throws EStoreError (Invalid) for another code or a year outside
+// 1900..9999 (UStVAZeitraumFehlerText).
+TUStVAZeitraum UStVAZeitraumAus(int jahr, int code);
+QString UStVAZeitraumFehlerText();
 // "01".."12", "41".."44" as the portal writes it.
 QString UStVAZeitraumText(int code);
 // "Januar 2025", "1. Quartal 2025".

@@ -346,8 +346,8 @@ bool TFrame_Drucken::SteuerRequest(TReportRequest& request)
 {
     const int jahr = SpinBox_Jahr->value();
     if (FZeitraumMode == rmUStVA) {
-        TUStVAZeitraum z;
-        UStVAZeitraumAus(jahr, ComboBox_Steuerzeitraum->currentData().toInt(), z);
+        // The spin box and the list hold only valid years and codes.
+        const TUStVAZeitraum z = UStVAZeitraumAus(jahr, ComboBox_Steuerzeitraum->currentData().toInt());
         request.von = z.von;
         request.bis = z.bis;
         request.steuerZeitraum = z.code;
