@@ -22,6 +22,7 @@
 #include "gui/Form_Konvix.h"
 #include "gui/dialogs/tax/DLG_Kategorien.h"
 #include "gui/dialogs/tax/SteuerKommandos.h"
+#include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/bookings/KleinunternehmerAnzeige.h"
 #include "gui/pages/reports/Frame_Drucken.h"
 #include "gui/pages/reports/Frame_Reports.h"
@@ -429,6 +430,37 @@ private slots:
         QCOMPARE(neu.first(), QString("Der Umsatz des Jahres 2025 (100.000,01 €) hat am 01.03.2025 100.000 € "
                                       "überschritten: Ab diesem Umsatz ist Umsatzsteuer zu berechnen."));
         QVERIFY(a.Lade(B, 2025).isEmpty());   // named once
+    }
+
+    // The booking page shows the limits below its year summary, and a
+    // change that takes the year over 100,000 € is named in a warning box
+    // when the summary is brought up to date.
+    void bookingPageShowsLimits()
+    {
+        openDb();
+        CreateIndexes();
+        buch(B, "Kiosk");
+        TSteuerEinstellungen ku;
+        ku.kleinunternehmer = true;
+        SpeichereSteuerEinstellungen(Store(), B, ku);
+        buchung(B, "2025-02-01", 1, "Erlöse 19 %", "99000.00", "0");
+        App().CurrentBuchID = B;
+        App().settingsFile = m_dir.filePath(QStringLiteral("Konvix.ini"));
+        {
+            TFrame_Buchen page;
+            page.resize(1200, 700);
+            page.show();
+            page.AfterConstruction();
+            page.WaehleJahr(QStringLiteral("2025"));
+            QVERIFY(page.Kleinunternehmer()->isVisible());
+            QVERIFY(page.Kleinunternehmer()->text().contains("Umsatz 2025: 99.000,00 € von 100.000 €"));
+            buchung(B, "2025-03-01", 1, "Erlöse 19 %", "1000.01", "0");
+            m_messages.Expect(QStringLiteral("Der Umsatz des Jahres 2025 (100.000,01 €) hat am 01.03.2025 100.000 € "
+                                             "überschritten: Ab diesem Umsatz ist Umsatzsteuer zu berechnen."));
+            page.LadeGewinnermittlung();
+            QVERIFY(m_messages.VerifyDone());
+            QCOMPARE(m_messages.Last().type, TMsgDlgType::mtWarning);
+        }
     }
 };
 
