@@ -8,6 +8,7 @@
 
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
 #include "core/tax/AnlageEuer.h"
 #include "core/tax/DatevExport.h"
 #include "core/tax/SteuerBuchungen.h"
@@ -91,17 +92,17 @@ int main(int argc, char** argv)
 
     int n = 0;
     const TZeit ustva = median([&] {
-        const TUStVAErgebnis r = BerechneUStVA(Store(), buch, 2025, 42);
-        n = int(r.ustva.buchungen.size());
-        if (!r.ok || !r.ustva.offeneKategorien.isEmpty())
+        const TUStVA r = BerechneUStVA(Store(), buch, 2025, 42);
+        n = int(r.buchungen.size());
+        if (!r.offeneKategorien.isEmpty())
             std::printf("VAT return failed\n");
     }, runs);
     std::printf("VAT return of a quarter (%d bookings): %.1f ms wall, %.1f ms CPU (target 20 ms)\n", n, ustva.wallMs,
                 ustva.cpuMs);
     const TZeit euer = median([&] {
-        const TAnlageEuerErgebnis r = BerechneAnlageEuer(Store(), buch, 2025);
-        n = int(r.euer.buchungen.size());
-        if (!r.ok || !r.euer.offeneKategorien.isEmpty())
+        const TAnlageEuer r = BerechneAnlageEuer(Store(), buch, 2025);
+        n = int(r.buchungen.size());
+        if (!r.offeneKategorien.isEmpty())
             std::printf("Anlage EÜR failed\n");
     }, runs);
     std::printf("Anlage EUER of a year (%d bookings): %.1f ms wall, %.1f ms CPU (target 20 ms)\n", n, euer.wallMs,
@@ -112,12 +113,13 @@ int main(int argc, char** argv)
     std::printf("  of it reading the year's bookings (%d): %.1f ms wall, %.1f ms CPU\n", n, lesen.wallMs, lesen.cpuMs);
     const QString datei = dir.filePath(QStringLiteral("EXTF.csv"));
     const TZeit datev = median([&] {
-        TDatevErgebnis r;
-        const QString why = DatevExportSchreiben(Store(), buch, QDate(2025, 1, 1), QDate(2025, 12, 31),
-                                                 QDateTime::currentDateTime(), datei, &r);
-        n = r.buchungen;
-        if (!why.isEmpty())
-            std::printf("DATEV export failed: %s\n", qPrintable(why.left(300)));
+        try {
+            n = DatevExportSchreiben(Store(), buch, QDate(2025, 1, 1), QDate(2025, 12, 31),
+                                     QDateTime::currentDateTime(), datei)
+                    .buchungen;
+        } catch (const EStoreError& err) {
+            std::printf("DATEV export failed: %s\n", qPrintable(err.Text().left(300)));
+        }
     }, runs);
     std::printf("DATEV batch of a year (%d bookings) built and written: %.1f ms wall, %.1f ms CPU (target 300 ms)\n",
                 n, datev.wallMs, datev.cpuMs);

@@ -151,4 +151,6 @@ check_completion "zahlbord-cli export --buch Beratung --" "--csv --daten --jahr 
 check_completion "zahlbord-cli sichern --" "--daten --dokumente --sperre-uebernehmen --ziel "
 check_completion "zahlbord-cli report ausfuehrlich --s" "--sortieren --sperre-uebernehmen --steuer "
 check_completion "zahlbord-cli report vereinfacht --s" "--sperre-uebernehmen --steuer "
+check_completion "zahlbord-cli ustva --p" "--passwort-fd --pdf "
+check_completion "zahlbord-cli euer --b" "--buch --buchungen "
 echo "Installation in Ordnung."

@@ -63,7 +63,8 @@ QList<TCliBefehl> tabelle()
         b.name = QStringLiteral("report");
         // The kinds are the rows of the table of statements.
         for (const TReportArt& art : ReportArten())
-            b.arten << art.cliName;
+            if (!art.cliName.isEmpty())
+                b.arten << art.cliName;
         b.artFehlt = QStringLiteral("Es wurde keine Berichtsart angegeben (%1).").arg(ReportCliNamen());
         b.artUnbekannt = QStringLiteral("Unbekannte Berichtsart \"%1\" (") + ReportCliNamen() + QStringLiteral(").");
         b.schalter = {QStringLiteral("--steuer"), QStringLiteral("--sortieren")};
@@ -99,19 +100,21 @@ QList<TCliBefehl> tabelle()
         b.name = QStringLiteral("ustva");
         b.schalter = {QStringLiteral("--berichtigt"), QStringLiteral("--buchungen")};
         b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--zeitraum"),
-                     QStringLiteral("--xml"), kPasswortFd};
+                     QStringLiteral("--xml"), QStringLiteral("--pdf"), kPasswortFd};
         b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--zeitraum")};
         b.aufruf = QStringLiteral("zahlbord-cli ustva --buch NAME --jahr JJJJ --zeitraum 01..12|41..44 [--berichtigt]\n"
-                                  "    [--buchungen] [--xml DATEI]");
+                                  "    [--buchungen] [--xml DATEI] [--pdf DATEI]");
         b.handler = &BefehlUstva;
         t << b;
     }
     {
         TCliBefehl b;
         b.name = QStringLiteral("euer");
-        b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--csv"), kPasswortFd};
+        b.schalter = {QStringLiteral("--buchungen")};
+        b.mitWert = {QStringLiteral("--buch"), QStringLiteral("--jahr"), QStringLiteral("--csv"), QStringLiteral("--pdf"),
+                     kPasswortFd};
         b.pflicht = {QStringLiteral("--buch"), QStringLiteral("--jahr")};
-        b.aufruf = QStringLiteral("zahlbord-cli euer --buch NAME --jahr JJJJ [--csv DATEI]");
+        b.aufruf = QStringLiteral("zahlbord-cli euer --buch NAME --jahr JJJJ [--buchungen] [--csv DATEI] [--pdf DATEI]");
         b.handler = &BefehlEuer;
         t << b;
     }
@@ -249,7 +252,16 @@ bool IstZeichenBefehl(int argc, char** argv)
     if (argc < 2)
         return false;
     const TCliBefehl* b = finden(QString::fromLocal8Bit(argv[1]));
-    return b && b->zeichnet;
+    if (!b)
+        return false;
+    if (b->zeichnet)
+        return true;
+    // The tax forms draw only when they are to be written as PDF.
+    if (b->mitWert.contains(QStringLiteral("--pdf")))
+        for (int i = 2; i < argc; ++i)
+            if (std::strcmp(argv[i], "--pdf") == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+                return true;
+    return false;
 }
 
 void Meldung(const QString& text)

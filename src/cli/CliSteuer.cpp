@@ -4,17 +4,22 @@
 #include "cli/CliDaten.h"
 #include "cli/CliOptionen.h"
 #include "core/Clock.h"
+#include "core/FileErrors.h"
 #include "core/FormatSettings.h"
 #include "core/masterdata/Firmen.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
+#include "core/store/StoreOps.h"
 #include "core/tax/AnlageEuer.h"
 #include "core/tax/DatevExport.h"
 #include "core/tax/UStVA.h"
+#include "render/reports/ReportBuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <functional>
 
 using namespace zb;
 
@@ -24,7 +29,7 @@ namespace {
 
 // The options of the three commands as their handlers read them.
 struct TSteuerOptionen {
-    QString buch, jahr, zeitraum, xml, csv, von, bis, datei;
+    QString buch, jahr, zeitraum, xml, csv, pdf, von, bis, datei;
     bool berichtigt = false;
     bool buchungen = false;   // list the bookings behind each Kennzahl
 };
@@ -37,6 +42,7 @@ TSteuerOptionen optionen(const TAufruf& a)
     o.zeitraum = a.Wert(QStringLiteral("--zeitraum"));
     o.xml = a.Wert(QStringLiteral("--xml"));
     o.csv = a.Wert(QStringLiteral("--csv"));
+    o.pdf = a.Wert(QStringLiteral("--pdf"));
     o.von = a.Wert(QStringLiteral("--von"));
     o.bis = a.Wert(QStringLiteral("--bis"));
     o.datei = a.Wert(QStringLiteral("--datei"));
@@ -87,22 +93,48 @@ QString ganzeEuro(qint64 euros)
     return s + QStringLiteral(" €");
 }
 
-int ustva(const TSteuerOptionen& o, const QString& buchId)
+// Runs a command's work: input the core refuses (TStoreFault::Invalid) is
+// named on stderr and ends with kAufruf; every other store error goes on to
+// MitDaten (kFehler).
+int mitAblehnung(const std::function<int()>& work)
 {
-    const TUStVAErgebnis r = BerechneUStVA(Store(), buchId, o.jahr.toInt(), o.zeitraum.toInt(), o.berichtigt);
-    if (!r.ok)
-        return meldung(r.fehler), kAufruf;
-    const TUStVA& u = r.ustva;
+    try {
+        return work();
+    } catch (const EStoreError& e) {
+        if (e.Fault() != TStoreFault::Invalid)
+            throw;
+        return meldung(e.FullText()), kAufruf;
+    }
+}
+
+// The tax form of the request written as PDF with the statements' render
+// code; the header carries the book's company as `report` does.
+int pdfSchreiben(const TCliDaten& daten, const QString& buchId, TReportRequest request, const QString& pdf)
+{
+    request.waehrung = daten.Einstellungen().waehrung;
+    FillUnternehmenLines(buchId, request.firma);
+    const TReportDocument doc = BuildReport(BaueReportModell(Store(), buchId, request), request);
+    QString error;
+    if (!WriteReportPdf(doc, pdf, &error)) {
+        const int err = PathProblem(pdf, true);
+        meldung(err != 0 ? FileErrorMessage(error, err) : error);
+        return kFehler;
+    }
+    ausgabe(QStringLiteral("Der Bericht wurde als PDF-Datei gespeichert. (%1 Seiten)").arg(doc.pages.size()));
+    return kOk;
+}
+
+int ustva(const TCliDaten& daten, const TSteuerOptionen& o, const QString& buchId)
+{
+    const TUStVA u = BerechneUStVA(Store(), buchId, o.jahr.toInt(), o.zeitraum.toInt(), o.berichtigt);
     if (const int code = offenePruefen(u.offeneKategorien, u.probleme); code != kOk)
         return code;
     QByteArray xml;
     if (!o.xml.isEmpty()) {
         TFirmaRecord firma;
-        QString firmaId, fehler;
+        QString firmaId;
         LoadFirma(buchId, TFirmaTyp::ftUnternehmen, firma, firmaId);
-        xml = UStVAElsterXml(u, firma, Clock::Today(), &fehler);
-        if (xml.isEmpty())
-            return meldung(fehler), kAufruf;
+        xml = UStVAElsterXml(u, firma, Clock::Today());
     }
     ausgabe(QStringLiteral("Umsatzsteuer-Voranmeldung %1 (Zeitraum %2), Zahlbord \"%3\"")
                 .arg(UStVAZeitraumName(u.zeitraum), UStVAZeitraumText(u.zeitraum.code), o.buch));
@@ -127,23 +159,35 @@ int ustva(const TSteuerOptionen& o, const QString& buchId)
             return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.xml)), kAufruf;
         ausgabe(QStringLiteral("Die Datei für \"Formulardaten hochladen\" wurde gespeichert."));
     }
+    if (!o.pdf.isEmpty()) {
+        TReportRequest request;
+        request.mode = rmUStVA;
+        request.von = u.zeitraum.von;
+        request.bis = u.zeitraum.bis;
+        request.steuerZeitraum = u.zeitraum.code;
+        request.steuerBuchungen = o.buchungen;
+        return pdfSchreiben(daten, buchId, request, o.pdf);
+    }
     return kOk;
 }
 
-int euer(const TSteuerOptionen& o, const QString& buchId)
+int euer(const TCliDaten& daten, const TSteuerOptionen& o, const QString& buchId)
 {
-    const TAnlageEuerErgebnis r = BerechneAnlageEuer(Store(), buchId, o.jahr.toInt());
-    if (!r.ok)
-        return meldung(r.fehler), kAufruf;
-    const TAnlageEuer& e = r.euer;
+    const TAnlageEuer e = BerechneAnlageEuer(Store(), buchId, o.jahr.toInt());
     if (const int code = offenePruefen(e.offeneKategorien, e.probleme); code != kOk)
         return code;
     ausgabe(QStringLiteral("Anlage EÜR %1 (Formular %2), Zahlbord \"%3\"").arg(e.jahr).arg(e.formular.formjahr).arg(o.buch));
     for (const TEuerZeile& z : e.formular.zeilen) {
         const bool summe = z.rolle == QLatin1String("SUMBE") || z.rolle == QLatin1String("SUMBA")
                            || z.rolle == QLatin1String("GEWINN");
-        if (z.cents != 0 || summe)
-            ausgabe(QStringLiteral("Kz %1  %2: %3").arg(z.kz, z.text, euro(z.cents)));
+        if (z.cents == 0 && !summe)
+            continue;
+        ausgabe(QStringLiteral("Kz %1  %2: %3").arg(z.kz, z.text, euro(z.cents)));
+        if (o.buchungen)
+            for (int i : z.buchungen) {
+                const TSteuerBuchung& b = e.buchungen[size_t(i)];
+                ausgabe(QStringLiteral("       %1, %2: %3").arg(BuchungAnzeige(b), b.kategorie, euro(b.betrag)));
+            }
     }
     if (e.einnahmenAusserhalb != 0 || e.ausgabenAusserhalb != 0)
         ausgabe(QStringLiteral("Nicht in der Anlage EÜR (z. B. privat): Einnahmen %1, Ausgaben %2")
@@ -153,21 +197,31 @@ int euer(const TSteuerOptionen& o, const QString& buchId)
             return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.csv)), kAufruf;
         ausgabe(QStringLiteral("Die Anlage EÜR wurde als CSV-Datei gespeichert."));
     }
+    if (!o.pdf.isEmpty()) {
+        TReportRequest request;
+        request.mode = rmAnlageEuer;
+        request.von = QDate(e.jahr, 1, 1);
+        request.bis = QDate(e.jahr, 12, 31);
+        request.steuerBuchungen = o.buchungen;
+        return pdfSchreiben(daten, buchId, request, o.pdf);
+    }
     return kOk;
 }
 
 int datev(const TSteuerOptionen& o, const QString& buchId, const QDate& von, const QDate& bis)
 {
     const QString datei = o.datei;
-    TDatevErgebnis r;
-    const QString why = DatevExportSchreiben(Store(), buchId, von, bis, Clock::Now(), datei, &r);
-    if (!why.isEmpty())
-        return meldung(why), kAufruf;
+    const TDatevErgebnis r = DatevExportSchreiben(Store(), buchId, von, bis, Clock::Now(), datei);
     ausgabe(QStringLiteral("Der DATEV-Buchungsstapel wurde gespeichert: %1 (%2 Buchungen)").arg(datei).arg(r.buchungen));
     return kOk;
 }
 
 } // namespace
+
+// The three tax commands open the data as a change does: the start-up's
+// schema steps run, so an older file gains the tax tables with the
+// defaults of each book's words, and the figures come from the same stored
+// assignment the program shows. Bookings are not touched.
 
 int BefehlUstva(const TAufruf& aufruf)
 {
@@ -176,19 +230,21 @@ int BefehlUstva(const TAufruf& aufruf)
         return AufrufFehler(aufruf, f);
     bool ok = false;
     const int code = o.zeitraum.toInt(&ok);
-    TUStVAZeitraum z;
-    if (!ok || o.zeitraum.size() != 2 || !UStVAZeitraumAus(o.jahr.toInt(), code, z))
+    // The call is checked before anything is opened; the core checks the
+    // same again (UStVAZeitraumAus).
+    if (!ok || o.zeitraum.size() != 2 || !((code >= 1 && code <= 12) || (code >= 41 && code <= 44)))
         return AufrufFehler(aufruf, QStringLiteral("Der Zeitraum \"%1\" ist ungültig: 01 bis 12 für einen Monat, "
                                                    "41 bis 44 für ein Quartal.")
                                         .arg(o.zeitraum));
-    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+    return MitDaten(aufruf, TZugriff::Schreiben, [&](TCliDaten& daten) -> int {
         const QString buchId = BuchFinden(aufruf);
         if (buchId.isEmpty())
             return kAufruf;
-        if (!o.xml.isEmpty())
-            if (const QString nein = daten.ZielPruefen(o.xml); !nein.isEmpty())
-                return Meldung(nein), kAufruf;
-        return ustva(o, buchId);
+        for (const QString& ziel : {o.xml, o.pdf})
+            if (!ziel.isEmpty())
+                if (const QString nein = daten.ZielPruefen(ziel); !nein.isEmpty())
+                    return Meldung(nein), kAufruf;
+        return mitAblehnung([&] { return ustva(daten, o, buchId); });
     });
 }
 
@@ -197,14 +253,15 @@ int BefehlEuer(const TAufruf& aufruf)
     const TSteuerOptionen o = optionen(aufruf);
     if (const QString f = JahrPruefen(o.jahr); !f.isEmpty())
         return AufrufFehler(aufruf, f);
-    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+    return MitDaten(aufruf, TZugriff::Schreiben, [&](TCliDaten& daten) -> int {
         const QString buchId = BuchFinden(aufruf);
         if (buchId.isEmpty())
             return kAufruf;
-        if (!o.csv.isEmpty())
-            if (const QString nein = daten.ZielPruefen(o.csv); !nein.isEmpty())
-                return Meldung(nein), kAufruf;
-        return euer(o, buchId);
+        for (const QString& ziel : {o.csv, o.pdf})
+            if (!ziel.isEmpty())
+                if (const QString nein = daten.ZielPruefen(ziel); !nein.isEmpty())
+                    return Meldung(nein), kAufruf;
+        return mitAblehnung([&] { return euer(daten, o, buchId); });
     });
 }
 
@@ -218,7 +275,7 @@ int BefehlDatev(const TAufruf& aufruf)
         return Meldung(QStringLiteral("Das Enddatum ist ungültig!")), kAufruf;
     if (bis < von)
         return Meldung(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!")), kAufruf;
-    return MitDaten(aufruf, TZugriff::Lesen, [&](TCliDaten& daten) -> int {
+    return MitDaten(aufruf, TZugriff::Schreiben, [&](TCliDaten& daten) -> int {
         const QString buchId = BuchFinden(aufruf);
         if (buchId.isEmpty())
             return kAufruf;
@@ -229,7 +286,7 @@ int BefehlDatev(const TAufruf& aufruf)
             return Meldung(nein), kAufruf;
         TSteuerOptionen mitDatei = o;
         mitDatei.datei = datei;
-        return datev(mitDatei, buchId, von, bis);
+        return mitAblehnung([&] { return datev(mitDatei, buchId, von, bis); });
     });
 }
 

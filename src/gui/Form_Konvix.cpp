@@ -10,6 +10,7 @@
 #include "gui/dialogs/maintenance/DLG_DBInfos.h"
 #include "gui/dialogs/maintenance/DLG_DBPath.h"
 #include "gui/dialogs/maintenance/DLG_SteuerRechner.h"
+#include "gui/dialogs/tax/SteuerKommandos.h"
 #include "gui/HelpViewer.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -231,6 +232,14 @@ void TForm_Konvix::BuildMenu()
     item(optionen, "mOptionen_Importieren", QStringLiteral("&Importieren"),
          QStringLiteral("Buchungen aus CSV-Datei importieren"), {},
          [this] { ImportiereBuchungen(FActiveFrame, Store(), App().CurrentBuchID); });
+
+    QMenu* steuern = menu("Menu_Steuern", QStringLiteral("Ste&uern"));
+    item(steuern, "mSteuern_Kategorien", QStringLiteral("&Kategorien zuordnen..."),
+         QStringLiteral("Kategorien und Steuereinstellungen des Zahlbords"), {},
+         [this] { ShowKategorienZuordnen(this, App().CurrentBuchID); });
+    item(steuern, "mSteuern_Termine", QStringLiteral("Umsatzsteuer-&Fälligkeiten eintragen"),
+         QStringLiteral("Die Abgabetermine der Voranmeldungen dieses Jahres in die Termine eintragen"), {},
+         [] { UStVATermineEintragenKommando(App().CurrentBuchID); });
 
     QMenu* hilfe = menu("Menu_Hilfe", QStringLiteral("&Hilfe"));
     item(hilfe, "mHilfe_Themen", QStringLiteral("&Hilfethemen"), QStringLiteral("Hilfe zum Programm"),

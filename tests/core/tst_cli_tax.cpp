@@ -71,10 +71,10 @@ private slots:
         TSteuerEinstellungen e;
         e.berater = "4711";
         e.mandant = "12";
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), "RB00000001", e), QString());
+        SpeichereSteuerEinstellungen(Store(), "RB00000001", e);
         TSteuerEinstellungen ku;
         ku.kleinunternehmer = true;
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), "RB00000002", ku), QString());
+        SpeichereSteuerEinstellungen(Store(), "RB00000002", ku);
         buchung("RB00000002", "2025-01-10", 1, "Erlöse 19 %", "500.00", "0");
         buchung("RB00000003", "2025-01-10", 1, "Werkstattverkauf", "50.00", "19");
         Store().Close();
@@ -144,8 +144,9 @@ private slots:
                                     << "Folgende Kategorien sind keiner Steuerbehandlung zugeordnet:\n  Einnahmen: Werkstattverkauf";
         QTest::newRow("unknown book") << QStringList{"euer", "--buch", "Keller", "--jahr", "2025"} << 1
                                       << "Das Zahlbord \"Keller\" wurde nicht gefunden.";
-        QTest::newRow("no pdf yet") << QStringList{"euer", "--buch", "Laden", "--jahr", "2025", "--pdf", "x.pdf"} << 1
-                                    << "--pdf";
+        QTest::newRow("small business pdf") << QStringList{"ustva", "--buch", "Kiosk", "--jahr", "2025", "--zeitraum",
+                                                           "41", "--pdf", "x.pdf"}
+                                            << 1 << "Als Kleinunternehmer (§ 19 UStG) geben Sie keine Umsatzsteuer-Voranmeldung ab.";
         QTest::newRow("datev bad end") << QStringList{"datev", "--buch", "Laden", "--von", "01.01.2025", "--bis",
                                                       "2025-03-31", "--datei", "x.csv"}
                                        << 1 << "Das Enddatum ist ungültig!";
@@ -162,6 +163,101 @@ private slots:
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists("x.csv"));
+        QVERIFY(!QFile::exists("x.pdf"));
+    }
+
+    // The two forms as PDF through the statements' render code: a PDF file
+    // of one page, and the command names it.
+    void pdf_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("ustva") << QStringList{"ustva", "--buch", "Laden", "--jahr", "2025", "--zeitraum", "41",
+                                              "--buchungen"};
+        QTest::newRow("euer") << QStringList{"euer", "--buch", "Laden", "--jahr", "2025"};
+    }
+    void pdf()
+    {
+        QFETCH(QStringList, args);
+        const QString pdf = m_out.filePath(args.first() + ".pdf");
+        const Run r = cli(args + QStringList{"--pdf", pdf} + daten());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("Der Bericht wurde als PDF-Datei gespeichert. (1 Seiten)"), qPrintable(r.out));
+        QVERIFY(readAll(pdf).startsWith("%PDF-"));
+    }
+
+    // The database and the settings file are never a command's output; the
+    // database stays as it was.
+    void pdfRefusesOwnFiles_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("ustva") << "ustva";
+        QTest::newRow("euer") << "euer";
+    }
+    void pdfRefusesOwnFiles()
+    {
+        QFETCH(QString, befehl);
+        const QString db = m_daten.filePath("Konvix.dbs");
+        const QByteArray vorher = readAll(db);
+        QStringList args{befehl, "--buch", "Laden", "--jahr", "2025", "--pdf", db};
+        if (befehl == "ustva")
+            args << "--zeitraum" << "41";
+        const Run r = cli(args + daten());
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("gehört zu den Daten von Zahlbord 3"), qPrintable(r.err));
+        QCOMPARE(readAll(db), vorher);
+    }
+
+    // A file of an older version without the tax tables: each of the three
+    // commands brings it up to them, with the defaults of the book's words,
+    // and every booking stays as it was.
+    void olderFileGainsTaxTables_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("ustva") << QStringList{"ustva", "--buch", "Alt", "--jahr", "2025", "--zeitraum", "01"};
+        QTest::newRow("euer") << QStringList{"euer", "--buch", "Alt", "--jahr", "2025"};
+        QTest::newRow("datev") << QStringList{"datev", "--buch", "Alt", "--von", "01.01.2025", "--bis", "31.01.2025",
+                                              "--datei", "alt.csv"};
+    }
+    void olderFileGainsTaxTables()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir alt;
+        const QString datei = alt.filePath("Konvix.dbs");
+        Store().Open(datei);
+        QVERIFY(CreateTables());
+        UpgradeColumns();
+        Store().Exec("DROP TABLE tab_kategoriesteuer");
+        Store().Exec("DROP TABLE tab_steuerbuch");
+        Store().Exec("INSERT INTO tab_buecher (Buch_ID, Bezeichnung, Startjahr) VALUES ('RB00000001', 'Alt', '2020')");
+        buchung("RB00000001", "2025-01-10", 1, "Erlöse 19 %", "1190.00", "19");
+        buchung("RB00000001", "2025-01-11", 2, "Bürobedarf", "59.50", "19");
+        buchung("RB00000001", "2025-01-12", 2, "Eigenes Wort", "5.00", "19");
+        const QString buchungen = "SELECT group_concat(Buchung_ID || '|' || Datum || '|' || Kategorie || '|' || Betrag "
+                                  "|| '|' || Steuer, ';') AS L FROM (SELECT * FROM tab_buchungen ORDER BY Buchung_ID)";
+        const QString vorher = Store().Query(buchungen).Field(0, "L");
+        Store().Close();
+
+        if (args.first() == "datev")
+            args.last() = alt.filePath("alt.csv");
+        const Run r = cli(args + QStringList{"--daten", alt.path()});
+        // Each command stops at the open word or, for DATEV, the missing adviser numbers.
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(args.first() == "datev" ? "Berater- und die Mandantennummer" : "Ausgaben: Eigenes Wort"),
+                 qPrintable(r.err));
+
+        Store().Open(datei);
+        QVERIFY(Store().TableExists("tab_kategoriesteuer"));
+        QVERIFY(Store().TableExists("tab_steuerbuch"));
+        const QueryResult q = Store().Query("SELECT Behandlung, SKR03 FROM tab_kategoriesteuer WHERE "
+                                            "Buch_ID='RB00000001' AND Art=1 AND Kategorie=:K",
+                                            {{"K", QString::fromUtf8("Erlöse 19 %")}});
+        QVERIFY(!q.IsEmpty());
+        QCOMPARE(q.Field(0, "Behandlung"), QString("1"));
+        QCOMPARE(q.Field(0, "SKR03"), QString("8400"));
+        QCOMPARE(Store().Query("SELECT COUNT(*) N FROM tab_kategoriesteuer WHERE Kategorie='Eigenes Wort'").Field(0, "N"),
+                 QString("0"));
+        QCOMPARE(Store().Query(buchungen).Field(0, "L"), vorher);
+        Store().Close();
     }
 };
 

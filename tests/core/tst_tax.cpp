@@ -12,6 +12,7 @@
 #include "core/store/Cp1252.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
 #include "core/summary/Gewinnermittlung.h"
 #include "core/tax/AnlageEuer.h"
 #include "core/tax/BookingTax.h"
@@ -34,6 +35,22 @@ const QString kKiosk = QStringLiteral("RB00000002");
 const QString kWerkstatt = QStringLiteral("RB00000003");
 
 int g_next = 0;
+
+// The German text of the refusal the call throws (TStoreFault::Invalid);
+// empty when the call goes through. Another kind of error is named so the
+// comparison fails with it.
+template <typename F>
+QString ablehnung(F&& f)
+{
+    try {
+        f();
+    } catch (const EStoreError& e) {
+        if (e.Fault() != TStoreFault::Invalid)
+            return QStringLiteral("andere Fehlerart: ") + e.FullText();
+        return e.Text();
+    }
+    return QString();
+}
 
 using TKzListe = QList<QPair<int, qint64>>;
 
@@ -286,7 +303,7 @@ private slots:
         e.berater = berater;
         e.mandant = mandant;
         e.geldkonto = konto;
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kLaden, e), fehler);
+        QCOMPARE(ablehnung([&] { SpeichereSteuerEinstellungen(Store(), kLaden, e); }), fehler);
         const TSteuerEinstellungen back = LadeSteuerEinstellungen(Store(), kLaden);
         if (fehler.isEmpty())
             QCOMPARE(back, e);
@@ -317,9 +334,23 @@ private slots:
         frisch();
         buch(kLaden, "Laden");
         const TKategorieZuordnung z{art, "Papier", TUStBehandlung::Steuerpflichtig, kz, konto, ""};
-        QCOMPARE(SpeichereZuordnung(Store(), kLaden, z), fehler);
+        QCOMPARE(ablehnung([&] { SpeichereZuordnung(Store(), kLaden, z); }), fehler);
         const TKategorieZuordnung* back = LadeZuordnungen(Store(), kLaden).Finde(art, "Papier");
         QCOMPARE(back != nullptr, fehler.isEmpty());
+    }
+
+    // Several rows are stored together or not at all; the refused row is named.
+    void assignmentsAllOrNone()
+    {
+        frisch();
+        buch(kLaden, "Laden");
+        const TKategorieZuordnung gut{2, "Papier", TUStBehandlung::Steuerpflichtig, "183", "4930", ""};
+        const TKategorieZuordnung schlecht{2, "Tinte", TUStBehandlung::Steuerpflichtig, "18x", "", ""};
+        QCOMPARE(ablehnung([&] { SpeichereZuordnungen(Store(), kLaden, {gut, schlecht}); }),
+                 QString("Ausgaben: Tinte: Die Kennzahl der Anlage EÜR besteht aus 1 bis 3 Ziffern."));
+        QVERIFY(!LadeZuordnungen(Store(), kLaden).Finde(2, "Papier"));
+        SpeichereZuordnungen(Store(), kLaden, {gut});
+        QCOMPARE(*LadeZuordnungen(Store(), kLaden).Finde(2, "Papier"), gut);
     }
 
     void basisCents_data()
@@ -363,16 +394,15 @@ private slots:
         QFETCH(qint64, kz83);
         frisch();
         ladenFixture();
-        const TUStVAErgebnis r = BerechneUStVA(Store(), kLaden, 2025, code);
-        QVERIFY2(r.ok, qPrintable(r.fehler));
-        QVERIFY(r.ustva.offeneKategorien.isEmpty());
-        QVERIFY(r.ustva.probleme.isEmpty());
+        const TUStVA u = BerechneUStVA(Store(), kLaden, 2025, code);
+        QVERIFY(u.offeneKategorien.isEmpty());
+        QVERIFY(u.probleme.isEmpty());
         TKzListe got;
-        for (const auto& [n, p] : r.ustva.posten)
+        for (const auto& [n, p] : u.posten)
             got.append({n, p.wert});
         std::sort(kz.begin(), kz.end());
         QCOMPARE(got, kz);
-        QCOMPARE(r.ustva.kz83, kz83);
+        QCOMPARE(u.kz83, kz83);
     }
 
     // The bookings behind a Kennzahl, and what keeps bookings out.
@@ -380,33 +410,33 @@ private slots:
     {
         frisch();
         ladenFixture();
-        TUStVAErgebnis r = BerechneUStVA(Store(), kLaden, 2025, 41);
-        QVERIFY(r.ok);
+        TUStVA u = BerechneUStVA(Store(), kLaden, 2025, 41);
         QStringList behind66;
-        for (int i : r.ustva.posten.at(66).buchungen)
-            behind66 << r.ustva.buchungen[size_t(i)].kategorie;
+        for (int i : u.posten.at(66).buchungen)
+            behind66 << u.buchungen[size_t(i)].kategorie;
         QCOMPARE(behind66, (QStringList{"Bürobedarf", "Wareneinkauf", "Abziehbare Vorsteuer"}));
-        QCOMPARE(r.ustva.posten.at(81).exakt, qint64(108487));
-        QCOMPARE(r.ustva.steuer81, qint64(20596));
+        QCOMPARE(u.posten.at(81).exakt, qint64(108487));
+        QCOMPARE(u.steuer81, qint64(20596));
 
         buchung(kLaden, "2025-03-28", 1, "Neues Wort", "50.00", "19");
         buchung(kLaden, "2025-03-29", 2, "Bürobedarf", "abc", "19");
-        r = BerechneUStVA(Store(), kLaden, 2025, 41);
-        QCOMPARE(r.ustva.offeneKategorien, QStringList{"Einnahmen: Neues Wort"});
-        QCOMPARE(r.ustva.probleme.size(), 1);
-        QVERIFY(r.ustva.probleme[0].contains("keine Zahl"));
-        QCOMPARE(r.ustva.Kz(81), qint64(1084));   // neither counted
+        u = BerechneUStVA(Store(), kLaden, 2025, 41);
+        QCOMPARE(u.offeneKategorien, QStringList{"Einnahmen: Neues Wort"});
+        QCOMPARE(u.probleme.size(), 1);
+        QVERIFY(u.probleme[0].contains("keine Zahl"));
+        QCOMPARE(u.Kz(81), qint64(1084));   // neither counted
 
-        QVERIFY(!BerechneUStVA(Store(), kLaden, 2025, 45).ok);
-        QVERIFY(!BerechneUStVA(Store(), kLaden, 2025, 0).ok);
+        const QString zeitraum = UStVAZeitraumFehlerText();
+        QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 2025, 45); }), zeitraum);
+        QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 2025, 0); }), zeitraum);
+        QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 10000, 41); }), zeitraum);
 
         // A small business files no return.
         TSteuerEinstellungen ku;
         ku.kleinunternehmer = true;
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kLaden, ku), QString());
-        r = BerechneUStVA(Store(), kLaden, 2025, 41);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.fehler, QString("Als Kleinunternehmer (§ 19 UStG) geben Sie keine Umsatzsteuer-Voranmeldung ab."));
+        SpeichereSteuerEinstellungen(Store(), kLaden, ku);
+        QCOMPARE(ablehnung([&] { BerechneUStVA(Store(), kLaden, 2025, 41); }),
+                 QString("Als Kleinunternehmer (§ 19 UStG) geben Sie keine Umsatzsteuer-Voranmeldung ab."));
     }
 
     // The upload file: element names and order, values, zero Kennzahlen
@@ -415,17 +445,15 @@ private slots:
     {
         frisch();
         ladenFixture();
-        TUStVAErgebnis r = BerechneUStVA(Store(), kLaden, 2025, 41, true);
-        QVERIFY(r.ok);
+        TUStVA u = BerechneUStVA(Store(), kLaden, 2025, 41, true);
         TFirmaRecord firma;
         firma.Name = QString::fromUtf8("Müller € Söhne");
         firma.Strasse = "Am Markt 12 a";
         firma.Plz = "91054";
         firma.Ort = "Erlangen";
         firma.Steuernummer = "91/980/12345678";
-        QString fehler;
-        const QByteArray xml = UStVAElsterXml(r.ustva, firma, QDate(2025, 4, 2), &fehler);
-        QVERIFY2(!xml.isEmpty(), qPrintable(fehler));
+        const QByteArray xml = UStVAElsterXml(u, firma, QDate(2025, 4, 2));
+        QVERIFY(!xml.isEmpty());
         QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n"));
         QVERIFY(xml.contains("M\xFCller \xA4 S\xF6hne"));
 
@@ -466,8 +494,8 @@ private slots:
         QCOMPARE(values.value("Kz66"), QString("35.84"));
 
         // January: only 81 and 66; no correction flag.
-        r = BerechneUStVA(Store(), kLaden, 2025, 1);
-        const QByteArray jan = UStVAElsterXml(r.ustva, firma, QDate(2025, 2, 3), &fehler);
+        u = BerechneUStVA(Store(), kLaden, 2025, 1);
+        const QByteArray jan = UStVAElsterXml(u, firma, QDate(2025, 2, 3));
         QVERIFY(jan.contains("<Zeitraum>01</Zeitraum>"));
         QVERIFY(jan.contains("<Kz81>1000</Kz81>"));
         QVERIFY(jan.contains("<Kz66>9.50</Kz66>"));
@@ -475,11 +503,10 @@ private slots:
             QVERIFY2(!jan.contains(absent), absent);
 
         firma.Steuernummer = "12/345/67890";
-        QVERIFY(UStVAElsterXml(r.ustva, firma, QDate(2025, 2, 3), &fehler).isEmpty());
-        QVERIFY(fehler.contains("13-stelligen ELSTER-Format"));
+        QVERIFY(ablehnung([&] { UStVAElsterXml(u, firma, QDate(2025, 2, 3)); }).contains("13-stelligen ELSTER-Format"));
         firma.Steuernummer.clear();
-        QVERIFY(UStVAElsterXml(r.ustva, firma, QDate(2025, 2, 3), &fehler).isEmpty());
-        QCOMPARE(fehler, QString("Im Unternehmen des Zahlbords ist keine Steuernummer eingetragen."));
+        QCOMPARE(ablehnung([&] { UStVAElsterXml(u, firma, QDate(2025, 2, 3)); }),
+                 QString("Im Unternehmen des Zahlbords ist keine Steuernummer eingetragen."));
     }
 
     void dueDates_data()
@@ -502,9 +529,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, dauerfrist);
         QFETCH(QDate, due);
-        TUStVAZeitraum z;
-        QVERIFY(UStVAZeitraumAus(jahr, code, z));
-        QCOMPARE(UStVAFaelligkeit(z, dauerfrist), due);
+        QCOMPARE(UStVAFaelligkeit(UStVAZeitraumAus(jahr, code), dauerfrist), due);
     }
 
     // Each due date goes into the appointments once.
@@ -523,7 +548,7 @@ private slots:
         TSteuerEinstellungen e;
         e.zeitraum = TUStZeitraumArt::Monat;
         e.dauerfrist = true;
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kLaden, e), QString());
+        SpeichereSteuerEinstellungen(Store(), kLaden, e);
         QCOMPARE(UStVATermineEintragen(Store(), kLaden, 2025), 12);
         termine = LoadTermine(Store(), kLaden);
         const auto jan = std::find_if(termine.begin(), termine.end(), [](const TTermin& t) {
@@ -533,7 +558,7 @@ private slots:
         QCOMPARE(jan->Datum, QDate(2025, 3, 10));
 
         e.kleinunternehmer = true;
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kLaden, e), QString());
+        SpeichereSteuerEinstellungen(Store(), kLaden, e);
         QCOMPARE(UStVATermineEintragen(Store(), kLaden, 2026), 0);
     }
 
@@ -543,9 +568,7 @@ private slots:
     {
         frisch();
         ladenFixture();
-        const TAnlageEuerErgebnis r = BerechneAnlageEuer(Store(), kLaden, 2025);
-        QVERIFY2(r.ok, qPrintable(r.fehler));
-        const TAnlageEuer& e = r.euer;
+        const TAnlageEuer e = BerechneAnlageEuer(Store(), kLaden, 2025);
         QCOMPARE(e.formular.formjahr, 2025);
         QVERIFY(e.offeneKategorien.isEmpty());
         QVERIFY(e.probleme.isEmpty());
@@ -590,31 +613,27 @@ private slots:
         buch(kKiosk, "Kiosk");
         TSteuerEinstellungen ku;
         ku.kleinunternehmer = true;
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kKiosk, ku), QString());
+        SpeichereSteuerEinstellungen(Store(), kKiosk, ku);
         buchung(kKiosk, "2025-05-01", 1, "Erlöse 19 %", "500.00", "0");
         buchung(kKiosk, "2025-05-02", 2, "Bürobedarf", "119.00", "19");
-        TAnlageEuerErgebnis r = BerechneAnlageEuer(Store(), kKiosk, 2025);
-        QVERIFY(r.ok);
-        QCOMPARE(r.euer.Wert("111"), qint64(50000));
-        QCOMPARE(r.euer.Wert("112"), qint64(0));
-        QCOMPARE(r.euer.Wert("183"), qint64(11900));
-        QCOMPARE(r.euer.Wert("185"), qint64(0));
-        QCOMPARE(r.euer.Wert("219"), qint64(38100));
+        TAnlageEuer r = BerechneAnlageEuer(Store(), kKiosk, 2025);
+        QCOMPARE(r.Wert("111"), qint64(50000));
+        QCOMPARE(r.Wert("112"), qint64(0));
+        QCOMPARE(r.Wert("183"), qint64(11900));
+        QCOMPARE(r.Wert("185"), qint64(0));
+        QCOMPARE(r.Wert("219"), qint64(38100));
 
         SpeichereZuordnung(Store(), kKiosk, eigene(2, "Bürobedarf", TUStBehandlung::Steuerpflichtig, "112", "4930"));
         r = BerechneAnlageEuer(Store(), kKiosk, 2025);
-        QCOMPARE(r.euer.probleme,
+        QCOMPARE(r.probleme,
                  QStringList{"Ausgaben: Bürobedarf: Die Kennzahl 112 gibt es im Formular 2025 für Ausgaben nicht."});
 
         // The form of a later year without a file of its own is the newest before it.
-        TEuerFormular f;
-        QVERIFY(LadeEuerFormular(2031, f, nullptr));
-        QCOMPARE(f.formjahr, 2025);
-        QString fehler;
-        QVERIFY(!LadeEuerFormular(2019, f, &fehler));
-        QCOMPARE(fehler, QString("Für das Jahr 2019 ist kein Formular der Anlage EÜR hinterlegt."));
-        QVERIFY(!EuerFormularAusText("Formjahr;2030\n100;XX;Text\n", f, &fehler));
-        QCOMPARE(fehler, QString("Zeile 2 der Formulardatei ist ungültig."));
+        QCOMPARE(LadeEuerFormular(2031).formjahr, 2025);
+        QCOMPARE(ablehnung([] { LadeEuerFormular(2019); }),
+                 QString("Für das Jahr 2019 ist kein Formular der Anlage EÜR hinterlegt."));
+        QCOMPARE(ablehnung([] { EuerFormularAusText("Formjahr;2030\n100;XX;Text\n"); }),
+                 QString("Zeile 2 der Formulardatei ist ungültig."));
     }
 
     // The batch field by field.
@@ -625,7 +644,7 @@ private slots:
         TSteuerEinstellungen e;
         e.berater = "1001";
         e.mandant = "1";
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kWerkstatt, e), QString());
+        SpeichereSteuerEinstellungen(Store(), kWerkstatt, e);
         const QString langText = QString(70, QLatin1Char('x'));
         buchung(kWerkstatt, "2025-01-15", 1, "Erlöse 19 %", "1190.00", "19",
                 QString::fromUtf8("Rechnung \"Müller\"; 5 € Rabatt"), QString::fromUtf8("RE 2025/001;ä.x"));
@@ -639,7 +658,7 @@ private slots:
 
         const TDatevErgebnis r = DatevExport(Store(), kWerkstatt, QDate(2025, 1, 1), QDate(2025, 1, 31),
                                              QDateTime(QDate(2025, 4, 2), QTime(10, 30, 5, 7)));
-        QVERIFY2(r.ok, qPrintable(r.fehler + r.nichtExportierbar.join('\n')));
+        QVERIFY2(r.Ok(), qPrintable(r.nichtExportierbar.join('\n')));
         QCOMPARE(r.buchungen, 7);
         QVERIFY(r.daten.endsWith("\r\n"));
         QCOMPARE(r.daten.count("\r\n"), 9);
@@ -705,18 +724,20 @@ private slots:
         e.mandant = "7";
         buchung(kWerkstatt, "2025-01-15", 1, "Erlöse 19 %", "119.00", "19", "gut");
         const QDateTime t(QDate(2025, 4, 2), QTime(10, 0));
-        QCOMPARE(DatevExport(Store(), kWerkstatt, QDate(2025, 1, 1), QDate(2025, 1, 31), t).fehler,
+        QCOMPARE(ablehnung([&] { DatevExport(Store(), kWerkstatt, QDate(2025, 1, 1), QDate(2025, 1, 31), t); }),
                  QString("Für den DATEV-Export fehlen die Berater- und die Mandantennummer des Zahlbords."));
-        QCOMPARE(SpeichereSteuerEinstellungen(Store(), kWerkstatt, e), QString());
+        SpeichereSteuerEinstellungen(Store(), kWerkstatt, e);
         buchung(kWerkstatt, "2025-01-16", 2, "Unbekannt", "10.00", "19", "ohne");
         buchung(kWerkstatt, "2025-01-17", 2, "Bürobedarf", "0.00", "19", "null");
         buchung(kWerkstatt, "2025-01-18", 1, "Erlöse 19 %", "107.00", "7", "falscher Satz");
         buchung(kWerkstatt, "2025-01-19", 2, "Versicherungen/Beiträge", "50.00", "0", "kein Konto");
         buchung(kWerkstatt, "2025-01-20", 2, "Bürobedarf", "105.50", "5.5", "anderer Satz");
         const QString datei = m_dir->filePath("EXTF.csv");
-        TDatevErgebnis r;
-        const QString why = DatevExportSchreiben(Store(), kWerkstatt, QDate(2025, 1, 1), QDate(2025, 1, 31), t, datei, &r);
+        const QString why = ablehnung(
+            [&] { DatevExportSchreiben(Store(), kWerkstatt, QDate(2025, 1, 1), QDate(2025, 1, 31), t, datei); });
         QVERIFY(!QFile::exists(datei));
+        const TDatevErgebnis r = DatevExport(Store(), kWerkstatt, QDate(2025, 1, 1), QDate(2025, 1, 31), t);
+        QVERIFY(r.daten.isEmpty());
         QCOMPARE(r.nichtExportierbar.size(), 5);
         QVERIFY(r.nichtExportierbar[0].contains("(ohne): Die Kategorie \"Unbekannt\" ist nicht zugeordnet."));
         QVERIFY(r.nichtExportierbar[1].contains("(null): Ein Betrag von 0,00 kann nicht übergeben werden."));
@@ -725,7 +746,8 @@ private slots:
         QVERIFY(r.nichtExportierbar[4].contains("(anderer Satz): Für den Steuersatz der Buchung gibt es keinen BU-Schlüssel."));
         QVERIFY(why.startsWith("Folgende Buchungen können nicht übergeben werden:\n"));
 
-        QVERIFY(DatevExport(Store(), kWerkstatt, QDate(2024, 12, 1), QDate(2025, 1, 31), t).fehler.contains("Wirtschaftsjahr"));
+        QVERIFY(ablehnung([&] { DatevExport(Store(), kWerkstatt, QDate(2024, 12, 1), QDate(2025, 1, 31), t); })
+                    .contains("Wirtschaftsjahr"));
         QCOMPARE(DatevBelegfeld(QString::fromUtf8("Ä 1.2,3;4:5")), QString("12345"));
     }
 

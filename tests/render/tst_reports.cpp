@@ -736,6 +736,57 @@ private slots:
                  BetragMitWaehrung(total + 200, QStringLiteral("€")));
     }
 
+    // A tax form longer than a page: the column heading on every page, no
+    // text below the frame, a long label broken within its column, every
+    // booking below its line once, and the lists after the figures.
+    void taxFormPageBreak()
+    {
+        TReportModell m;
+        m.buchName = QStringLiteral("Laden");
+        TSteuerFormular& f = m.steuer;
+        f.titel = QStringLiteral("Umsatzsteuer-Voranmeldung 1. Quartal 2025");
+        TSteuerZeile z81{QStringLiteral("81"), QStringLiteral("Steuerpflichtige Umsätze zum Steuersatz von 19 %"),
+                         12300, true, QStringLiteral("Steuer 23,37 €, 150 Buchungen"), false, {}};
+        for (int i = 1; i <= 150; ++i)
+            z81.buchungen.push_back({QStringLiteral("2025%1").arg(i, 4, 10, QLatin1Char('0')), QDate(2025, 1, 1 + i % 28),
+                                     QStringLiteral("Posten %1").arg(i), QStringLiteral("Erlöse 19 %"), 97});
+        f.zeilen.push_back(z81);
+        const QString lang = QStringLiteral("Vereinnahmte Umsatzsteuer sowie Umsatzsteuer auf unentgeltliche "
+                                            "Wertabgaben und noch einige Wörter mehr, damit die Zeile umbricht");
+        f.zeilen.push_back({QStringLiteral("140"), lang, 2337, false, QString(), false, {}});
+        f.zeilen.push_back({QStringLiteral("83"), QStringLiteral("Verbleibende Umsatzsteuer-Vorauszahlung"), 2337,
+                            false, QString(), true, {}});
+        f.offeneKategorien << QStringLiteral("Einnahmen: Werkstattverkauf");
+        f.hinweise << QStringLiteral("Fällig am 12.05.2025.");
+        TReportRequest r;
+        r.mode = rmUStVA;
+        r.von = QDate(2025, 1, 1);
+        r.bis = QDate(2025, 3, 31);
+        const TReportDocument doc = BuildReport(m, r);
+        QCOMPARE(doc.caption, QStringLiteral("Umsatzsteuer-Voranmeldung"));
+        QVERIFY(doc.pages.size() >= 2);
+        const int bottom = 29700 - 2000;
+        for (size_t p = 0; p < doc.pages.size(); ++p) {
+            bool heading = false;
+            for (const TReportOp& op : doc.pages[p].ops) {
+                if (op.kind != TReportOp::Text || op.text.startsWith(QLatin1String("Seite ")))
+                    continue;
+                heading = heading || (op.text == QLatin1String("Kz") && op.font.bold);
+                QVERIFY2(op.y + 200 <= bottom, qPrintable(op.text));   // a line of text fits above the frame's foot
+            }
+            QVERIFY2(heading, qPrintable(QStringLiteral("page %1").arg(p + 1)));
+        }
+        const QStringList all = allTexts(doc);
+        QCOMPARE(all.filter(QRegularExpression("^2025\\d{4}  \\d\\d\\.01\\.2025  Posten \\d+ \\(Erlöse 19 %\\)$")).size(), 150);
+        QVERIFY(all.contains("Umsatzsteuer-Voranmeldung 1. Quartal 2025"));
+        QVERIFY(!all.contains(lang));   // broken into lines
+        QVERIFY(all.join(' ').contains(lang));
+        const qsizetype offen = all.indexOf("Nicht zugeordnete Kategorien (in den Zahlen nicht enthalten):");
+        QVERIFY(offen > all.indexOf("Verbleibende Umsatzsteuer-Vorauszahlung"));
+        QCOMPARE(all.at(offen + 1), QStringLiteral("Einnahmen: Werkstattverkauf"));
+        QVERIFY(all.contains("Fällig am 12.05.2025."));
+    }
+
     // Built a page at a time, a statement comes out exactly as built at
     // once. Each step completes at least one more page, and a page once
     // complete does not change any more.

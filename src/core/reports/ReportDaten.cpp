@@ -163,6 +163,15 @@ TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const QDate&
 
 TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const TReportRequest& request)
 {
+    if (IstSteuerReport(request.mode)) {
+        TReportModell m;
+        m.buchName = LadeBuchName(db, buchId);
+        m.hatBuchungen = ReportHatBuchungen(db);
+        m.steuer = request.mode == rmUStVA
+                       ? BaueUStVAFormular(db, buchId, request.von.year(), request.steuerZeitraum, request.steuerBuchungen)
+                       : BaueEuerFormular(db, buchId, request.von.year(), request.steuerBuchungen);
+        return m;
+    }
     if (request.mode != rmSimple && request.mode != rmDetail && request.mode != rmKategorie)
         return TReportModell();
     return BaueReportModell(db, buchId, request.von, request.bis, {request.mode == rmDetail, request.sortieren});

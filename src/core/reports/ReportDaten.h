@@ -9,6 +9,7 @@
 
 #include "core/money/Money.h"
 #include "core/reports/ReportRequest.h"
+#include "core/reports/ReportSteuer.h"
 #include "core/store/SqliteDb.h"
 
 #include <QDate>
@@ -74,6 +75,7 @@ struct TReportModell {
     TReportTeil ausgaben;
     TBetraege ergebnis;          // income minus expenses
     int unlesbar = 0;            // bookings left out for unreadable values
+    TSteuerFormular steuer;      // the tax forms' lines (rmUStVA, rmAnlageEuer)
 };
 
 // What the statement needs.
@@ -88,7 +90,9 @@ struct TReportUmfang {
 TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
                                const TReportUmfang& umfang);
 
-// The figures a request's statement needs (none for a chart mode).
+// The figures a request's statement needs (none for a chart mode). For a
+// tax form, throws EStoreError (Invalid) when the form cannot be made (a
+// small business's VAT return, a year without a form).
 TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const TReportRequest& request);
 
 } // namespace zb

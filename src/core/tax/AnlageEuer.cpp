@@ -1,6 +1,7 @@
 #include "core/tax/AnlageEuer.h"
 
 #include "core/store/Cp1252.h"
+#include "core/store/StoreError.h"
 #include "core/tax/BookingTax.h"
 #include "core/tax/Zuordnung.h"
 
@@ -39,50 +40,41 @@ TEuerZeile* TEuerFormular::ErsteZeile(const QString& rolle)
     return nullptr;
 }
 
-bool EuerFormularAusText(const QString& text, TEuerFormular& f, QString* fehler)
+TEuerFormular EuerFormularAusText(const QString& text)
 {
     static const QStringList rollen = {QStringLiteral("KU"),    QStringLiteral("BE"),     QStringLiteral("UST"),
                                        QStringLiteral("USTERST"), QStringLiteral("BA"),  QStringLiteral("VST"),
                                        QStringLiteral("USTGEZ"), QStringLiteral("SUMBE"), QStringLiteral("SUMBA"),
                                        QStringLiteral("GEWINN")};
-    f = TEuerFormular();
+    auto abgelehnt = [](const QString& why) { throw EStoreError(TStoreFault::Invalid, why); };
+    TEuerFormular f;
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList parts = line.split(QLatin1Char(';'));
-        auto bad = [&]() {
-            if (fehler)
-                *fehler = QStringLiteral("Zeile %1 der Formulardatei ist ungültig.").arg(i + 1);
-            return false;
-        };
+        const QString bad = QStringLiteral("Zeile %1 der Formulardatei ist ungültig.").arg(i + 1);
         if (parts.size() == 2 && parts[0] == QLatin1String("Formjahr")) {
             bool ok = false;
             f.formjahr = parts[1].toInt(&ok);
             if (!ok)
-                return bad();
+                abgelehnt(bad);
             continue;
         }
         if (parts.size() != 3 || parts[0].isEmpty() || !rollen.contains(parts[1]) || f.Zeile(parts[0]))
-            return bad();
+            abgelehnt(bad);
         f.zeilen.push_back({parts[0], parts[1], parts[2], 0, {}});
     }
     for (const char* pflicht : {"SUMBE", "SUMBA", "GEWINN", "UST", "VST", "KU"})
-        if (!f.ErsteZeile(QLatin1String(pflicht))) {
-            if (fehler)
-                *fehler = QStringLiteral("In der Formulardatei fehlt die Zeile \"%1\".").arg(QLatin1String(pflicht));
-            return false;
-        }
-    if (f.formjahr == 0) {
-        if (fehler)
-            *fehler = QStringLiteral("In der Formulardatei fehlt das Formjahr.");
-        return false;
-    }
-    return true;
+        if (!f.ErsteZeile(QLatin1String(pflicht)))
+            abgelehnt(QStringLiteral("In der Formulardatei fehlt die Zeile \"%1\".").arg(QLatin1String(pflicht)));
+    if (f.formjahr == 0)
+        abgelehnt(QStringLiteral("In der Formulardatei fehlt das Formjahr."));
+    return f;
 }
 
-bool LadeEuerFormular(int jahr, TEuerFormular& f, QString* fehler)
+TEuerFormular LadeEuerFormular(int jahr)
 {
     initTaxResources();
     int best = 0;
@@ -95,21 +87,17 @@ bool LadeEuerFormular(int jahr, TEuerFormular& f, QString* fehler)
         if (y <= jahr && y > best)
             best = y;
     }
-    if (best == 0) {
-        if (fehler)
-            *fehler = QStringLiteral("Für das Jahr %1 ist kein Formular der Anlage EÜR hinterlegt.").arg(jahr);
-        return false;
-    }
+    if (best == 0)
+        throw EStoreError(TStoreFault::Invalid,
+                          QStringLiteral("Für das Jahr %1 ist kein Formular der Anlage EÜR hinterlegt.").arg(jahr));
     QFile file(QStringLiteral(":/tax/euer_%1.txt").arg(best));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = QStringLiteral("Das Formular der Anlage EÜR %1 konnte nicht gelesen werden.").arg(best);
-        return false;
-    }
-    if (!EuerFormularAusText(QString::fromUtf8(file.readAll()), f, fehler))
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EStoreError(TStoreFault::FileError,
+                          QStringLiteral("Das Formular der Anlage EÜR %1 konnte nicht gelesen werden.").arg(best),
+                          file.errorString());
+    TEuerFormular f = EuerFormularAusText(QString::fromUtf8(file.readAll()));
     f.quelle = file.fileName();
-    return true;
+    return f;
 }
 
 qint64 TAnlageEuer::Wert(const QString& kz) const
@@ -118,13 +106,11 @@ qint64 TAnlageEuer::Wert(const QString& kz) const
     return z ? z->cents : 0;
 }
 
-TAnlageEuerErgebnis BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int jahr)
+TAnlageEuer BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int jahr)
 {
-    TAnlageEuerErgebnis r;
-    TAnlageEuer& e = r.euer;
+    TAnlageEuer e;
     e.jahr = jahr;
-    if (!LadeEuerFormular(jahr, e.formular, &r.fehler))
-        return r;
+    e.formular = LadeEuerFormular(jahr);
     e.kleinunternehmer = LadeSteuerEinstellungen(db, buchId).kleinunternehmer;
     e.buchungen = LadeSteuerBuchungen(db, buchId, QDate(jahr, 1, 1), QDate(jahr, 12, 31), false);
     const TZuordnungen alle = LadeZuordnungen(db, buchId);
@@ -217,8 +203,7 @@ TAnlageEuerErgebnis BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int 
         else if (z.rolle == QLatin1String("GEWINN"))
             z.cents = e.gewinn;
     }
-    r.ok = true;
-    return r;
+    return e;
 }
 
 QString EuroText(qint64 cents)

@@ -33,11 +33,13 @@ struct TEuerFormular {
     TEuerZeile* ErsteZeile(const QString& rolle);
 };
 
-// Reads a form file's text. False with the German reason on a bad line.
-bool EuerFormularAusText(const QString& text, TEuerFormular& f, QString* fehler);
+// Reads a form file's text. Throws EStoreError (Invalid) with the German
+// reason on a bad line or a missing required line.
+TEuerFormular EuerFormularAusText(const QString& text);
 // The form for the year: the built-in file of that year, else the newest
-// one before it. False when there is none at or before the year.
-bool LadeEuerFormular(int jahr, TEuerFormular& f, QString* fehler);
+// one before it. Throws EStoreError (Invalid) when there is none at or
+// before the year.
+TEuerFormular LadeEuerFormular(int jahr);
 
 struct TAnlageEuer {
     int jahr = 0;
@@ -56,13 +58,9 @@ struct TAnlageEuer {
     qint64 Wert(const QString& kz) const;
 };
 
-struct TAnlageEuerErgebnis {
-    bool ok = false;
-    QString fehler;
-    TAnlageEuer euer;
-};
-
-TAnlageEuerErgebnis BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int jahr);
+// The year's figures. Throws EStoreError: Invalid when there is no form
+// for the year, else the store's error.
+TAnlageEuer BerechneAnlageEuer(SqliteDb& db, const QString& buchId, int jahr);
 
 // The figures as CSV: heading "Kennzahl;Bezeichnung;Betrag", one row per
 // line with a value or a sum, amounts with a decimal comma; Windows-1252,

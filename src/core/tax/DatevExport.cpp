@@ -2,6 +2,7 @@
 
 #include "core/store/Cp1252.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
 #include "core/tax/SteuerBuchungen.h"
 #include "core/tax/Zuordnung.h"
 
@@ -176,20 +177,15 @@ TDatevErgebnis DatevExport(SqliteDb& db, const QString& buchId, const QDate& von
                            const QDateTime& erstellt)
 {
     TDatevErgebnis r;
-    if (!von.isValid() || !bis.isValid() || bis < von) {
-        r.fehler = QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!");
-        return r;
-    }
-    if (von.year() != bis.year()) {
-        r.fehler = QStringLiteral("Ein DATEV-Buchungsstapel umfasst höchstens ein Wirtschaftsjahr; "
-                                  "Anfang und Ende müssen im selben Jahr liegen.");
-        return r;
-    }
+    auto abgelehnt = [](const QString& why) { throw EStoreError(TStoreFault::Invalid, why); };
+    if (!von.isValid() || !bis.isValid() || bis < von)
+        abgelehnt(QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!"));
+    if (von.year() != bis.year())
+        abgelehnt(QStringLiteral("Ein DATEV-Buchungsstapel umfasst höchstens ein Wirtschaftsjahr; "
+                                 "Anfang und Ende müssen im selben Jahr liegen."));
     const TSteuerEinstellungen e = LadeSteuerEinstellungen(db, buchId);
-    if (e.berater.trimmed().isEmpty() || e.mandant.trimmed().isEmpty()) {
-        r.fehler = QStringLiteral("Für den DATEV-Export fehlen die Berater- und die Mandantennummer des Zahlbords.");
-        return r;
-    }
+    if (e.berater.trimmed().isEmpty() || e.mandant.trimmed().isEmpty())
+        abgelehnt(QStringLiteral("Für den DATEV-Export fehlen die Berater- und die Mandantennummer des Zahlbords."));
     QString buchName;
     {
         const QueryResult q = db.Query(QStringLiteral("SELECT Bezeichnung FROM tab_buecher WHERE Buch_ID=:Buch_ID"),
@@ -197,12 +193,10 @@ TDatevErgebnis DatevExport(SqliteDb& db, const QString& buchId, const QDate& von
         buchName = q.IsEmpty() ? QString() : q.Field(0, QStringLiteral("Bezeichnung"));
     }
     const std::vector<TSteuerBuchung> buchungen = LadeSteuerBuchungen(db, buchId, von, bis);
-    if (int(buchungen.size()) > kDatevMaxBuchungen) {
-        r.fehler = QStringLiteral("Ein DATEV-Buchungsstapel nimmt höchstens %1 Buchungen auf; bitte wählen Sie "
-                                  "einen kürzeren Zeitraum.")
-                       .arg(kDatevMaxBuchungen);
-        return r;
-    }
+    if (int(buchungen.size()) > kDatevMaxBuchungen)
+        abgelehnt(QStringLiteral("Ein DATEV-Buchungsstapel nimmt höchstens %1 Buchungen auf; bitte wählen Sie "
+                                 "einen kürzeren Zeitraum.")
+                      .arg(kDatevMaxBuchungen));
     const TZuordnungen alle = LadeZuordnungen(db, buchId);
     TZuordnungsCache zuordnungen(alle);
     const QString geldkonto = e.Geldkonto();
@@ -278,41 +272,31 @@ TDatevErgebnis DatevExport(SqliteDb& db, const QString& buchId, const QDate& von
     }
     if (!r.nichtExportierbar.isEmpty())
         return r;
-    if (kontenlaenge > 8) {
-        r.fehler = QStringLiteral("Ein Sachkonto hat mehr als 8 Stellen.");
-        return r;
-    }
+    if (kontenlaenge > 8)
+        abgelehnt(QStringLiteral("Ein Sachkonto hat mehr als 8 Stellen."));
     QString all = kopfZeile(e, buchName, von, bis, erstellt, kontenlaenge) + QStringLiteral("\r\n")
                   + spaltenNamen().join(QLatin1Char(';')) + QStringLiteral("\r\n");
     for (const QString& z : zeilen)
         all += z + QStringLiteral("\r\n");
-    if (!EncodeCp1252(all, r.daten)) {
-        r.fehler = QStringLiteral("Ein Text kann in der DATEV-Datei (Windows-1252) nicht dargestellt werden.");
-        r.daten.clear();
-        return r;
-    }
+    if (!EncodeCp1252(all, r.daten))
+        abgelehnt(QStringLiteral("Ein Text kann in der DATEV-Datei (Windows-1252) nicht dargestellt werden."));
     r.buchungen = int(zeilen.size());
-    r.ok = true;
     return r;
 }
 
-QString DatevExportSchreiben(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
-                             const QDateTime& erstellt, const QString& datei, TDatevErgebnis* ergebnis)
+TDatevErgebnis DatevExportSchreiben(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
+                                    const QDateTime& erstellt, const QString& datei)
 {
     TDatevErgebnis r = DatevExport(db, buchId, von, bis, erstellt);
-    QString why;
-    if (!r.nichtExportierbar.isEmpty())
-        why = QStringLiteral("Folgende Buchungen können nicht übergeben werden:\n") + r.nichtExportierbar.join(QLatin1Char('\n'));
-    else if (!r.ok)
-        why = r.fehler;
-    else {
-        QSaveFile f(datei);
-        if (!f.open(QIODevice::WriteOnly) || f.write(r.daten) != r.daten.size() || !f.commit())
-            why = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(datei);
-    }
-    if (ergebnis)
-        *ergebnis = std::move(r);
-    return why;
+    if (!r.Ok())
+        throw EStoreError(TStoreFault::Invalid, QStringLiteral("Folgende Buchungen können nicht übergeben werden:\n")
+                                                    + r.nichtExportierbar.join(QLatin1Char('\n')));
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(r.daten) != r.daten.size() || !f.commit())
+        throw EStoreError(TStoreFault::FileError,
+                          QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(datei),
+                          f.errorString());
+    return r;
 }
 
 } // namespace zb

@@ -29,21 +29,25 @@ QString DatevDateiname(const QString& buchName, const QDate& von, const QDate& b
 QString DatevBelegfeld(const QString& beleg);
 
 struct TDatevErgebnis {
-    bool ok = false;
-    QString fehler;                 // a reason for the whole export
     QStringList nichtExportierbar;  // bookings that cannot be passed on, with the reason
-    QByteArray daten;               // the file's bytes (Windows-1252) when ok
+    QByteArray daten;               // the file's bytes (Windows-1252); empty when a booking was refused
     int buchungen = 0;
+    bool Ok() const { return nichtExportierbar.isEmpty(); }
 };
 
 // Builds the batch for the bookings dated von..bis (both included, one
-// calendar year). erstellt goes into the header.
+// calendar year). erstellt goes into the header. Throws EStoreError
+// (Invalid) with the German reason when no batch can be made at all (the
+// period, missing adviser numbers, too many bookings, an account too long,
+// a text Windows-1252 cannot hold); bookings that cannot be passed on are
+// listed in the result, and then there are no bytes.
 TDatevErgebnis DatevExport(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
                            const QDateTime& erstellt);
 
 // DatevExport, then the file written in one piece (nothing on failure).
-// "" on success, else the German reason; refused bookings are listed in it.
-QString DatevExportSchreiben(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
-                             const QDateTime& erstellt, const QString& datei, TDatevErgebnis* ergebnis = nullptr);
+// Throws EStoreError: Invalid with the refused bookings listed, FileError
+// when the file cannot be written, or DatevExport's errors.
+TDatevErgebnis DatevExportSchreiben(SqliteDb& db, const QString& buchId, const QDate& von, const QDate& bis,
+                                    const QDateTime& erstellt, const QString& datei);
 
 } // namespace zb

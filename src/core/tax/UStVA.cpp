@@ -4,6 +4,7 @@
 #include "core/masterdata/Firmen.h"
 #include "core/summary/Gewinnermittlung.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
 #include "core/tax/BookingTax.h"
 
 #include <QRegularExpression>
@@ -21,23 +22,30 @@ qint64 BasisInEuro(qint64 cents)
     return cents < 0 ? -e : e;
 }
 
-bool UStVAZeitraumAus(int jahr, int code, TUStVAZeitraum& z)
+QString UStVAZeitraumFehlerText()
 {
+    return QStringLiteral("Der Zeitraum muss 01 bis 12 (Monat) oder 41 bis 44 (Quartal) eines Jahres von 1900 "
+                          "bis 9999 sein.");
+}
+
+TUStVAZeitraum UStVAZeitraumAus(int jahr, int code)
+{
+    TUStVAZeitraum z;
     if (jahr < 1900 || jahr > 9999)
-        return false;
+        throw EStoreError(TStoreFault::Invalid, UStVAZeitraumFehlerText());
     z.jahr = jahr;
     z.code = code;
     if (code >= 1 && code <= 12) {
         z.von = QDate(jahr, code, 1);
         z.bis = z.von.addMonths(1).addDays(-1);
-        return true;
+        return z;
     }
     if (code >= 41 && code <= 44) {
         z.von = QDate(jahr, (code - 41) * 3 + 1, 1);
         z.bis = z.von.addMonths(3).addDays(-1);
-        return true;
+        return z;
     }
-    return false;
+    throw EStoreError(TStoreFault::Invalid, UStVAZeitraumFehlerText());
 }
 
 QString UStVAZeitraumText(int code)
@@ -81,19 +89,18 @@ qint64 TUStVA::Kz(int kz) const
     return it == posten.end() ? 0 : it->second.wert;
 }
 
-TUStVAErgebnis BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int code, bool berichtigt)
+QString KeineUStVAText()
 {
-    TUStVAErgebnis r;
-    TUStVA& u = r.ustva;
-    if (!UStVAZeitraumAus(jahr, code, u.zeitraum)) {
-        r.fehler = QStringLiteral("Der Zeitraum muss 01 bis 12 (Monat) oder 41 bis 44 (Quartal) sein.");
-        return r;
-    }
+    return QStringLiteral("Als Kleinunternehmer (§ 19 UStG) geben Sie keine Umsatzsteuer-Voranmeldung ab.");
+}
+
+TUStVA BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int code, bool berichtigt)
+{
+    TUStVA u;
+    u.zeitraum = UStVAZeitraumAus(jahr, code);
     const TSteuerEinstellungen einst = LadeSteuerEinstellungen(db, buchId);
-    if (einst.kleinunternehmer) {
-        r.fehler = QStringLiteral("Als Kleinunternehmer (§ 19 UStG) geben Sie keine Umsatzsteuer-Voranmeldung ab.");
-        return r;
-    }
+    if (einst.kleinunternehmer)
+        throw EStoreError(TStoreFault::Invalid, KeineUStVAText());
     u.berichtigt = berichtigt;
     u.buchungen = LadeSteuerBuchungen(db, buchId, u.zeitraum.von, u.zeitraum.bis);
     const TZuordnungen alle = LadeZuordnungen(db, buchId);
@@ -157,8 +164,7 @@ TUStVAErgebnis BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int 
     u.steuer81 = u.Kz(81) * 19;
     u.steuer86 = u.Kz(86) * 7;
     u.kz83 = u.steuer81 + u.steuer86 + u.Kz(36) - u.Kz(66);
-    r.ok = true;
-    return r;
+    return u;
 }
 
 namespace {
@@ -238,23 +244,19 @@ void strasseTeilen(const QString& strasse, QString& str, QString& nr)
 // The schema's Umsatzsteuervoranmeldung is an xs:all (JAXB class
 // usta_UmsatzsteuervoranmeldungCType), so the Kennzahlen may come in any
 // order; they are written in ascending number.
-QByteArray UStVAElsterXml(const TUStVA& u, const TFirmaRecord& firma, const QDate& erstellt, QString* fehler)
+QByteArray UStVAElsterXml(const TUStVA& u, const TFirmaRecord& firma, const QDate& erstellt)
 {
     QString stnr = firma.Steuernummer;
     stnr.remove(QRegularExpression(QStringLiteral("[\\s/]")));
     static const QRegularExpression dreizehn(QStringLiteral("^[0-9]{13}$"));
-    if (firma.Steuernummer.trimmed().isEmpty()) {
-        if (fehler)
-            *fehler = QStringLiteral("Im Unternehmen des Zahlbords ist keine Steuernummer eingetragen.");
-        return QByteArray();
-    }
-    if (!dreizehn.match(stnr).hasMatch()) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Steuernummer \"%1\" ist nicht im 13-stelligen ELSTER-Format "
-                                     "(z. B. 9198012345678) eingetragen.")
-                          .arg(firma.Steuernummer.trimmed());
-        return QByteArray();
-    }
+    if (firma.Steuernummer.trimmed().isEmpty())
+        throw EStoreError(TStoreFault::Invalid,
+                          QStringLiteral("Im Unternehmen des Zahlbords ist keine Steuernummer eingetragen."));
+    if (!dreizehn.match(stnr).hasMatch())
+        throw EStoreError(TStoreFault::Invalid,
+                          QStringLiteral("Die Steuernummer \"%1\" ist nicht im 13-stelligen ELSTER-Format "
+                                         "(z. B. 9198012345678) eingetragen.")
+                              .arg(firma.Steuernummer.trimmed()));
     const QString jahr = QString::number(u.zeitraum.jahr);
     QString xml;
     QXmlStreamWriter w(&xml);
@@ -331,9 +333,7 @@ int UStVATermineEintragen(SqliteDb& db, const QString& buchId, int jahr)
         for (const TTermin& t : LoadTermine(d, buchId))
             vorhanden.insert(t.Beschreibung);
         for (int code : codes) {
-            TUStVAZeitraum z;
-            if (!UStVAZeitraumAus(jahr, code, z))
-                continue;
+            const TUStVAZeitraum z = UStVAZeitraumAus(jahr, code);
             TTermin t;
             t.Beschreibung = UStVATerminText(z);
             if (vorhanden.contains(t.Beschreibung))

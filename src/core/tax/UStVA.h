@@ -38,8 +38,11 @@ struct TUStVAZeitraum {
     QDate von;
     QDate bis;      // last day, included
 };
-// False for a code other than 1..12 and 41..44 or a year outside 1900..9999.
-bool UStVAZeitraumAus(int jahr, int code, TUStVAZeitraum& z);
+// The period of a code: 1..12 a month, 41..44 a quarter of the year.
+// Throws EStoreError (Invalid) for another code or a year outside
+// 1900..9999 (UStVAZeitraumFehlerText).
+TUStVAZeitraum UStVAZeitraumAus(int jahr, int code);
+QString UStVAZeitraumFehlerText();
 // "01".."12", "41".."44" as the portal writes it.
 QString UStVAZeitraumText(int code);
 // "Januar 2025", "1. Quartal 2025".
@@ -73,25 +76,24 @@ struct TUStVA {
 // Label of a Kennzahl as the return names it; empty for unknown numbers.
 QString KennzahlText(int kz);
 
-struct TUStVAErgebnis {
-    bool ok = false;
-    QString fehler;   // German reason when not ok
-    TUStVA ustva;
-};
+// The German refusal for a small business's book.
+QString KeineUStVAText();
 
-// Computes the return of the book for the period. Refused for a small
-// business (§ 19 UStG: no return). Unassigned categories and unreadable
-// bookings are reported in the result, the figures leave them out; callers
-// name them before they use the figures.
-TUStVAErgebnis BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int code, bool berichtigt = false);
+// Computes the return of the book for the period. Throws EStoreError
+// (Invalid) for a period code other than 01..12 / 41..44 and for a small
+// business (§ 19 UStG: no return, KeineUStVAText), else the store's error.
+// Unassigned categories and unreadable bookings are reported in the
+// result, the figures leave them out; callers name them before they use
+// the figures.
+TUStVA BerechneUStVA(SqliteDb& db, const QString& buchId, int jahr, int code, bool berichtigt = false);
 
 // The upload file: the bare Anmeldungssteuern element of the year's
 // namespace in ISO-8859-15. Kennzahlen that are zero are left out, and so
 // is Kz 83, which the portal computes itself. The Steuernummer is the
 // company record's, in the 13-digit form of the portal (digits only; blanks
-// and slashes are dropped). Empty with a German reason in fehler when the
-// number is missing or not of that form.
-QByteArray UStVAElsterXml(const TUStVA& u, const TFirmaRecord& firma, const QDate& erstellt, QString* fehler);
+// and slashes are dropped). Throws EStoreError (Invalid) with the German
+// reason when the number is missing or not of that form.
+QByteArray UStVAElsterXml(const TUStVA& u, const TFirmaRecord& firma, const QDate& erstellt);
 
 // Due date of the return of the period: the 10th day after the period's end
 // (§ 18(1) UStG), one month later with Dauerfristverlängerung (§ 46 UStDV);

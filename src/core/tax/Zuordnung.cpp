@@ -3,6 +3,7 @@
 #include "core/lists/Listen.h"
 #include "core/store/RowReader.h"
 #include "core/store/SqliteDb.h"
+#include "core/store/StoreError.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -30,6 +31,11 @@ const char* const kEinstellungTabelle = "tab_steuerbuch";
 bool istBehandlung(qint64 v)
 {
     return v >= 0 && v <= kUStBehandlungMax;
+}
+
+[[noreturn]] void abgelehnt(const QString& text)
+{
+    throw EStoreError(TStoreFault::Invalid, text);
 }
 
 } // namespace
@@ -64,22 +70,21 @@ QString TSteuerEinstellungen::Geldkonto() const
     return kontenrahmen == TKontenrahmen::SKR04 ? QStringLiteral("1800") : QStringLiteral("1200");
 }
 
-QString SteuerEinstellungenPruefen(const TSteuerEinstellungen& e)
+void SteuerEinstellungenPruefen(const TSteuerEinstellungen& e)
 {
     static const QRegularExpression ziffern(QStringLiteral("^[0-9]+$"));
     const QString konto = e.geldkonto.trimmed();
     if (!konto.isEmpty() && (!ziffern.match(konto).hasMatch() || konto.size() < 4 || konto.size() > 8))
-        return QStringLiteral("Das Geldkonto muss aus 4 bis 8 Ziffern bestehen.");
+        abgelehnt(QStringLiteral("Das Geldkonto muss aus 4 bis 8 Ziffern bestehen."));
     // DATEV header: Berater 1001-9999999, Mandant up to 5 digits
     // (developer.datev.de dtvf/formate/header; ledermann/datev header.rb).
     const QString berater = e.berater.trimmed();
     if (!berater.isEmpty()
         && (!ziffern.match(berater).hasMatch() || berater.size() > 7 || berater.toLongLong() < 1001))
-        return QStringLiteral("Die Beraternummer muss zwischen 1001 und 9999999 liegen.");
+        abgelehnt(QStringLiteral("Die Beraternummer muss zwischen 1001 und 9999999 liegen."));
     const QString mandant = e.mandant.trimmed();
     if (!mandant.isEmpty() && (!ziffern.match(mandant).hasMatch() || mandant.size() > 5 || mandant.toLongLong() < 1))
-        return QStringLiteral("Die Mandantennummer muss zwischen 1 und 99999 liegen.");
-    return QString();
+        abgelehnt(QStringLiteral("Die Mandantennummer muss zwischen 1 und 99999 liegen."));
 }
 
 // Defaults. Anlage EÜR Kennzahlen as on the official 2018 form (see
@@ -325,32 +330,45 @@ TZuordnungen LadeZuordnungen(SqliteDb& db, const QString& buchId)
     return out;
 }
 
-QString ZuordnungPruefen(const TKategorieZuordnung& zu)
+void ZuordnungPruefen(const TKategorieZuordnung& zu)
 {
     if (zu.art != 1 && zu.art != 2)
-        return QStringLiteral("Eine Kategorie gehört zu den Einnahmen oder zu den Ausgaben.");
+        abgelehnt(QStringLiteral("Eine Kategorie gehört zu den Einnahmen oder zu den Ausgaben."));
     if (int(zu.behandlung) < 0 || int(zu.behandlung) > kUStBehandlungMax)
-        return QStringLiteral("Die Umsatzsteuer-Behandlung ist unbekannt.");
+        abgelehnt(QStringLiteral("Die Umsatzsteuer-Behandlung ist unbekannt."));
     static const QRegularExpression kz(QStringLiteral("^[0-9]{1,3}$"));
     if (!zu.euerKz.isEmpty() && !kz.match(zu.euerKz).hasMatch())
-        return QStringLiteral("Die Kennzahl der Anlage EÜR besteht aus 1 bis 3 Ziffern.");
+        abgelehnt(QStringLiteral("Die Kennzahl der Anlage EÜR besteht aus 1 bis 3 Ziffern."));
     // Konto/Gegenkonto up to 9 digits (developer.datev.de .../dtvf/formate/buchungsstapel).
     static const QRegularExpression konto(QStringLiteral("^[0-9]{4,9}$"));
     for (const QString& k : {zu.skr03, zu.skr04})
         if (!k.isEmpty() && !konto.match(k).hasMatch())
-            return QStringLiteral("Ein DATEV-Konto besteht aus 4 bis 9 Ziffern.");
-    return QString();
+            abgelehnt(QStringLiteral("Ein DATEV-Konto besteht aus 4 bis 9 Ziffern."));
 }
 
-QString SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& zu)
+void SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& zu)
 {
-    if (const QString why = ZuordnungPruefen(zu); !why.isEmpty())
-        return why;
+    ZuordnungPruefen(zu);
     RunInTransaction(db, [&](SqliteDb& d) {
         SteuerTabellenAnlegen(d);
         schreibeZuordnung(d, buchId, zu);
     });
-    return QString();
+}
+
+void SpeichereZuordnungen(SqliteDb& db, const QString& buchId, const QList<TKategorieZuordnung>& liste)
+{
+    for (const TKategorieZuordnung& zu : liste) {
+        try {
+            ZuordnungPruefen(zu);
+        } catch (const EStoreError& e) {
+            abgelehnt(KategorieAnzeige(zu.art, zu.kategorie) + QStringLiteral(": ") + e.Text());
+        }
+    }
+    RunInTransaction(db, [&](SqliteDb& d) {
+        SteuerTabellenAnlegen(d);
+        for (const TKategorieZuordnung& zu : liste)
+            schreibeZuordnung(d, buchId, zu);
+    });
 }
 
 TSteuerEinstellungen LadeSteuerEinstellungen(SqliteDb& db, const QString& buchId)
@@ -375,10 +393,9 @@ TSteuerEinstellungen LadeSteuerEinstellungen(SqliteDb& db, const QString& buchId
     return e;
 }
 
-QString SpeichereSteuerEinstellungen(SqliteDb& db, const QString& buchId, const TSteuerEinstellungen& e)
+void SpeichereSteuerEinstellungen(SqliteDb& db, const QString& buchId, const TSteuerEinstellungen& e)
 {
-    if (const QString why = SteuerEinstellungenPruefen(e); !why.isEmpty())
-        return why;
+    SteuerEinstellungenPruefen(e);
     RunInTransaction(db, [&](SqliteDb& d) {
         SteuerTabellenAnlegen(d);
         d.Exec(SqlLines({
@@ -397,7 +414,19 @@ QString SpeichereSteuerEinstellungen(SqliteDb& db, const QString& buchId, const 
                 {QStringLiteral("Berater"), e.berater.trimmed()},
                 {QStringLiteral("Mandant"), e.mandant.trimmed()}});
     });
-    return QString();
+}
+
+void SpeichereSteuerDaten(SqliteDb& db, const QString& buchId, const QList<TKategorieZuordnung>& liste,
+                          const TSteuerEinstellungen* einstellungen)
+{
+    if (einstellungen)
+        SteuerEinstellungenPruefen(*einstellungen);
+    RunInTransaction(db, [&](SqliteDb& d) {
+        if (!liste.isEmpty())
+            SpeichereZuordnungen(d, buchId, liste);
+        if (einstellungen)
+            SpeichereSteuerEinstellungen(d, buchId, *einstellungen);
+    });
 }
 
 QList<TKategorieStand> KategorienDesBuchs(SqliteDb& db, const QString& buchId)

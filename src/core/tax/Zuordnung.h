@@ -61,8 +61,10 @@ struct TSteuerEinstellungen {
     QString Geldkonto() const;
 };
 
-// "" when the settings may be stored, else the German reason.
-QString SteuerEinstellungenPruefen(const TSteuerEinstellungen& e);
+// Throws EStoreError (TStoreFault::Invalid) with the German reason when the
+// settings may not be stored: an account other than 4 to 8 digits, a DATEV
+// Berater number outside 1001..9999999, a Mandant number outside 1..99999.
+void SteuerEinstellungenPruefen(const TSteuerEinstellungen& e);
 
 // The built-in assignments: the category words new books start with and
 // common further words. Sources of each figure in Zuordnung.cpp.
@@ -99,19 +101,32 @@ private:
 void SteuerTabellenAnlegen(SqliteDb& db);
 
 TZuordnungen LadeZuordnungen(SqliteDb& db, const QString& buchId);
-// "" when the assignment may be stored, else the German reason: a kind
-// other than 1 or 2, an unknown treatment, a Kennzahl other than 1 to 3
-// digits, an account other than 4 to 9 digits (DATEV: up to 9 digits).
-QString ZuordnungPruefen(const TKategorieZuordnung& z);
-// Stores one assignment (insert or replace) in one transaction; "" after
-// storing, else the reason from ZuordnungPruefen (nothing stored). Throws
-// EStoreError: a text the file cannot hold, or the store's error.
-QString SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& z);
+// Throws EStoreError (TStoreFault::Invalid) with the German reason when the
+// assignment may not be stored: a kind other than 1 or 2, an unknown
+// treatment, a Kennzahl other than 1 to 3 digits, an account other than 4
+// to 9 digits (DATEV: up to 9 digits).
+void ZuordnungPruefen(const TKategorieZuordnung& z);
+// Stores one assignment (insert or replace) in one transaction. Throws
+// EStoreError: Invalid with the reason of ZuordnungPruefen (nothing
+// stored), a text the file cannot hold, or the store's error.
+void SpeichereZuordnung(SqliteDb& db, const QString& buchId, const TKategorieZuordnung& z);
+// Stores several assignments in one transaction: all or none. Each is
+// checked first; the first refused one throws (Invalid) before anything is
+// written, its text prefixed with the category it belongs to.
+void SpeichereZuordnungen(SqliteDb& db, const QString& buchId, const QList<TKategorieZuordnung>& liste);
 
 // The stored settings, or the defaults when there are none.
 TSteuerEinstellungen LadeSteuerEinstellungen(SqliteDb& db, const QString& buchId);
-// "" after storing, else the German reason (nothing stored then).
-QString SpeichereSteuerEinstellungen(SqliteDb& db, const QString& buchId, const TSteuerEinstellungen& e);
+// Stores the settings in one transaction. Throws EStoreError: Invalid with
+// the reason of SteuerEinstellungenPruefen (nothing stored), or the store's error.
+void SpeichereSteuerEinstellungen(SqliteDb& db, const QString& buchId, const TSteuerEinstellungen& e);
+
+// The save of the assignment dialog: the changed assignments and, when
+// given, the settings, in one transaction: all or nothing. Throws as
+// SpeichereZuordnungen and SpeichereSteuerEinstellungen do; settings that
+// are refused are refused before anything is written.
+void SpeichereSteuerDaten(SqliteDb& db, const QString& buchId, const QList<TKategorieZuordnung>& liste,
+                          const TSteuerEinstellungen* einstellungen);
 
 // A category word of the book with its assignment.
 struct TKategorieStand {

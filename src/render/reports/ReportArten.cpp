@@ -40,6 +40,12 @@ const std::vector<TReportArt>& ReportArten()
         {rmKategorie, QStringLiteral("Einnahme-/Überschuss-Rechnung (EÜR) nach Kategorien"),
          QStringLiteral("Einnahme-/Überschuss-Rechnung nach Kategorien"), QStringLiteral("kategorien"), false, true,
          &Ganz<&BuildReportKategorie>},
+        // The tax forms print their own title (form and period); they
+        // have commands of their own (ustva, euer), not kinds of `report`.
+        {rmUStVA, QStringLiteral("Umsatzsteuer-Voranmeldung"), QStringLiteral("Umsatzsteuer-Voranmeldung"), QString(),
+         false, true, &Ganz<&BuildReportSteuer>},
+        {rmAnlageEuer, QStringLiteral("Anlage EÜR"), QStringLiteral("Anlage EÜR"), QString(), false, true,
+         &Ganz<&BuildReportSteuer>},
     };
     return arten;
 }
@@ -54,6 +60,8 @@ const TReportArt* FindReportArt(TReportMode mode)
 
 const TReportArt* FindReportArt(const QString& cliName)
 {
+    if (cliName.isEmpty())
+        return nullptr;
     for (const TReportArt& a : ReportArten())
         if (a.cliName == cliName)
             return &a;
@@ -64,7 +72,8 @@ QString ReportCliNamen()
 {
     QStringList namen;
     for (const TReportArt& a : ReportArten())
-        namen << a.cliName;
+        if (!a.cliName.isEmpty())
+            namen << a.cliName;
     const QString last = namen.takeLast();
     return namen.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + last;
 }

@@ -18,14 +18,14 @@ struct TReportArt {
     zb::TReportMode mode;
     QString caption;        // "Einnahme-/Überschuss-Rechnung (EÜR) vereinfacht"
     QString title;          // "Einnahme-/Überschuss-Rechnung vereinfacht"
-    QString cliName;        // "vereinfacht"
+    QString cliName;        // "vereinfacht"; empty: not a kind of `zahlbord-cli report`
     bool landscape;
     bool footer;            // "Seite n" on every page
     // Draws the statement a step at a time on the canvas.
     std::unique_ptr<TReportSchritte> (*start)(TReportCanvas&, const TReportKontext&);
 };
 
-// The three statements in the order of the report page.
+// The three statements in the order of the report page, then the two tax forms.
 const std::vector<TReportArt>& ReportArten();
 // The row of a mode, or of a command-line name; nullptr when there is none
 // (the chart modes).

@@ -38,6 +38,8 @@ public:
 
 void BuildReportSimple(TReportCanvas& canvas, const TReportKontext& ctx);
 void BuildReportKategorie(TReportCanvas& canvas, const TReportKontext& ctx);
+// The VAT return or the Anlage EÜR from the model's tax lines.
+void BuildReportSteuer(TReportCanvas& canvas, const TReportKontext& ctx);
 // The detailed statement one booking at a time (it is the one that runs to
 // hundreds of pages). canvas and ctx must outlive the steps.
 std::unique_ptr<TReportSchritte> StartReportDetail(TReportCanvas& canvas, const TReportKontext& ctx);

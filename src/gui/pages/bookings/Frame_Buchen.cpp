@@ -14,6 +14,7 @@
 #include "gui/pages/bookings/BuchungCellDelegate.h"
 #include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/Frame_Ablage.h"
+#include "gui/pages/bookings/KleinunternehmerAnzeige.h"
 #include "gui/pages/bookings/YearChart.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ TFrame_Buchen::TFrame_Buchen(QWidget* parent)
     Chart1 = new TYearChart(Panel_Chart);
     Chart1->SetWaehrung(App().waehrung);
     chartLayout->addWidget(Chart1);
+    Label_Kleinunternehmer = new TKleinunternehmerAnzeige(Panel_Chart);
+    chartLayout->addWidget(Label_Kleinunternehmer);
     Splitter_Chart->addWidget(Panel_Chart);
     Splitter_Chart->setStretchFactor(0, 1);
     Splitter_Chart->setStretchFactor(1, 0);
@@ -416,6 +419,17 @@ void TFrame_Buchen::ZeigeGewinnermittlung()
     }
     const auto filter = TBuchungsartFilter(qBound(0, ComboBox_Filter_Buchungsart->currentIndex(), 2));
     Chart1->SetData(FShownFilter.jahr, FShownFilter.monat, *summen, filter);
+    LadeKleinunternehmer();
+}
+
+void TFrame_Buchen::LadeKleinunternehmer()
+{
+    try {
+        for (const QString& w : Label_Kleinunternehmer->Lade(FBuchID(), FBuchungsJahr.toInt()))
+            ShowMessageDlg(w, TMsgDlgType::mtWarning, TMsgSound::msWarning, mbOK);
+    } catch (const EDatabaseError& e) {
+        ShowStoreError(e);
+    }
 }
 
 void TFrame_Buchen::LadeGewinnermittlung()
@@ -428,7 +442,9 @@ void TFrame_Buchen::LadeGewinnermittlung()
     } catch (const EDatabaseError& e) {
         // The chart stays empty with its title; the page goes on working.
         ShowErrorBox(e.message());
+        return;
     }
+    LadeKleinunternehmer();
 }
 
 int TFrame_Buchen::CurrentRow() const

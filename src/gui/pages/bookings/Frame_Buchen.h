@@ -31,6 +31,7 @@ class TQVTDropButton;
 class TSnapLine;
 class TVGradPanel;
 class TYearChart;
+class TKleinunternehmerAnzeige;
 
 // The editor's data as shown (kind index 0 income, 1 expense): the page's
 // own clipboard (not the system clipboard) and what the tray receives and
@@ -56,6 +57,8 @@ public:
     // Place of the summary chart (right of the editor) and the chart in it.
     QWidget* ChartPanel() const { return Panel_Chart; }
     TYearChart* Chart() const { return Chart1; }
+    // The small-business limits below the year summary (hidden for other books).
+    TKleinunternehmerAnzeige* Kleinunternehmer() const { return Label_Kleinunternehmer; }
     // The booking tray while it is open (it covers the list area), else nullptr.
     TFrame_Ablage* Ablage() const { return FActiveFrame; }
     // Opens the tray with the editor's data (nothing when it is open already).
@@ -142,6 +145,9 @@ private:
     // The year summary right after LadeBuchungen: from the sums the list
     // brought along when it held the whole period, else from the store.
     void ZeigeGewinnermittlung();
+    // The small-business limits of the shown year; a limit a change has
+    // just crossed is named in a warning.
+    void LadeKleinunternehmer();
     void OnSelectionChanging(const QModelIndex& current, const QModelIndex& previous);
     void SelectRow(int row);
 
@@ -215,6 +221,7 @@ private:
     QSplitter* Splitter_Chart = nullptr;
     QWidget* Panel_Chart = nullptr;
     TYearChart* Chart1 = nullptr;
+    TKleinunternehmerAnzeige* Label_Kleinunternehmer = nullptr;
     TSnapLine* SnapLine_Buchen = nullptr;
     QWidget* Panel_Grid_Ansicht = nullptr;
     TVGradPanel* VGradPanel_FilterInfo = nullptr;

@@ -5,13 +5,18 @@
 #include "core/FormatSettings.h"
 #include "gui/Messages.h"
 #include "core/store/StoreError.h"
+#include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
+#include "core/summary/Gewinnermittlung.h"
+#include "core/tax/UStVA.h"
+#include "core/tax/Zuordnung.h"
 #include "gui/controls/QVTDatePickerEdit.h"
 #include "gui/controls/VGradPanel.h"
 #include "gui/pages/charts/Frame_Charts.h"
 #include "gui/pages/reports/Frame_Reports.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLinkButton>
 #include <QEvent>
 #include <QGroupBox>
@@ -20,13 +25,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace zb;
 
 namespace {
 constexpr int kBoxWidth = 400;
-constexpr int kBoxHeight = 350;
+constexpr int kBoxHeight = 470;
 constexpr int kMemoMaxLength = 255;
 } // namespace
 
@@ -66,6 +72,27 @@ void TFrame_Drucken::DefaultZeitraum(const QDate& today, QString& vom, QString& 
     const QDate last = today.addMonths(-1);
     vom = QStringLiteral("01.") + first.toString(QStringLiteral("MM.yyyy"));
     bis = QStringLiteral("%1.").arg(last.daysInMonth(), 2, 10, QLatin1Char('0')) + last.toString(QStringLiteral("MM.yyyy"));
+}
+
+void TFrame_Drucken::DefaultUStVAZeitraum(const QDate& today, bool monatlich, int& jahr, int& code)
+{
+    if (monatlich) {
+        const QDate last = today.addMonths(-1);
+        jahr = last.year();
+        code = last.month();
+        return;
+    }
+    const QDate last = today.addMonths(-3);
+    jahr = last.year();
+    code = 41 + (last.month() - 1) / 3;
+}
+
+QString TFrame_Drucken::OffeneKategorienFrage(const QStringList& offen)
+{
+    return QStringLiteral("Folgende Kategorien sind keiner Steuerbehandlung zugeordnet:\r\n\r\n  ")
+           + offen.join(QStringLiteral("\r\n  "))
+           + QStringLiteral("\r\n\r\nIhre Buchungen fehlen in den Zahlen. Zuordnen können Sie sie unter "
+                            "\"Steuern\" > \"Kategorien zuordnen...\".\r\n\r\nBericht trotzdem erstellen?");
 }
 
 void TFrame_Drucken::BuildControls()
@@ -117,12 +144,18 @@ void TFrame_Drucken::BuildControls()
                                    QStringLiteral("Grafische Auswertung der Einnahmen und Ausgaben"));
     VCommLink_Report_Chart2 = link("VCommLink_Report_Chart2", QStringLiteral("Jahresvergleich"),
                                    QStringLiteral("Auswertung aller Buchungsjahre im Vergleich"));
+    VCommLink_Report_UStVA = link("VCommLink_Report_UStVA", QStringLiteral("Umsatzsteuer-Voranmeldung"),
+                                  QStringLiteral("Kennzahlen eines Monats oder Quartals"));
+    VCommLink_Report_Euer = link("VCommLink_Report_Euer", QStringLiteral("Anlage EÜR"),
+                                 QStringLiteral("Die Zeilen der Anlage EÜR eines Jahres"));
     commands->addStretch(1);
     connect(VCommLink_Report_Simple, &QPushButton::clicked, this, [this] { ShowZeitraum(rmSimple); });
     connect(VCommLink_Report_Detail, &QPushButton::clicked, this, [this] { ShowZeitraum(rmDetail); });
     connect(VCommLink_Report_Kategorie, &QPushButton::clicked, this, [this] { ShowZeitraum(rmKategorie); });
     connect(VCommLink_Report_Chart1, &QPushButton::clicked, this, [this] { ShowChart(rmChart1); });
     connect(VCommLink_Report_Chart2, &QPushButton::clicked, this, [this] { ShowChart(rmChart2); });
+    connect(VCommLink_Report_UStVA, &QPushButton::clicked, this, [this] { ShowZeitraum(rmUStVA); });
+    connect(VCommLink_Report_Euer, &QPushButton::clicked, this, [this] { ShowZeitraum(rmAnlageEuer); });
 
     // The period box.
     GroupBox_Zeitraum = new QGroupBox(Panel_Frame);
@@ -136,11 +169,14 @@ void TFrame_Drucken::BuildControls()
     period->addWidget(VGradPanel_Zeitraum);
     auto* inner = new QVBoxLayout;
     inner->setContentsMargins(10, 6, 10, 8);
-    auto* text = new QLabel(
-        QStringLiteral("Bitte wählen Sie den Berechnungszeitraum für die Einnahme-/Überschuss-Rechnung."), GroupBox_Zeitraum);
-    text->setWordWrap(true);
-    inner->addWidget(text);
-    auto* dates = new QHBoxLayout;
+    Label_Zeitraum = new QLabel(GroupBox_Zeitraum);
+    Label_Zeitraum->setObjectName(QStringLiteral("Label_Zeitraum"));
+    Label_Zeitraum->setWordWrap(true);
+    inner->addWidget(Label_Zeitraum);
+    Panel_Datum = new QWidget(GroupBox_Zeitraum);
+    Panel_Datum->setObjectName(QStringLiteral("Panel_Datum"));
+    auto* dates = new QHBoxLayout(Panel_Datum);
+    dates->setContentsMargins(0, 0, 0, 0);
     DatePickerEdit_Vom = new TQVTDatePickerEdit(GroupBox_Zeitraum);
     DatePickerEdit_Vom->setObjectName(QStringLiteral("DatePickerEdit_Vom"));
     DatePickerEdit_Vom->ApplySystemDefaults();
@@ -152,7 +188,29 @@ void TFrame_Drucken::BuildControls()
     dates->addWidget(new QLabel(QStringLiteral("bis"), GroupBox_Zeitraum));
     dates->addWidget(DatePickerEdit_Bis);
     dates->addStretch(1);
-    inner->addLayout(dates);
+    inner->addWidget(Panel_Datum);
+    // The tax forms' period: the year, for the VAT return also the month
+    // or quarter as the tax office numbers them.
+    Panel_Steuerzeitraum = new QWidget(GroupBox_Zeitraum);
+    Panel_Steuerzeitraum->setObjectName(QStringLiteral("Panel_Steuerzeitraum"));
+    auto* steuer = new QHBoxLayout(Panel_Steuerzeitraum);
+    steuer->setContentsMargins(0, 0, 0, 0);
+    SpinBox_Jahr = new QSpinBox(Panel_Steuerzeitraum);
+    SpinBox_Jahr->setObjectName(QStringLiteral("SpinBox_Jahr"));
+    SpinBox_Jahr->setRange(1900, 9999);
+    ComboBox_Steuerzeitraum = new QComboBox(Panel_Steuerzeitraum);
+    ComboBox_Steuerzeitraum->setObjectName(QStringLiteral("ComboBox_Steuerzeitraum"));
+    for (int m = 1; m <= 12; ++m)
+        ComboBox_Steuerzeitraum->addItem(UStVAZeitraumText(m) + QStringLiteral(" ") + MonatsName(m), m);
+    for (int q = 41; q <= 44; ++q)
+        ComboBox_Steuerzeitraum->addItem(UStVAZeitraumText(q) + QStringLiteral(" %1. Quartal").arg(q - 40), q);
+    steuer->addWidget(new QLabel(QStringLiteral("Jahr"), Panel_Steuerzeitraum));
+    steuer->addWidget(SpinBox_Jahr);
+    Label_Steuerzeitraum = new QLabel(QStringLiteral("Zeitraum"), Panel_Steuerzeitraum);
+    steuer->addWidget(Label_Steuerzeitraum);
+    steuer->addWidget(ComboBox_Steuerzeitraum);
+    steuer->addStretch(1);
+    inner->addWidget(Panel_Steuerzeitraum);
     inner->addWidget(new QLabel(QStringLiteral("Angaben zum Unternehmen für die Druckausgabe:"), GroupBox_Zeitraum));
     Memo_Report_Firma = new QPlainTextEdit(GroupBox_Zeitraum);
     Memo_Report_Firma->setObjectName(QStringLiteral("Memo_Report_Firma"));
@@ -169,8 +227,11 @@ void TFrame_Drucken::BuildControls()
     CheckBox_Sortieren->setToolTip(QStringLiteral("Monatliche Sortierung nach Kategorien"));
     CheckBox_Steuer = new QCheckBox(QStringLiteral("Berechnung der Steuer- und Nettobeträge"), GroupBox_Zeitraum);
     CheckBox_Steuer->setObjectName(QStringLiteral("CheckBox_Steuer"));
+    CheckBox_Buchungen = new QCheckBox(QStringLiteral("Die Buchungen zu jeder Zeile aufführen"), GroupBox_Zeitraum);
+    CheckBox_Buchungen->setObjectName(QStringLiteral("CheckBox_Buchungen"));
     inner->addWidget(CheckBox_Sortieren);
     inner->addWidget(CheckBox_Steuer);
+    inner->addWidget(CheckBox_Buchungen);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     Button_OK = new QPushButton(QStringLiteral("Erstellen "), GroupBox_Zeitraum);
@@ -226,18 +287,85 @@ void TFrame_Drucken::OnKeyClicked(TFrameKeyTyp key)
 
 void TFrame_Drucken::ShowZeitraum(TReportMode mode)
 {
-    FZeitraumMode = mode;
-    QString suffix;
-    switch (mode) {
-    case rmDetail: suffix = QStringLiteral(" ausführlich"); break;
-    case rmKategorie: suffix = QStringLiteral(" nach Kategorien"); break;
-    default: suffix = QStringLiteral(" vereinfacht"); break;
+    const bool steuer = IstSteuerReport(mode);
+    if (steuer) {
+        // A small business files no VAT return: it is not offered.
+        TSteuerEinstellungen e;
+        try {
+            e = LadeSteuerEinstellungen(Store(), FBuchID);
+        } catch (const zb::EStoreError& err) {
+            ShowStoreError(err);
+            return;
+        }
+        if (mode == rmUStVA && e.kleinunternehmer) {
+            ShowInfoBox(KeineUStVAText());
+            return;
+        }
+        const QDate today = zb::Clock::Today();
+        if (mode == rmUStVA) {
+            int jahr = 0, code = 0;
+            DefaultUStVAZeitraum(today, e.zeitraum == TUStZeitraumArt::Monat, jahr, code);
+            SpinBox_Jahr->setValue(jahr);
+            ComboBox_Steuerzeitraum->setCurrentIndex(ComboBox_Steuerzeitraum->findData(code));
+        } else {
+            SpinBox_Jahr->setValue(today.year() - 1);
+        }
     }
-    VGradPanel_Zeitraum->SetCaption(QStringLiteral("Einnahme-/Überschuss-Rechnung") + suffix);
+    FZeitraumMode = mode;
+    QString caption;
+    switch (mode) {
+    case rmDetail: caption = QStringLiteral("Einnahme-/Überschuss-Rechnung ausführlich"); break;
+    case rmKategorie: caption = QStringLiteral("Einnahme-/Überschuss-Rechnung nach Kategorien"); break;
+    case rmUStVA: caption = QStringLiteral("Umsatzsteuer-Voranmeldung"); break;
+    case rmAnlageEuer: caption = QStringLiteral("Anlage EÜR"); break;
+    default: caption = QStringLiteral("Einnahme-/Überschuss-Rechnung vereinfacht"); break;
+    }
+    VGradPanel_Zeitraum->SetCaption(caption);
+    Label_Zeitraum->setText(mode == rmUStVA        ? QStringLiteral("Bitte wählen Sie den Monat oder das Quartal der "
+                                                                    "Umsatzsteuer-Voranmeldung.")
+                            : mode == rmAnlageEuer ? QStringLiteral("Bitte wählen Sie das Jahr der Anlage EÜR.")
+                                                   : QStringLiteral("Bitte wählen Sie den Berechnungszeitraum für die "
+                                                                    "Einnahme-/Überschuss-Rechnung."));
+    Panel_Datum->setVisible(!steuer);
+    Panel_Steuerzeitraum->setVisible(steuer);
+    Label_Steuerzeitraum->setVisible(mode == rmUStVA);
+    ComboBox_Steuerzeitraum->setVisible(mode == rmUStVA);
+    CheckBox_Sortieren->setVisible(!steuer);
+    CheckBox_Steuer->setVisible(!steuer);
+    CheckBox_Buchungen->setVisible(steuer);
     CheckBox_Sortieren->setEnabled(mode == rmDetail);
     GroupBox_Drucken->hide();
     GroupBox_Zeitraum->show();
-    DatePickerEdit_Vom->setFocus();
+    if (steuer)
+        SpinBox_Jahr->setFocus();
+    else
+        DatePickerEdit_Vom->setFocus();
+}
+
+bool TFrame_Drucken::SteuerRequest(TReportRequest& request)
+{
+    const int jahr = SpinBox_Jahr->value();
+    if (FZeitraumMode == rmUStVA) {
+        // The spin box and the list hold only valid years and codes.
+        const TUStVAZeitraum z = UStVAZeitraumAus(jahr, ComboBox_Steuerzeitraum->currentData().toInt());
+        request.von = z.von;
+        request.bis = z.bis;
+        request.steuerZeitraum = z.code;
+    } else {
+        request.von = QDate(jahr, 1, 1);
+        request.bis = QDate(jahr, 12, 31);
+    }
+    request.steuerBuchungen = CheckBox_Buchungen->isChecked();
+    // Bookings of words without an assignment are left out of the figures:
+    // the user hears which words they are before the form is made.
+    QStringList offen;
+    try {
+        offen = OffeneKategorien(Store(), FBuchID, request.von, request.bis);
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
+        return false;
+    }
+    return offen.isEmpty() || ShowQuestionBox(OffeneKategorienFrage(offen));
 }
 
 void TFrame_Drucken::Button_CancelClick()
@@ -249,30 +377,35 @@ void TFrame_Drucken::Button_CancelClick()
 
 void TFrame_Drucken::Button_OKClick()
 {
-    QDate von, bis;
-    QString problem;
-    if (!StrToDate(DatePickerEdit_Vom->Text(), von))
-        problem = QStringLiteral("Das Anfangsdatum ist ungültig!");
-    else if (!StrToDate(DatePickerEdit_Bis->Text(), bis))
-        problem = QStringLiteral("Das Enddatum ist ungültig!");
-    else if (!(bis > von))
-        problem = QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!");
-    if (!problem.isEmpty()) {
-        ShowErrorBox(QStringLiteral("Bitte korrigieren Sie:\r\n\r\n") + problem);
-        return;
+    TReportRequest request;
+    request.mode = FZeitraumMode;
+    if (IstSteuerReport(FZeitraumMode)) {
+        if (!SteuerRequest(request))
+            return;
+    } else {
+        QDate von, bis;
+        QString problem;
+        if (!StrToDate(DatePickerEdit_Vom->Text(), von))
+            problem = QStringLiteral("Das Anfangsdatum ist ungültig!");
+        else if (!StrToDate(DatePickerEdit_Bis->Text(), bis))
+            problem = QStringLiteral("Das Enddatum ist ungültig!");
+        else if (!(bis > von))
+            problem = QStringLiteral("Das Anfangsdatum muss vor dem Enddatum liegen!");
+        if (!problem.isEmpty()) {
+            ShowErrorBox(QStringLiteral("Bitte korrigieren Sie:\r\n\r\n") + problem);
+            return;
+        }
+        request.von = von;
+        request.bis = bis;
+        request.sortieren = CheckBox_Sortieren->isChecked();
+        request.steuer = CheckBox_Steuer->isChecked();
     }
 
     // The command box is what lies under the report once it is closed.
     GroupBox_Zeitraum->hide();
     GroupBox_Drucken->show();
 
-    TReportRequest request;
-    request.mode = FZeitraumMode;
-    request.von = von;
-    request.bis = bis;
     request.firma = Memo_Report_Firma->toPlainText().split(QLatin1Char('\n'));
-    request.sortieren = CheckBox_Sortieren->isChecked();
-    request.steuer = CheckBox_Steuer->isChecked();
     request.waehrung = App().waehrung;
 
     delete FActiveFrame.data();

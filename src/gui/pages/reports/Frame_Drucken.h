@@ -1,8 +1,11 @@
 #pragma once
-// The reports page ("Protokolle und Auswertungen"): five commands for the
-// three income-surplus statements and the two charts. A statement first
-// asks for the period, the company lines and two options; the report page
-// or the chart page is then laid over this page until it is closed.
+// The reports page ("Protokolle und Auswertungen"): commands for the three
+// income-surplus statements, the two charts and the two tax forms (VAT
+// return, Anlage EÜR). A statement first asks for the period, the company
+// lines and two options; a tax form asks for the year and, for the VAT
+// return, the month or quarter, and names the categories without a tax
+// assignment before it is made. The report page or the chart page is then
+// laid over this page until it is closed.
 
 #include "core/reports/ReportRequest.h"
 #include "gui/Frame.h"
@@ -16,6 +19,9 @@ class QCommandLinkButton;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
+class QComboBox;
+class QLabel;
+class QSpinBox;
 class TQVTDatePickerEdit;
 class TVGradPanel;
 
@@ -41,6 +47,12 @@ public:
     // The default period for today: the twelve whole months before the
     // current month, as the two date texts "dd.mm.yyyy".
     static void DefaultZeitraum(const QDate& today, QString& vom, QString& bis);
+    // The VAT return's default period for today: the last month (monthly
+    // returns) or the last quarter before today's, as year and code.
+    static void DefaultUStVAZeitraum(const QDate& today, bool monatlich, int& jahr, int& code);
+    // The question before a tax form when categories of the period have no
+    // assignment (words as "Einnahmen: WORD").
+    static QString OffeneKategorienFrage(const QStringList& offen);
 
     QWidget* Panel_Frame = nullptr;
     QGroupBox* GroupBox_Drucken = nullptr;
@@ -50,8 +62,17 @@ public:
     QCommandLinkButton* VCommLink_Report_Kategorie = nullptr;
     QCommandLinkButton* VCommLink_Report_Chart1 = nullptr;
     QCommandLinkButton* VCommLink_Report_Chart2 = nullptr;
+    QCommandLinkButton* VCommLink_Report_UStVA = nullptr;
+    QCommandLinkButton* VCommLink_Report_Euer = nullptr;
     QGroupBox* GroupBox_Zeitraum = nullptr;
     TVGradPanel* VGradPanel_Zeitraum = nullptr;
+    QLabel* Label_Zeitraum = nullptr;
+    QWidget* Panel_Datum = nullptr;
+    QWidget* Panel_Steuerzeitraum = nullptr;
+    QSpinBox* SpinBox_Jahr = nullptr;
+    QLabel* Label_Steuerzeitraum = nullptr;
+    QComboBox* ComboBox_Steuerzeitraum = nullptr;
+    QCheckBox* CheckBox_Buchungen = nullptr;
     TQVTDatePickerEdit* DatePickerEdit_Vom = nullptr;
     TQVTDatePickerEdit* DatePickerEdit_Bis = nullptr;
     QPlainTextEdit* Memo_Report_Firma = nullptr;
@@ -75,6 +96,9 @@ private:
     void FrameResize();
     // Lays page over the selection, replacing a shown one.
     void ShowSubFrame(TFrame* page);
+    // The request of a tax form from the year and period; false (after the
+    // message) when the user does not go on.
+    bool SteuerRequest(zb::TReportRequest& request);
     void SubFrameClosed(TFrame* page);
 
     QString FBuchID;
