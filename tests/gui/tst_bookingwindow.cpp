@@ -435,6 +435,8 @@ private slots:
         QVERIFY(Store().IsOpen());
         QCOMPARE(bookings(), 0);
         QVERIFY(w.isVisible());
+        // The window going away asks once more; the test drops the input.
+        m_messages.Expect(kQuestion, TModalResult::mrNo);
     }
 
     // An import through the menu: unsaved input is settled first, then the

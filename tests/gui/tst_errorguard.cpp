@@ -184,14 +184,16 @@ class TestErrorGuard : public QObject {
     // set, a step of the copy fails as if the disk refused it, and the
     // action runs; the dialog must stay open with the folder and the box,
     // and the program must go on. Then the dialog is cancelled.
-    void backupInDialog(TForm_Konvix& w, bool restore, const QString& folder, const char* failingStage, bool* checked)
+    void backupInDialog(TForm_Konvix& w, bool restore, const QString& folder, const char* failingStage,
+                        const QString& message, bool* checked)
     {
-        whenShown<TDLG_Backup>([=](TDLG_Backup* dlg) {
+        whenShown<TDLG_Backup>([=, this](TDLG_Backup* dlg) {
             dlg->EditBackupPath->setText(folder);
             dlg->CheckBox_Dokumente->setChecked(false);
             m_messages.Expect(restore ? QStringLiteral("Beim Wiederherstellen werden die aktuellen Daten überschrieben!")
                                       : QStringLiteral("Soll die Datensicherung jetzt durchgeführt werden?"),
                               TModalResult::mrOK);
+            m_messages.ExpectContaining(message);
             const QString stage = QString::fromLatin1(failingStage);
             SetSicherungStageHook([stage](const char* s) { return stage != QLatin1String(s); });
             (restore ? dlg->Button_Restore : dlg->Button_Backup)->click();
@@ -376,8 +378,8 @@ private slots:
             case aBackup:
             case aRestore: {
                 // The message follows the confirmation the dialog asks for.
-                m_messages.ExpectContaining(message);
-                backupInDialog(w, action == aRestore, backup, action == aRestore ? "db-temp" : "db-rename", &inputKept);
+                backupInDialog(w, action == aRestore, backup, action == aRestore ? "db-temp" : "db-rename", message,
+                               &inputKept);
                 // The last good backup stays encrypted, and no plain copy of
                 // the protected database is left anywhere beside it.
                 QCOMPARE(plainDatabasesIn(backup), QStringList());
@@ -389,6 +391,7 @@ private slots:
                 QVERIFY(w.ShowFrame(TPageKind::Buchen));
                 auto* page = qobject_cast<TFrame_Buchen*>(w.ActiveFrame());
                 QVERIFY(page);
+                page->ZeigeImport(2024);   // the year with the bookings
                 const int before = page->Model()->BookingCount();
                 if (action == aCsvImport) {
                     const QString file = QDir(SettingsFolderPath()).filePath("import.csv");
