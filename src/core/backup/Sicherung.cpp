@@ -319,6 +319,20 @@ EStoreError kopierFehler(const QString& headline, const QString& src, const QStr
                        SystemDetail(err));
 }
 
+// The private scratch folder could not be made (its fallback place is the
+// data directory): the headline, then that folder and the reason.
+EStoreError arbeitsordnerFehler(const QString& headline, const QString& dataDir)
+{
+    int err = PathProblem(QDir(dataDir).filePath(QStringLiteral("arbeitsordner")), true);
+    if (err == 0)
+        err = EIO;
+    return EStoreError(TStoreFault::FileError,
+                       headline + QStringLiteral("\n\nIm Ordner \"%1\" konnte kein Arbeitsordner angelegt werden. ")
+                                      .arg(QDir::toNativeSeparators(dataDir))
+                           + FileErrorReason(err),
+                       SystemDetail(err));
+}
+
 // Writes the backup's database file: complete in a temporary file first.
 void sichereDatenbank(const TDatenOrte& orte, const QString& backupDir, const QString& password)
 {
@@ -344,9 +358,11 @@ void sichereDatenbank(const TDatenOrte& orte, const QString& backupDir, const QS
         // The plain copy stays in the private scratch folder; only the
         // encrypted one reaches the backup folder.
         const auto scratch = scratchDir(orte.dataDir);
-        const QString plain = scratch ? scratch->filePath(QString::fromLatin1(kDatabaseFileName)) : QString();
-        if (!scratch || !sqliteCopy(orte.dbFile, plain))
-            throw kopierFehler(copyFailed, orte.dbFile, scratch ? plain : orte.dataDir + QStringLiteral("/."));
+        if (!scratch)
+            throw arbeitsordnerFehler(copyFailed, orte.dataDir);
+        const QString plain = scratch->filePath(QString::fromLatin1(kDatabaseFileName));
+        if (!sqliteCopy(orte.dbFile, plain))
+            throw kopierFehler(copyFailed, orte.dbFile, plain);
         const bool enc = DBEncryptCopy(plain, tmp, password.trimmed());
         QFile::remove(plain);
         if (!enc || DBEncryptionState(tmp) != QLatin1String(kDBStateEncrypted)) {
@@ -731,10 +747,14 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
         valid = istProgrammDatenbank(n.tmpDb);
     } else if (state == QLatin1String(kDBStateUnencrypted)) {
         const auto scratch = scratchDir(orte.dataDir);
-        const QString plain = scratch ? scratch->filePath(QStringLiteral("pruefung.dbs")) : QString();
-        if (!scratch || !copySynced(source, plain)) {
+        if (!scratch) {
             dropTemps();
-            throw kopierFehler(restoreHead, source, scratch ? plain : orte.dataDir + QStringLiteral("/."));
+            throw arbeitsordnerFehler(restoreHead, orte.dataDir);
+        }
+        const QString plain = scratch->filePath(QStringLiteral("pruefung.dbs"));
+        if (!copySynced(source, plain)) {
+            dropTemps();
+            throw kopierFehler(restoreHead, source, plain);
         }
         valid = istProgrammDatenbank(plain);
         if (valid
@@ -753,7 +773,7 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
         const auto scratch = scratchDir(orte.dataDir);
         if (!scratch) {
             dropTemps();
-            throw fehler(restoreFailed);
+            throw arbeitsordnerFehler(restoreHead, orte.dataDir);
         }
         const QString plain = scratch->filePath(QStringLiteral("pruefung.dbs"));
         QString pw = pwInForce;

@@ -260,6 +260,9 @@ bool TDLG_Backup::DoBackup()
                 throw;
             } catch (const std::exception& e) {
                 throw unerwartet(QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!"), e);
+            } catch (...) {
+                // Whatever it was, the dialog must come back from busy.
+                throw zb::EStoreError(zb::TStoreFault::Other, QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!"));
             }
         });
     } catch (const zb::EStoreError& e) {
@@ -302,6 +305,9 @@ bool TDLG_Backup::DoRestore()
                 throw;
             } catch (const std::exception& e) {
                 throw unerwartet(QStringLiteral("Fehler beim Wiederherstellen der Daten!"), e);
+            } catch (...) {
+                // Whatever it was, the dialog must come back from busy.
+                throw zb::EStoreError(zb::TStoreFault::Other, QStringLiteral("Fehler beim Wiederherstellen der Daten!"));
             }
         });
     } catch (const zb::EStoreError& e) {
