@@ -80,8 +80,12 @@ int main(int argc, char** argv)
         t.restart();
         const double c0 = cpuMs();
         const auto rows = LadeBuchungsliste(f);
-        if (!zb::CsvExportSchreiben(csv, rows))
+        try {
+            zb::CsvExportSchreiben(csv, rows);
+        } catch (const zb::EStoreError& e) {
+            std::printf("export failed: %s\n", qPrintable(e.FullText()));
             return 1;
+        }
         exportMs.push_back(t.nsecsElapsed() / 1e6);
         exportCpu.push_back(cpuMs() - c0);
     }
@@ -91,11 +95,17 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         t.restart();
         const double c0 = cpuMs();
-        const zb::TCsvImportErgebnis res = zb::CsvImportDaten(Store(), "RB00000002", bytes);
+        zb::TCsvImportErgebnis res;
+        try {
+            res = zb::CsvImportDaten(Store(), "RB00000002", bytes);
+        } catch (const zb::EStoreError& e) {
+            std::printf("import failed: %s\n", qPrintable(e.FullText()));
+            return 1;
+        }
         importMs.push_back(t.nsecsElapsed() / 1e6);
         importCpu.push_back(cpuMs() - c0);
-        if (!res.ok || res.importiert != 10000) {
-            std::printf("import failed: %s\n", qPrintable(res.Meldung()));
+        if (res.importiert != 10000) {
+            std::printf("import stored %d bookings instead of 10000\n", res.importiert);
             return 1;
         }
         Store().Exec("DELETE FROM tab_buchungen WHERE Buch_ID='RB00000002' AND Datum>='2026-01-01'");

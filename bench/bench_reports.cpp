@@ -88,8 +88,11 @@ int main(int argc, char** argv)
         const TZeit b = median([&] { doc = BuildReport(BaueReportModell(Store(), buch, request), request); }, 1);
         const TZeit w = median(
             [&] {
-                if (!WriteReportPdf(doc, pdf))
-                    std::printf("PDF could not be written\n");
+                try {
+                    WriteReportPdf(doc, pdf);
+                } catch (const EStoreError& e) {
+                    std::printf("PDF could not be written: %s\n", qPrintable(e.FullText()));
+                }
             },
             1);
         pages = doc.pages.size();

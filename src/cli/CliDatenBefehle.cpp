@@ -25,10 +25,6 @@ namespace zbcli {
 
 namespace {
 
-// Far above any real statement of bookings; keeps a wrong file (a disk
-// image, /dev/zero) from filling the memory.
-constexpr qint64 kMaxCsvBytes = 64 * 1024 * 1024;
-
 TDatenOrte sicherungsOrte(const TDataPlaces& orte)
 {
     return {orte.dataDir, orte.dbFile, orte.documentsRoot};
@@ -53,20 +49,11 @@ int BefehlExport(const TAufruf& aufruf)
         const std::vector<TBuchungRow> rows = LadeBuchungsliste(filter);
         if (rows.empty())
             return Meldung(QStringLiteral("Es sind keine Buchungen zum Exportieren vorhanden!")), kFehler;
-        QByteArray bytes;
-        int unlesbar = 0;
-        if (!CsvExportDaten(rows, bytes, &unlesbar))
-            return Meldung(QStringLiteral("Ein Text enthält Zeichen, die in der CSV-Datei nicht gespeichert werden "
-                                          "können.")),
-                   kFehler;
-        if (const int err = WriteWholeFile(csv, bytes); err != 0)
-            return Meldung(FileErrorMessage(
-                       QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(csv), err)),
-                   kFehler;
-        Ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)")
-                    .arg(qsizetype(rows.size()) - unlesbar));
-        if (unlesbar > 0)
-            Ausgabe(UnlesbarHinweis(unlesbar));
+        // A failure throws; MitDaten prints its text and detail.
+        const TCsvExportErgebnis res = CsvExportSchreiben(csv, rows);
+        Ausgabe(QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert. (%1 Buchungen)").arg(res.geschrieben));
+        if (res.ausgelassen > 0)
+            Ausgabe(UnlesbarHinweis(res.ausgelassen));
         return kOk;
     });
 }
@@ -74,19 +61,19 @@ int BefehlExport(const TAufruf& aufruf)
 int BefehlImport(const TAufruf& aufruf)
 {
     const QString csv = aufruf.Wert(QStringLiteral("--csv"));
+    // The file is read before the database is opened.
     QByteArray bytes;
-    if (const int err = ReadWholeFile(csv, kMaxCsvBytes, bytes); err != 0)
-        return Meldung(QStringLiteral("Beim Importieren sind Fehler aufgetreten!\n")
-                       + FileErrorMessage(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(csv),
-                                          err)),
-               kFehler;
+    try {
+        bytes = CsvDateiLesen(csv);
+    } catch (const EStoreError& e) {
+        return Meldung(CsvImportFehlerText() + QLatin1Char('\n') + e.FullText()), kFehler;
+    }
     return MitDaten(aufruf, TZugriff::Schreiben, [&](TCliDaten& daten) -> int {
         const QString buchId = BuchFinden(aufruf);
         if (buchId.isEmpty())
             return kAufruf;
+        // A failure throws; MitDaten prints its text and detail.
         const TCsvImportErgebnis res = CsvImportDaten(Store(), buchId, bytes);
-        if (!res.ok)
-            return Meldung(res.Meldung()), kFehler;
         if (const QString err = daten.Zurueckschreiben(); !err.isEmpty())
             return Meldung(err), kFehler;
         Ausgabe(QStringLiteral("Die Buchungen wurden erfolgreich importiert. (%1 Buchungen)").arg(res.importiert));
@@ -108,9 +95,8 @@ int BefehlSichern(const TAufruf& aufruf)
             Meldung(QStringLiteral("Warnung: Die Datenbank ist nicht verschlüsselt, obwohl ein Passwortschutz "
                                    "eingerichtet ist (das Programm wurde nicht regulär beendet). Die Sicherung ist "
                                    "daher ebenfalls unverschlüsselt."));
+        // A failure throws; MitDaten prints its text and detail.
         const TSicherungsErgebnis r = DatenSichern(sicherungsOrte(orte), ziel, QString(), dokumente);
-        if (!r.ok)
-            return Meldung(r.meldung), kFehler;
         // The date of the last backup belongs to the configured data.
         if (!daten.EigenesVerzeichnis()) {
             TIniFile ini(orte.settingsFile);

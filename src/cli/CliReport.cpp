@@ -46,12 +46,8 @@ int BefehlReport(const TAufruf& aufruf)
         if (!aufruf.Hat(QStringLiteral("--firma")))
             FillUnternehmenLines(buchId, request.firma);
         const TReportDocument doc = BuildReport(BaueReportModell(Store(), buchId, request), request);
-        QString error;
-        if (!WriteReportPdf(doc, pdf, &error)) {
-            const int err = PathProblem(pdf, true);
-            Meldung(err != 0 ? FileErrorMessage(error, err) : error);
-            return kFehler;
-        }
+        // A failure throws; MitDaten prints its text and detail.
+        WriteReportPdf(doc, pdf);
         Ausgabe(QStringLiteral("Der Bericht wurde als PDF-Datei gespeichert. (%1 Seiten)").arg(doc.pages.size()));
         return kOk;
     });

@@ -77,6 +77,35 @@ QString FileErrorMessage(const QString& sentence, int err)
     return sentence + QLatin1Char(' ') + FileErrorReason(err) + QLatin1Char('\n') + SystemDetail(err);
 }
 
+EStoreError FileError(const QString& sentence, int err)
+{
+    return EStoreError(TStoreFault::FileError, sentence + QLatin1Char(' ') + FileErrorReason(err), SystemDetail(err));
+}
+
+QString FileNotReadText(const QString& path)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path);
+}
+
+QString FileNotWrittenText(const QString& path)
+{
+    return QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path);
+}
+
+QByteArray ReadWholeFileOrThrow(const QString& path, qint64 maxBytes)
+{
+    QByteArray bytes;
+    if (const int err = ReadWholeFile(path, maxBytes, bytes); err != 0)
+        throw FileError(FileNotReadText(path), err);
+    return bytes;
+}
+
+void WriteWholeFileOrThrow(const QString& path, const QByteArray& bytes)
+{
+    if (const int err = WriteWholeFile(path, bytes); err != 0)
+        throw FileError(FileNotWrittenText(path), err);
+}
+
 int PathProblem(const QString& path, bool writing)
 {
     const QFileInfo info(path);

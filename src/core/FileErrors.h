@@ -4,6 +4,8 @@
 // permission, disk full, a folder where a file was expected); the system's
 // own text follows only as a detail on a line of its own.
 
+#include "core/store/StoreError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,6 +20,22 @@ QString SystemDetail(int err);
 // sentence + " " + reason + "\nSystemmeldung: ...", e.g.
 // FileErrorMessage("Die Datei \"a.csv\" konnte nicht gelesen werden.", ENOENT).
 QString FileErrorMessage(const QString& sentence, int err);
+
+// The error of a failed file operation outside the store, fault FileError:
+// the text is the sentence (naming the file) and the German reason, the
+// detail the system's text, e.g.
+// FileError("Die Datei \"a.csv\" konnte nicht gelesen werden.", ENOENT).
+EStoreError FileError(const QString& sentence, int err);
+// The sentences of the common cases, naming the file.
+QString FileNotReadText(const QString& path);      // "Die Datei "x" konnte nicht gelesen werden."
+QString FileNotWrittenText(const QString& path);   // "Die Datei "x" konnte nicht geschrieben werden."
+
+// Reads the whole regular file at path, at most maxBytes; throws FileError
+// with FileNotReadText(path) (see ReadWholeFile) when it cannot.
+QByteArray ReadWholeFileOrThrow(const QString& path, qint64 maxBytes);
+// Writes the file as WriteWholeFile; throws FileError with
+// FileNotWrittenText(path) when it cannot.
+void WriteWholeFileOrThrow(const QString& path, const QByteArray& bytes);
 
 // What keeps a file at path from being read (writing: written, made or
 // replaced), as far as the path tells: ENOENT, ENOTDIR, EISDIR, EACCES;

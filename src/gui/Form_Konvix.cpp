@@ -636,6 +636,12 @@ void TForm_Konvix::OpenBackup()
         Store().Close();
         return !Store().IsOpen();
     }, this);
+    // A restore drops the page and its input: input still unsaved (the
+    // answer above was "Abbrechen", or its save failed) is asked about
+    // again, and unless it is then saved or dropped nothing is restored.
+    dlg.SetRestoreCheck([this] {
+        return !(ActivePageKind() == TPageKind::Buchen && FActiveFrame) || FActiveFrame->DatenChangeCheck();
+    });
     dlg.exec();
     if (dlg.ProgrammBeenden())
         EndProgram();

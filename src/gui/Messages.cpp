@@ -139,7 +139,10 @@ void ShowStoreError(const EStoreError& error, const QString& headline)
     QString text = error.FullText();
     if (!headline.isEmpty()) {
         text = headline;
-        if (!zb::StoreFaultText(error.Fault()).isEmpty())
+        // Below the headline: an engine fault's German sentence, and the
+        // text that names the refused field or the file and its reason.
+        if (!zb::StoreFaultText(error.Fault()).isEmpty() || error.Fault() == TStoreFault::Invalid
+            || error.Fault() == TStoreFault::FileError)
             text += QStringLiteral("\r\n\r\n") + error.FullText();
     }
     if (error.IsNotice())
@@ -169,10 +172,7 @@ void ShowInfoBoxSilent(const QString& text)
 
 void ShowIncompleteInput(const QStringList& problems, const QString& lineEnd)
 {
-    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
-    for (const QString& p : problems)
-        text += p + lineEnd;
-    ShowInfoBox(text);
+    ShowInfoBox(IncompleteInputText(problems, lineEnd));
 }
 
 QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filter, int filterIndex)

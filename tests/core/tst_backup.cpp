@@ -3,6 +3,7 @@
 // step leaves the live data and the last good backup complete.
 
 #include "TestFiles.h"
+#include "StoreErrorOf.h"
 #include "TestMain.h"
 
 #include "core/backup/Sicherung.h"
@@ -40,6 +41,14 @@ void addBooking(const QString& text)
                  {{"Id", QStringLiteral("BU%1").arg(n, 8, 10, QLatin1Char('0'))},
                   {"Nr", QStringLiteral("2010%1").arg(n, 4, 10, QLatin1Char('0'))},
                   {"T", text}});
+}
+
+// The text of the store error fn throws; a marker when it throws none.
+template <typename Fn>
+QString fehlerText(Fn&& fn)
+{
+    const std::optional<EStoreError> e = StoreErrorOf(std::forward<Fn>(fn));
+    return e ? e->Text() : QStringLiteral("<kein Fehler>");
 }
 
 QStringList leftovers(const QString& dir)
@@ -112,20 +121,20 @@ private slots:
             QVERIFY(QFile::link(m_orte.dataDir.chopped(1), dir));
         }
         const QByteArray before = readAll(m_orte.dbFile);
-        TSicherungsErgebnis r = DatenSichern(m_orte, dir, QString(), true);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.meldung, QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
+        QCOMPARE(fehlerText([&] { DatenSichern(m_orte, dir, QString(), true); }),
+                 QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
         bool closed = false;
-        r = DatenWiederherstellen(m_orte, dir, QString(), false, {[&] { closed = true; return true; }, {}, {}});
-        QCOMPARE(r.meldung, QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
+        QCOMPARE(fehlerText([&] {
+                     DatenWiederherstellen(m_orte, dir, QString(), false, {[&] { closed = true; return true; }, {}, {}});
+                 }),
+                 QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!"));
         QVERIFY(!closed);
         QCOMPARE(readAll(m_orte.dbFile), before);
     }
 
     void plainBackupIntoNewFolder()
     {
-        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup + "/neu/tief", QString(), false);
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        DatenSichern(m_orte, m_backup + "/neu/tief", QString(), false);
         const QString copy = m_backup + "/neu/tief/Konvix.dbs";
         QCOMPARE(DBEncryptionState(copy), QString::fromLatin1(kDBStateUnencrypted));
         bool sound = false;
@@ -140,8 +149,7 @@ private slots:
     void passwordBackupIsEncrypted()
     {
         const QByteArray live = readAll(m_orte.dbFile);
-        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QStringLiteral(" geheim "), false);
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        DatenSichern(m_orte, m_backup, QStringLiteral(" geheim "), false);
         const QString copy = m_backup + "/Konvix.dbs";
         QCOMPARE(DBEncryptionState(copy), QString::fromLatin1(kDBStateEncrypted));
         QCOMPARE(readAll(m_orte.dbFile), live);
@@ -162,8 +170,7 @@ private slots:
         Store().Close();
         QVERIFY(DBEncrypt(m_orte.dbFile, "geheim"));
         const QByteArray live = readAll(m_orte.dbFile);
-        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), false);
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        DatenSichern(m_orte, m_backup, QString(), false);
         QCOMPARE(readAll(m_backup + "/Konvix.dbs"), live);
         QCOMPARE(readAll(m_orte.dbFile), live);
     }
@@ -173,7 +180,6 @@ private slots:
     void secondBackupAndDocumentMirror()
     {
         TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
-        QVERIFY2(r.ok, qPrintable(r.meldung));
         QCOMPARE(r.dokumenteKopiert, 4);
         const QString docs = m_backup + "/Dokumente/";
         // Dot-named documents and folders are documents too.
@@ -190,7 +196,6 @@ private slots:
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         f.close();
         r = DatenSichern(m_orte, m_backup, QString(), true);
-        QVERIFY2(r.ok, qPrintable(r.meldung));
         QCOMPARE(r.dokumenteKopiert, 1);
         QCOMPARE(readAll(docs + "Laden/2010/scan.jpg"), QByteArray("jpg-2"));
         QCOMPARE(readAll(docs + "Laden/rechnung.pdf"), QByteArray("pdf-1"));
@@ -223,12 +228,9 @@ private slots:
         writeFile(orte.documentsRoot + "Laden/rechnung.pdf", "pdf-1");
         QVERIFY(QFile::link(m_tmp->path() + "/Belege", m_tmp->path() + "/verweis"));
         const auto before = tree(m_tmp->path() + "/Belege");
-        const TSicherungsErgebnis r = DatenSichern(orte, m_tmp->path() + "/" + target, QString(), true);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.meldung, meldung);
+        QCOMPARE(fehlerText([&] { DatenSichern(orte, m_tmp->path() + "/" + target, QString(), true); }), meldung);
         QCOMPARE(tree(m_tmp->path() + "/Belege"), before);
-        const TSicherungsErgebnis d = DokumenteSichern(orte.documentsRoot, m_tmp->path() + "/" + target);
-        QVERIFY(!d.ok);
+        QVERIFY(StoreErrorOf([&] { DokumenteSichern(orte.documentsRoot, m_tmp->path() + "/" + target); }));
         QCOMPARE(tree(m_tmp->path() + "/Belege"), before);
     }
 
@@ -238,14 +240,12 @@ private slots:
     {
         const QString longName = QString(251, QLatin1Char('b')) + ".pdf";   // 255 bytes
         writeFile(m_orte.documentsRoot + "Laden/" + longName, "lang");
-        TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        DatenSichern(m_orte, m_backup, QString(), true);
         QCOMPARE(readAll(m_backup + "/Dokumente/Laden/" + longName), QByteArray("lang"));
         QVERIFY(leftovers(m_backup).isEmpty());
 
         QVERIFY(QFile::remove(m_orte.documentsRoot + "Laden/" + longName));
-        r = DatenWiederherstellen(m_orte, m_backup, QString(), true, {[] { Store().Close(); return true; }, {}, {}});
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        DatenWiederherstellen(m_orte, m_backup, QString(), true, {[] { Store().Close(); return true; }, {}, {}});
         QCOMPARE(readAll(m_orte.documentsRoot + "Laden/" + longName), QByteArray("lang"));
         openLive();
 
@@ -253,18 +253,17 @@ private slots:
         writeFile(m_orte.documentsRoot + "Laden/rechnung.pdf", "pdf-2");
         QVERIFY(QFile::remove(m_backup + "/Dokumente/Laden/rechnung.pdf"));
         writeFile(m_backup + "/Dokumente/Laden/rechnung.pdf/innen", "x");
-        r = DatenSichern(m_orte, m_backup, QString(), true);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.meldung, QStringLiteral("Die Dokumente konnten nicht gesichert werden!\n\nFolgende Datei konnte nicht "
-                                           "kopiert werden:\nLaden/rechnung.pdf"));
+        QCOMPARE(fehlerText([&] { DatenSichern(m_orte, m_backup, QString(), true); }),
+                 QStringLiteral("Die Dokumente konnten nicht gesichert werden!\n\nFolgende Datei konnte nicht "
+                                "kopiert werden:\nLaden/rechnung.pdf"));
         QVERIFY(leftovers(m_backup).isEmpty());
     }
 
     void missingDocumentsRoot()
     {
         QVERIFY(QDir(m_orte.documentsRoot).removeRecursively());
-        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, QString(), true);
-        QCOMPARE(r.meldung, QStringLiteral("Das Dokumente-Verzeichnis wurde nicht gefunden!"));
+        QCOMPARE(fehlerText([&] { DatenSichern(m_orte, m_backup, QString(), true); }),
+                 QStringLiteral("Das Dokumente-Verzeichnis wurde nicht gefunden!"));
     }
 
     // A failure at each step of a backup leaves the last good backup as it
@@ -275,10 +274,12 @@ private slots:
         QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("meldung");
-        const QString copy = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!\n\nMögliche Ursachen:\n- Kein "
-                                            "Datenträger vorhanden\n- Datenträger ist schreibgeschützt\n- Es fehlen "
-                                            "die nötigen Zugriffsrechte");
-        const QString rename = QStringLiteral("Die alte Sicherungsdatei konnte nicht entfernt werden!");
+        // The refused step leaves no errno: the reason is the general one,
+        // and the file named is the backup's database file.
+        const QString file = QStringLiteral("\n\nDie Datei \"%1/Konvix.dbs\" konnte nicht geschrieben werden. Beim "
+                                            "Zugriff auf den Datenträger ist ein Fehler aufgetreten.");
+        const QString copy = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!") + file;
+        const QString rename = QStringLiteral("Die alte Sicherungsdatei konnte nicht ersetzt werden!") + file;
         QTest::newRow("db written") << "db-temp" << "" << copy;
         QTest::newRow("db written, password") << "db-temp" << "geheim" << copy;
         QTest::newRow("db rename") << "db-rename" << "" << rename;
@@ -292,14 +293,15 @@ private slots:
         QFETCH(QString, stage);
         QFETCH(QString, password);
         QFETCH(QString, meldung);
-        QVERIFY(DatenSichern(m_orte, m_backup, QString(), false).ok);
+        DatenSichern(m_orte, m_backup, QString(), false);
         const QByteArray old = readAll(m_backup + "/Konvix.dbs");
         addBooking("dritte");
         writeFile(m_orte.documentsRoot + "Laden/neu.txt", "neu");
         SetSicherungStageHook([&](const char* s) { return stage != QLatin1String(s); });
-        const TSicherungsErgebnis r = DatenSichern(m_orte, m_backup, password, true);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.meldung, meldung);
+        const std::optional<EStoreError> e = StoreErrorOf([&] { DatenSichern(m_orte, m_backup, password, true); });
+        QVERIFY(e);
+        QCOMPARE(e->Text(), meldung.contains("%1") ? meldung.arg(m_backup) : meldung);
+        QCOMPARE(e->Fault(), TStoreFault::FileError);
         if (stage.startsWith("db"))
             QCOMPARE(readAll(m_backup + "/Konvix.dbs"), old);
         else
@@ -311,9 +313,10 @@ private slots:
     void restoreWithoutBackup()
     {
         bool closed = false;
-        const TSicherungsErgebnis r =
-            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}, {}});
-        QCOMPARE(r.meldung, QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
+        QCOMPARE(fehlerText([&] {
+                     DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}, {}});
+                 }),
+                 QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
         QVERIFY(!closed);
     }
 
@@ -338,10 +341,9 @@ private slots:
         }
         const QByteArray live = readAll(m_orte.dbFile);
         bool closed = false;
-        const TSicherungsErgebnis r =
-            DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}, {}});
-        QVERIFY(!r.ok);
-        QVERIFY(r.meldung.startsWith("Die gesicherte Datei ist keine Datenbank dieses Programms"));
+        QVERIFY(fehlerText([&] {
+                    DatenWiederherstellen(m_orte, m_backup, QString(), false, {[&] { return closed = true; }, {}, {}});
+                }).startsWith("Die gesicherte Datei ist keine Datenbank dieses Programms"));
         QVERIFY(!closed);
         QCOMPARE(readAll(m_orte.dbFile), live);
         QVERIFY(leftovers(m_orte.dataDir).isEmpty());
@@ -349,14 +351,14 @@ private slots:
 
     void restoreDatabaseAndDocuments()
     {
-        QVERIFY(DatenSichern(m_orte, m_backup, QString(), true).ok);
+        DatenSichern(m_orte, m_backup, QString(), true);
         const auto savedDocs = tree(m_backup + "/Dokumente");
         addBooking("später");
         writeFile(m_orte.documentsRoot + "Laden/später.txt", "neu");
         int closes = 0;
         const TSicherungsErgebnis r = DatenWiederherstellen(m_orte, m_backup, QString(), true,
                                                             {[&] { ++closes; Store().Close(); return true; }, {}, {}});
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        QCOMPARE(r.dokumenteKopiert, int(savedDocs.size()));
         QCOMPARE(closes, 1);
         bool sound = false;
         QCOMPARE(texte(m_orte.dbFile, &sound), (QStringList{"erste", "zweite"}));
@@ -369,12 +371,14 @@ private slots:
 
     void restoreDocumentsMissingInBackup()
     {
-        QVERIFY(DatenSichern(m_orte, m_backup, QString(), false).ok);
+        DatenSichern(m_orte, m_backup, QString(), false);
         bool closed = false;
-        const TSicherungsErgebnis r =
-            DatenWiederherstellen(m_orte, m_backup, QString(), true, {[&] { return closed = true; }, {}, {}});
-        QCOMPARE(r.meldung, QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."));
-        QVERIFY(r.nurHinweis);
+        const std::optional<EStoreError> e = StoreErrorOf(
+            [&] { DatenWiederherstellen(m_orte, m_backup, QString(), true, {[&] { return closed = true; }, {}, {}}); });
+        QVERIFY(e);
+        QCOMPARE(e->Text(), QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."));
+        // A notice: the user only has to choose otherwise.
+        QCOMPARE(e->Fault(), TStoreFault::Invalid);
         QVERIFY(!closed);
     }
 
@@ -382,18 +386,19 @@ private slots:
     // the one the user is asked for; it is restored still encrypted.
     void restoreEncryptedBackup()
     {
-        QVERIFY(DatenSichern(m_orte, m_backup, "alt", false).ok);
+        DatenSichern(m_orte, m_backup, "alt", false);
         const QByteArray live = readAll(m_orte.dbFile);
         int asked = 0;
-        TSicherungsErgebnis r = DatenWiederherstellen(
-            m_orte, m_backup, "neu", false, {[] { return true; }, [&] { ++asked; return QString(); }, {}});
-        QCOMPARE(r.meldung, QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
+        QCOMPARE(fehlerText([&] {
+                     DatenWiederherstellen(m_orte, m_backup, "neu", false,
+                                           {[] { return true; }, [&] { ++asked; return QString(); }, {}});
+                 }),
+                 QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
         QCOMPARE(asked, 1);
         QCOMPARE(readAll(m_orte.dbFile), live);
 
-        r = DatenWiederherstellen(m_orte, m_backup, "neu", false,
-                                  {[] { Store().Close(); return true; }, [&] { return QStringLiteral("alt"); }, {}});
-        QVERIFY2(r.ok, qPrintable(r.meldung));
+        DatenWiederherstellen(m_orte, m_backup, "neu", false,
+                              {[] { Store().Close(); return true; }, [&] { return QStringLiteral("alt"); }, {}});
         QCOMPARE(readAll(m_orte.dbFile), readAll(m_backup + "/Konvix.dbs"));
         QCOMPARE(DBEncryptionState(m_orte.dbFile), QString::fromLatin1(kDBStateEncrypted));
         QVERIFY(leftovers(m_tmp->path()).isEmpty());
@@ -408,40 +413,49 @@ private slots:
         QTest::addColumn<QString>("stage");
         QTest::addColumn<bool>("dbReplaced");
         QTest::addColumn<bool>("storeClosed");
-        QTest::newRow("db copy checked") << "db-temp" << false << false;
-        QTest::newRow("documents copied") << "docs-temp" << false << false;
-        QTest::newRow("store cannot close") << "close" << false << false;
-        QTest::newRow("swaps begin") << "swap-begin" << false << true;
-        QTest::newRow("live db aside") << "db-aside" << false << true;
-        QTest::newRow("db rename") << "db-rename" << false << true;
-        QTest::newRow("documents swap") << "docs-swap" << false << true;
-        QTest::newRow("live documents aside") << "docs-rename" << false << true;
-        QTest::newRow("both in place") << "commit" << false << true;
+        QTest::addColumn<bool>("liveRoot");   // the live documents root exists
+        QTest::newRow("db copy checked") << "db-temp" << false << false << true;
+        QTest::newRow("documents copied") << "docs-temp" << false << false << true;
+        QTest::newRow("store cannot close") << "close" << false << false << true;
+        QTest::newRow("swaps begin") << "swap-begin" << false << true << true;
+        QTest::newRow("live db aside") << "db-aside" << false << true << true;
+        QTest::newRow("db rename") << "db-rename" << false << true << true;
+        QTest::newRow("documents swap") << "docs-swap" << false << true << true;
+        QTest::newRow("live documents aside") << "docs-rename" << false << true << true;
+        QTest::newRow("both in place") << "commit" << false << true << true;
+        // Without a live documents root the restored tree takes the place
+        // directly; a failure after that must take it away again.
+        QTest::newRow("no live documents, db rename") << "db-rename" << false << true << false;
+        QTest::newRow("no live documents, documents in place") << "docs-rename" << false << true << false;
+        QTest::newRow("no live documents, both in place") << "commit" << false << true << false;
     }
     void restoreFaults()
     {
         QFETCH(QString, stage);
         QFETCH(bool, dbReplaced);
         QFETCH(bool, storeClosed);
-        QVERIFY(DatenSichern(m_orte, m_backup, QString(), true).ok);
+        QFETCH(bool, liveRoot);
+        DatenSichern(m_orte, m_backup, QString(), true);
         addBooking("später");
         writeFile(m_orte.documentsRoot + "Laden/später.txt", "neu");
+        if (!liveRoot)
+            QVERIFY(QDir(m_orte.documentsRoot).removeRecursively());
         const auto liveDocs = tree(m_orte.documentsRoot);
         const QByteArray liveDb = readAll(m_orte.dbFile);
         SetSicherungStageHook([&](const char* s) { return stage != QLatin1String(s); });
         bool closed = false;
-        const TSicherungsErgebnis r = DatenWiederherstellen(
-            m_orte, m_backup, QString(), true,
-            {[&] {
-                 if (stage == "close")
-                     return false;
-                 Store().Close();
-                 return true;
-             },
-             {},
-             {}},
-            &closed);
-        QVERIFY(!r.ok);
+        QVERIFY(StoreErrorOf([&] {
+            DatenWiederherstellen(m_orte, m_backup, QString(), true,
+                                  {[&] {
+                                       if (stage == "close")
+                                           return false;
+                                       Store().Close();
+                                       return true;
+                                   },
+                                   {},
+                                   {}},
+                                  &closed);
+        }));
         QCOMPARE(closed, storeClosed);
         bool sound = false;
         QCOMPARE(texte(m_orte.dbFile, &sound).size(), dbReplaced ? 2 : 3);
@@ -449,6 +463,7 @@ private slots:
         if (!dbReplaced)
             QCOMPARE(readAll(m_orte.dbFile), liveDb);
         QCOMPARE(tree(m_orte.documentsRoot), liveDocs);
+        QCOMPARE(QFileInfo::exists(m_orte.documentsRoot), liveRoot);
         QVERIFY2(leftovers(m_tmp->path() + "/Zahlbord 3").isEmpty(),
                  qPrintable(leftovers(m_tmp->path() + "/Zahlbord 3").join(", ")));
     }

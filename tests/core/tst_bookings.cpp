@@ -1,6 +1,7 @@
 // Bookings in the core: list query and search, month and kind views,
 // numbering, the yearly limit, input checks and the writes.
 
+#include "StoreErrorOf.h"
 #include "TestMain.h"
 
 #include "core/bookings/BookingEditor.h"
@@ -394,18 +395,19 @@ private slots:
         QCOMPARE(GetNewBuchungsNummer(kBuch, "2010"), QStringLiteral("201010000"));
 
         const auto res = NeueBuchungSpeichern(kBuch, 2010, werte("Nummer zehntausend", QDate(2010, 12, 1)));
-        QVERIFY2(res.ok, qPrintable(res.fehler));
         QCOMPARE(res.nummer, QStringLiteral("201010000"));
         QCOMPARE(NummerAnzeige(res.nummer), QStringLiteral("2010-10000"));
         QVERIFY(BuchungsjahrVoll(kBuch, 2010));
 
-        const auto refused = NeueBuchungSpeichern(kBuch, 2010, werte("zu viel", QDate(2010, 12, 2)));
-        QVERIFY(!refused.ok);
-        QVERIFY(refused.jahrVoll);
+        const auto refused = StoreErrorOf([&] { NeueBuchungSpeichern(kBuch, 2010, werte("zu viel", QDate(2010, 12, 2))); });
+        QVERIFY(refused);
+        QCOMPARE(refused->Fault(), TStoreFault::LimitReached);
+        QCOMPARE(refused->Text(), JahrVollText());
         QCOMPARE(ZaehleBuchungenImJahr(kBuch, 2010), 10000);
         // The next year starts from its own 0001, the other book is not affected.
         QCOMPARE(GetNewBuchungsNummer(kBuch, "2011"), QStringLiteral("20110001"));
-        QVERIFY(NeueBuchungSpeichern(kOther, 2010, werte("anderes Buch", QDate(2010, 1, 1))).ok);
+        QCOMPARE(NeueBuchungSpeichern(kOther, 2010, werte("anderes Buch", QDate(2010, 1, 1))).nummer,
+                 QStringLiteral("20100001"));
 
         TBuchungFilter f{kBuch, 2010, 0, QStringLiteral("2010-10000"), TSuchSpalte::Nummer, 0};
         const auto rows = LadeBuchungsliste(f);
@@ -535,14 +537,15 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("fall");
         QTest::addColumn<bool>("mayLeave");
-        QTest::addColumn<int>("status");        // -1: nothing was stored or tried
+        QTest::addColumn<int>("outcome");       // -1: nothing tried, 0: stored, else 1 + the fault thrown
         QTest::addColumn<int>("stored");
         const int ja = int(TAenderungsAntwort::Ja);
-        QTest::newRow("Ja, valid") << ja << "gut" << true << int(TBuchungStatus::Gespeichert) << 1;
-        QTest::newRow("Ja, no text") << ja << "ohne Text" << false << int(TBuchungStatus::Unvollstaendig) << 0;
-        QTest::newRow("Ja, Ł") << ja << "Ł" << false << int(TBuchungStatus::Unvollstaendig) << 0;
-        QTest::newRow("Ja, store refuses") << ja << "Speicherfehler" << false << int(TBuchungStatus::Fehler) << 0;
-        QTest::newRow("Ja, year full") << ja << "Jahr voll" << false << int(TBuchungStatus::JahrVoll) << 0;
+        const auto fault = [](TStoreFault f) { return 1 + int(f); };
+        QTest::newRow("Ja, valid") << ja << "gut" << true << 0 << 1;
+        QTest::newRow("Ja, no text") << ja << "ohne Text" << false << fault(TStoreFault::Invalid) << 0;
+        QTest::newRow("Ja, Ł") << ja << "Ł" << false << fault(TStoreFault::Invalid) << 0;
+        QTest::newRow("Ja, store refuses") << ja << "Speicherfehler" << false << fault(TStoreFault::Other) << 0;
+        QTest::newRow("Ja, year full") << ja << "Jahr voll" << false << fault(TStoreFault::LimitReached) << 0;
         QTest::newRow("Nein") << int(TAenderungsAntwort::Nein) << "gut" << true << -1 << 0;
         QTest::newRow("Abbrechen") << int(TAenderungsAntwort::Abbrechen) << "gut" << false << -1 << 0;
     }
@@ -551,7 +554,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, fall);
         QFETCH(bool, mayLeave);
-        QFETCH(int, status);
+        QFETCH(int, outcome);
         QFETCH(int, stored);
         int before = 0;
         if (fall == QStringLiteral("Jahr voll")) {
@@ -569,14 +572,20 @@ private slots:
             in.buchungstext.clear();
         if (fall == QStringLiteral("Ł"))
             in.buchungstext = QStringLiteral("Łukasz Handel");
-        const TBuchungEditor::TAenderung a = editor.AenderungsAntwort(TAenderungsAntwort(answer), in);
-        QCOMPARE(a.mayLeave, mayLeave);
-        QCOMPARE(a.ergebnis.has_value(), status >= 0);
-        if (a.ergebnis) {
-            QCOMPARE(int(a.ergebnis->status), status);
+        TBuchungEditor::TAenderung a;
+        const std::optional<EStoreError> e =
+            StoreErrorOf([&] { a = editor.AenderungsAntwort(TAenderungsAntwort(answer), in); });
+        // A failed save is thrown: the booking may not be left.
+        QCOMPARE(e ? false : a.mayLeave, mayLeave);
+        QCOMPARE(e.has_value(), outcome > 0);
+        QCOMPARE(a.ergebnis.has_value(), outcome == 0);
+        if (e) {
+            QCOMPARE(1 + int(e->Fault()), outcome);
             if (fall == QStringLiteral("Speicherfehler"))
-                QVERIFY2(a.ergebnis->fehler.contains(QStringLiteral("Datentraegerfehler im Test")),
-                         qPrintable(a.ergebnis->fehler));
+                QVERIFY2(e->FullText().contains(QStringLiteral("Datentraegerfehler im Test")), qPrintable(e->FullText()));
+            if (fall == QStringLiteral("ohne Text"))
+                QCOMPARE(e->Text(), QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                                   "Der Buchungstext fehlt!\n"));
         }
         // Staying keeps the mark; leaving has stored or dropped the input.
         QCOMPARE(editor.Geaendert(), !mayLeave);
@@ -595,19 +604,54 @@ private slots:
         TBuchungEditor editor;
         editor.Zeige(kBuch, 2024, &rows[0]);
         TBuchungEingabe in{"05.03.", "Import", "", beleg, "2,50", "19,00", 1};
-        const TBuchungErgebnis res = editor.Speichern(in, false);
-        QVERIFY2(res.Ok(), qPrintable(res.probleme.join('\n') + res.fehler));
+        editor.Speichern(in, false);
         const QueryResult r = Store().Query("SELECT Beleg, Betrag FROM tab_buchungen");
         QCOMPARE(r.Field(0, "Beleg"), beleg);
         QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("2.50"));
 
-        const TBuchungErgebnis neu = editor.Speichern(in, true);
-        QCOMPARE(int(neu.status), int(TBuchungStatus::Unvollstaendig));
-        QCOMPARE(neu.probleme, QStringList{QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens 30 Zeichen)!")});
+        const std::optional<EStoreError> neu = StoreErrorOf([&] { editor.Speichern(in, true); });
+        QVERIFY(neu);
+        QCOMPARE(neu->Fault(), TStoreFault::Invalid);
+        QCOMPARE(neu->Text(), IncompleteInputText({QStringLiteral("Der Rechnungsbeleg ist zu lang (höchstens 30 Zeichen)!")},
+                                                  QStringLiteral("\n")));
         // A changed receipt must fit.
         in.beleg = beleg + QLatin1Char('X');
-        QCOMPARE(int(editor.Speichern(in, false).status), int(TBuchungStatus::Unvollstaendig));
+        const std::optional<EStoreError> changed = StoreErrorOf([&] { editor.Speichern(in, false); });
+        QVERIFY(changed);
+        QCOMPARE(changed->Fault(), TStoreFault::Invalid);
         QCOMPARE(CountRows("tab_buchungen"), 1);
+    }
+
+    // The net figure the editor shows and the save's checks read the two
+    // fields alike: a figure exactly when the save takes amount and rate.
+    void netFigureAgreesWithSave_data()
+    {
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<QString>("steuer");
+        QTest::addColumn<QString>("netto");   // empty: no figure, the save refuses
+        QTest::newRow("119 at 19") << "119" << "19,00" << "100,00";
+        QTest::newRow("rate 0") << "119" << "0" << "119,00";
+        QTest::newRow("empty rate") << "119,00" << "" << "";
+        QTest::newRow("rate of blanks") << "119,00" << " " << "";
+        QTest::newRow("empty amount") << "" << "19" << "";
+        QTest::newRow("unreadable rate") << "10" << "7,5,1" << "";
+    }
+    void netFigureAgreesWithSave()
+    {
+        QFETCH(QString, betrag);
+        QFETCH(QString, steuer);
+        QFETCH(QString, netto);
+        const TBuchungEingabe in{"05.03.", "Beratung", "", "", betrag, steuer, 1};
+        qint64 cents = -1;
+        const bool shown = NettoDerEingabe(in, cents);
+        QCOMPARE(shown, !netto.isEmpty());
+        if (shown)
+            QCOMPARE(FormatCents(cents).trimmed(), netto);
+        TBuchungWerte out;
+        const QStringList probleme = PruefeBuchung(in, 2024, out);
+        QCOMPARE(probleme.isEmpty(), shown);
+        if (!shown && !betrag.isEmpty())
+            QCOMPARE(probleme, QStringList{QStringLiteral("Bitte korrigieren Sie die Angabe der MwSt!")});
     }
 
     void taxArithmetic_data()
@@ -635,7 +679,6 @@ private slots:
         w.kategorie = QStringLiteral("Büro");
         w.beleg = QStringLiteral("R-1");
         const auto ins = NeueBuchungSpeichern(kBuch, 2010, w);
-        QVERIFY2(ins.ok, qPrintable(ins.fehler));
         QCOMPARE(ins.buchungId, QStringLiteral("BU00000001"));
         QCOMPARE(ins.nummer, QStringLiteral("20100001"));
         QueryResult r = Store().Query("SELECT * FROM tab_buchungen");
@@ -649,7 +692,6 @@ private slots:
         w.buchungsart = 2;
         w.betrag = 500;
         const auto upd = BuchungAendern(kBuch, ins.buchungId, w);
-        QVERIFY(upd.ok);
         QCOMPARE(upd.nummer, ins.nummer);
         r = Store().Query("SELECT * FROM tab_buchungen");
         QCOMPARE(r.Field(0, "Betrag"), QStringLiteral("5.00"));
@@ -657,17 +699,23 @@ private slots:
         QCOMPARE(r.Field(0, "Nummer"), QStringLiteral("20100001"));
 
         // Another book's key never reaches this booking.
-        QVERIFY(!BuchungAendern(kOther, ins.buchungId, w).ok);
-        QVERIFY(!BuchungLoeschen(kOther, ins.buchungId));
+        const auto gone = StoreErrorOf([&] { BuchungAendern(kOther, ins.buchungId, w); });
+        QVERIFY(gone);
+        QCOMPARE(gone->Text(), QStringLiteral("Die Buchung ist nicht mehr vorhanden und konnte nicht gespeichert werden!"));
+        const auto notDeleted = StoreErrorOf([&] { BuchungLoeschen(kOther, ins.buchungId); });
+        QVERIFY(notDeleted);
+        QCOMPARE(notDeleted->Text(), QStringLiteral("Die Buchung konnte nicht gelöscht werden!"));
+        QCOMPARE(StoreErrorOf([&] { BuchungLoeschen(kBuch, QStringLiteral(" ")); })->Fault(), TStoreFault::EmptyKey);
         QCOMPARE(CountRows("tab_buchungen"), 1);
 
         // A text the code page cannot hold is refused and nothing is stored.
-        const auto bad = NeueBuchungSpeichern(kBuch, 2010, werte(QStringLiteral("Łódź"), QDate(2010, 1, 1)));
-        QVERIFY(!bad.ok);
-        QVERIFY(bad.fehler.contains(QStringLiteral("Ł")));
+        const auto bad = StoreErrorOf([&] { NeueBuchungSpeichern(kBuch, 2010, werte(QStringLiteral("Łódź"), QDate(2010, 1, 1))); });
+        QVERIFY(bad);
+        QCOMPARE(bad->Fault(), TStoreFault::Unencodable);
+        QVERIFY(bad->FullText().contains(QStringLiteral("Ł")));
         QCOMPARE(CountRows("tab_buchungen"), 1);
 
-        QVERIFY(BuchungLoeschen(kBuch, ins.buchungId));
+        BuchungLoeschen(kBuch, ins.buchungId);
         QCOMPARE(CountRows("tab_buchungen"), 0);
         // Deleting the highest number frees it again.
         QCOMPARE(GetNewBuchungsNummer(kBuch, "2010"), QStringLiteral("20100001"));

@@ -1,6 +1,7 @@
 // CSV export and import of bookings: the file format, the round trip of
 // texts, the encodings the reader takes, and the all-or-nothing import.
 
+#include "StoreErrorOf.h"
 #include "TestMain.h"
 
 #include "core/bookings/BookingQuery.h"
@@ -96,8 +97,7 @@ private slots:
     {
         insertBuchung("BU00000001", kBuch, "20100001", "2010-03-05", "Ware", 1, "119.00", "Verkauf", "R-17");
         insertBuchung("BU00000002", kBuch, "201010000", "2010-03-06", QStringLiteral("Büro"), 2, "5.5", "", "");
-        QByteArray bytes;
-        QVERIFY(CsvExportDaten(liste(kBuch, 2010), bytes));
+        const QByteArray bytes = CsvExportDaten(liste(kBuch, 2010));
         const QByteArray expected = cp1252(kHeader) + "\r\n"
             + "\"20100001\";\"05.03.2010\";\"Ware\";\"Verkauf\";\"R-17\";\"119,00\";\"\";\"19,00\"\r\n"
             + cp1252(QStringLiteral("\"201010000\";\"06.03.2010\";\"Büro\";\"\";\"\";\"\";\"5,50\";\"19,00\"\r\n"));
@@ -164,9 +164,8 @@ private slots:
             ++n;
         }
         const QString file = m_dir.filePath(QStringLiteral("rund.csv"));
-        QVERIFY(CsvExportSchreiben(file, liste(kBuch, 2010)));
+        QCOMPARE(CsvExportSchreiben(file, liste(kBuch, 2010)).geschrieben, texts.size());
         const TCsvImportErgebnis res = CsvImportDatei(Store(), kZiel, file);
-        QVERIFY2(res.ok, qPrintable(res.Meldung()));
         QCOMPARE(res.importiert, texts.size());
 
         const auto from = liste(kBuch, 2010);
@@ -200,7 +199,6 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const TCsvImportErgebnis res = CsvImportDaten(Store(), kBuch, bytes);
-        QVERIFY2(res.ok, qPrintable(res.Meldung()));
         const auto rows = liste(kBuch, 2011);
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows[0].Buchungstext, QStringLiteral("Müller € ß"));
@@ -274,25 +272,23 @@ private slots:
         insertBuchung("BU00000001", kBuch, "20100001", "2010-01-01", "alt");
         const QStringList before = tableDump();
 
-        const TCsvImportErgebnis res = CsvImportDaten(Store(), kBuch, bytes);
-        QVERIFY(!res.ok);
-        QCOMPARE(res.importiert, 0);
-        QCOMPARE(res.zeile, zeile);
-        if (!grund.isEmpty())
-            QCOMPARE(res.grund, grund);
-        else
-            QVERIFY(!res.grund.isEmpty());
-        const QStringList lines = res.Meldung().split(QLatin1Char('\n'));
+        const std::optional<EStoreError> e = StoreErrorOf([&] { CsvImportDaten(Store(), kBuch, bytes); });
+        QVERIFY(e);
+        QCOMPARE(e->Fault(), TStoreFault::Invalid);
+        QVERIFY(e->Detail().isEmpty());
+        const QStringList lines = e->Text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("Beim Importieren sind Fehler aufgetreten!"));
         if (zeile > 0)
-            QVERIFY(lines[1].startsWith(QStringLiteral("Zeile %1: ").arg(zeile)));
+            QCOMPARE(lines[1], QStringLiteral("Zeile %1: %2").arg(zeile).arg(grund));
+        else
+            QCOMPARE(lines[1], grund);
         QCOMPARE(tableDump(), before);
         QVERIFY(!Store().InTransaction());
 
         // A corrected file then imports once, without duplicates.
         const QByteArray fixed = cp1252(kHeader) + "\r\n\"1\";\"01.02.2010\";\"neu\";\"\";\"\";\"1,00\";\"\";\"19,00\"\r\n";
-        QVERIFY(CsvImportDaten(Store(), kBuch, fixed).ok);
+        QCOMPARE(CsvImportDaten(Store(), kBuch, fixed).importiert, 1);
         QCOMPARE(tableDump().size(), before.size() + 1);
     }
 
@@ -306,7 +302,6 @@ private slots:
                                  "\"3\";\"05.06.2011\";\"" + QByteArray(100, 'c') + "\";\"\";\"" + QByteArray(30, 'r')
                                  + "\";\"\";\"2,00\";\"19\"\r\n";
         const TCsvImportErgebnis res = CsvImportDaten(Store(), kBuch, bytes);
-        QVERIFY2(res.ok, qPrintable(res.Meldung()));
         QCOMPARE(res.importiert, 3);
         QCOMPARE(res.jahre, (QMap<int, int>{{2010, 1}, {2011, 2}}));
         QCOMPARE(res.Jahr(), 2011);
@@ -320,11 +315,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("device") << "/dev/zero" << "\"/dev/zero\" ist keine gewöhnliche Datei und kann nicht importiert werden.";
-        QTest::newRow("pipe") << "fifo" << "ist keine gewöhnliche Datei und kann nicht importiert werden.";
-        QTest::newRow("folder") << "folder" << "ist ein Ordner und keine CSV-Datei.";
-        QTest::newRow("one byte over 64 MB") << "large" << "ist zu groß für einen Import (höchstens 64 MB).";
-        QTest::newRow("missing") << "missing" << "wurde nicht gefunden.";
+        QTest::newRow("device") << "/dev/zero"
+                                << "Die Datei \"/dev/zero\" konnte nicht gelesen werden. Dies ist keine gewöhnliche Datei.";
+        QTest::newRow("pipe") << "fifo" << "\" konnte nicht gelesen werden. Dies ist keine gewöhnliche Datei.";
+        QTest::newRow("folder") << "folder" << "\" konnte nicht gelesen werden. Dies ist ein Ordner, keine Datei.";
+        QTest::newRow("one byte over 64 MB") << "large" << "\" konnte nicht gelesen werden. Die Datei ist zu groß. "
+                                                           "Ein Import liest höchstens 64 MB.";
+        QTest::newRow("missing") << "missing" << "\" konnte nicht gelesen werden. Die Datei oder der Ordner ist nicht "
+                                                 "vorhanden.";
         QTest::newRow("ordinary file") << "small" << "";
     }
     void readLimits()
@@ -351,18 +349,26 @@ private slots:
                 QVERIFY(f.resize(kMaxCsvDatei + 1)); // sparse: nothing is written
         }
         QByteArray bytes;
-        QString fehler;
-        const bool ok = CsvDateiLesen(path, bytes, fehler);
-        QCOMPARE(ok, message.isEmpty());
-        QVERIFY2(message.isEmpty() ? fehler.isEmpty() : fehler.endsWith(message), qPrintable(fehler));
-        if (ok)
+        const std::optional<EStoreError> e = StoreErrorOf([&] { bytes = CsvDateiLesen(path); });
+        QCOMPARE(!e, message.isEmpty());
+        if (!e) {
             QCOMPARE(bytes, cp1252(kHeader));
-        else
-            QVERIFY(bytes.isEmpty());
-        // The import reports the same reason and stores nothing.
-        const TCsvImportErgebnis res = CsvImportDatei(Store(), kBuch, path);
-        QCOMPARE(res.ok, ok);
-        QCOMPARE(res.grund, fehler);
+        } else {
+            QCOMPARE(e->Fault(), TStoreFault::FileError);
+            QVERIFY2(e->Text().endsWith(message), qPrintable(e->Text()));
+            QVERIFY(e->Text().contains(path));
+            QVERIFY(e->Detail().startsWith(QStringLiteral("Systemmeldung: ")));
+        }
+        // The import reports the same reason below its first line and
+        // stores nothing.
+        const std::optional<EStoreError> i = StoreErrorOf([&] { CsvImportDatei(Store(), kBuch, path); });
+        QCOMPARE(!i, !e);
+        if (i) {
+            QCOMPARE(i->Text(), QStringLiteral("Beim Importieren sind Fehler aufgetreten!\n") + e->Text());
+            QCOMPARE(i->Fault(), TStoreFault::FileError);
+            QCOMPARE(i->Detail(), e->Detail());
+        }
+        QVERIFY(tableDump().isEmpty());
         if (own) {
             QFile::remove(path);
             QDir(path).removeRecursively();
@@ -385,7 +391,6 @@ private slots:
             "\"20100002\";\"6.3.2010\";\"Porto\";\"Post\";\"\";\"\";\"0,85\";\"0,00\"\n"
             "\"20110001\";\"02.01.2011\";\"Neujahr\";\"\";\"\";\"\";\"12,5\";\"7\"\n");
         const TCsvImportErgebnis res = CsvImportDaten(Store(), kBuch, file);
-        QVERIFY2(res.ok, qPrintable(res.Meldung()));
         QCOMPARE(res.importiert, 3);
         const QueryResult r = Store().Query(QStringLiteral(
             "SELECT * FROM tab_buchungen WHERE Buch_ID=:B AND Buchung_ID>'BU00000008' ORDER BY Buchung_ID"),
@@ -414,7 +419,7 @@ private slots:
         QByteArray file = cp1252(kHeader) + "\r\n";
         for (int i = 0; i < 3; ++i)
             file += "\"\";\"01.06.2010\";\"n\";\"\";\"\";\"1,00\";\"\";\"19,00\"\r\n";
-        QVERIFY(CsvImportDaten(Store(), kBuch, file).ok);
+        QCOMPARE(CsvImportDaten(Store(), kBuch, file).importiert, 3);
         QStringList numbers;
         for (const auto& row : liste(kBuch, 2010))
             numbers << row.Nummer;
@@ -422,12 +427,44 @@ private slots:
         QCOMPARE(GetNewBuchungsNummer(kBuch, "2010"), QStringLiteral("201010002"));
     }
 
+    // A line the store refuses: the error keeps the store's fault and
+    // detail, names the line, and nothing is stored.
+    void storeRefusesLine()
+    {
+        const QByteArray file = cp1252(kHeader) + "\r\n\"1\";\"01.02.2010\";\"x\";\"\";\"\";\"1,00\";\"\";\"19,00\"\r\n";
+        Store().FailStatementsContaining(QStringLiteral("INSERT INTO tab_buchungen"));
+        const std::optional<EStoreError> e = StoreErrorOf([&] { CsvImportDaten(Store(), kBuch, file); });
+        Store().FailStatementsContaining(QString());
+        QVERIFY(e);
+        QVERIFY(e->Fault() != TStoreFault::Invalid);
+        QVERIFY2(e->Text().startsWith(QStringLiteral("Beim Importieren sind Fehler aufgetreten!\nZeile 2: ")),
+                 qPrintable(e->Text()));
+        QVERIFY(tableDump().isEmpty());
+        QVERIFY(!Store().InTransaction());
+    }
+
+    // A file that cannot be written: the error names the file and the
+    // reason in German; nothing is left at the place.
+    void exportWriteFailure()
+    {
+        insertBuchung("BU00000001", kBuch, "20100001", "2010-03-05", "Ware");
+        const QString file = m_dir.filePath(QStringLiteral("fehlt/export.csv"));
+        const std::optional<EStoreError> e = StoreErrorOf([&] { CsvExportSchreiben(file, liste(kBuch, 2010)); });
+        QVERIFY(e);
+        QCOMPARE(e->Fault(), TStoreFault::FileError);
+        QCOMPARE(e->Text(), QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden. Die Datei oder der Ordner "
+                                           "ist nicht vorhanden.").arg(file));
+        QVERIFY(e->Detail().startsWith(QStringLiteral("Systemmeldung: ")));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
     void unknownBookRefused()
     {
         const QByteArray file = cp1252(kHeader) + "\r\n\"1\";\"01.02.2010\";\"x\";\"\";\"\";\"1,00\";\"\";\"19,00\"\r\n";
-        const TCsvImportErgebnis res = CsvImportDaten(Store(), QStringLiteral("RB00000099"), file);
-        QVERIFY(!res.ok);
-        QCOMPARE(res.Meldung(), QStringLiteral("Beim Importieren sind Fehler aufgetreten!\nDas Zahlbord ist nicht vorhanden."));
+        const std::optional<EStoreError> e =
+            StoreErrorOf([&] { CsvImportDaten(Store(), QStringLiteral("RB00000099"), file); });
+        QVERIFY(e);
+        QCOMPARE(e->Text(), QStringLiteral("Beim Importieren sind Fehler aufgetreten!\nDas Zahlbord ist nicht vorhanden."));
         QVERIFY(tableDump().isEmpty());
     }
 };

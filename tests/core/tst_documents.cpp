@@ -3,6 +3,7 @@
 // stored paths read on this platform, deleting and copying trees, replacing
 // a file by a copy without ever losing the source, and the Dokument column.
 
+#include "StoreErrorOf.h"
 #include "TestMain.h"
 
 #include "core/documents/BuchungDokument.h"
@@ -339,16 +340,22 @@ private slots:
         Store().Exec(QStringLiteral("INSERT INTO tab_buchungen (Buchung_ID,Buch_ID,Nummer,Betrag,Steuer,Buchungsart,"
                                     "Storno,Dokument) VALUES ('BU00000001','RB00000001','20100001','1.00','0.00',1,0,NULL)"));
         QCOMPARE(zb::LeseDokument(QStringLiteral("BU00000001")), QString());
-        QVERIFY(zb::SetzeDokument(QStringLiteral("BU00000001"), QStringLiteral("Belege\\2023\\Büro \"A\".pdf")));
+        zb::SetzeDokument(QStringLiteral("BU00000001"), QStringLiteral("Belege\\2023\\Büro \"A\".pdf"));
         QCOMPARE(zb::LeseDokument(QStringLiteral("BU00000001")), QStringLiteral("Belege\\2023\\Büro \"A\".pdf"));
         // Refused without a write: no key, an unknown booking, too long a path.
-        QVERIFY(!zb::SetzeDokument(QString(), QStringLiteral("x.pdf")));
-        QVERIFY(!zb::SetzeDokument(QStringLiteral("BU00000009"), QStringLiteral("x.pdf")));
-        QVERIFY(!zb::SetzeDokument(QStringLiteral("BU00000001"), QString(256, QLatin1Char('a'))));
+        const QString refused = QStringLiteral("Das Dokument konnte nicht zugewiesen werden!");
+        const auto noKey = zb::StoreErrorOf([] { zb::SetzeDokument(QString(), QStringLiteral("x.pdf")); });
+        QVERIFY(noKey && noKey->Fault() == zb::TStoreFault::EmptyKey && noKey->Text() == refused);
+        const auto unknown = zb::StoreErrorOf([] { zb::SetzeDokument(QStringLiteral("BU00000009"), QStringLiteral("x.pdf")); });
+        QVERIFY(unknown && unknown->Text() == refused);
+        const auto tooLong =
+            zb::StoreErrorOf([] { zb::SetzeDokument(QStringLiteral("BU00000001"), QString(256, QLatin1Char('a'))); });
+        QVERIFY(tooLong && tooLong->Fault() == zb::TStoreFault::Invalid);
+        QCOMPARE(tooLong->Text(), refused + "\n\nDer Pfad des Dokuments ist zu lang (höchstens 255 Zeichen).");
         QCOMPARE(zb::LeseDokument(QStringLiteral("BU00000001")), QStringLiteral("Belege\\2023\\Büro \"A\".pdf"));
         QCOMPARE(zb::LeseDokument(QString()), QString());
         QCOMPARE(zb::LeseDokument(QStringLiteral("BU00000009")), QString());
-        QVERIFY(zb::EntferneDokument(QStringLiteral("BU00000001")));
+        zb::EntferneDokument(QStringLiteral("BU00000001"));
         QCOMPARE(zb::LeseDokument(QStringLiteral("BU00000001")), QString());
         const QueryResult r = Store().Query(QStringLiteral("SELECT Dokument FROM tab_buchungen"));
         QVERIFY(!r.IsNull(0, QStringLiteral("Dokument")));
@@ -359,8 +366,10 @@ private slots:
     {
         Store().Open(path("leer.dbs"));
         QCOMPARE(zb::LeseDokument(QStringLiteral("BU00000001")), QString());
-        QVERIFY(!zb::SetzeDokument(QStringLiteral("BU00000001"), QStringLiteral("x.pdf")));
-        QVERIFY(!zb::EntferneDokument(QStringLiteral("BU00000001")));
+        QVERIFY(zb::StoreErrorOf([] { zb::SetzeDokument(QStringLiteral("BU00000001"), QStringLiteral("x.pdf")); }));
+        const auto e = zb::StoreErrorOf([] { zb::EntferneDokument(QStringLiteral("BU00000001")); });
+        QVERIFY(e);
+        QCOMPARE(e->Text(), QStringLiteral("Die Zuweisung konnte nicht entfernt werden!"));
     }
 };
 

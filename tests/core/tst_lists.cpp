@@ -71,7 +71,7 @@ private slots:
     void emptiedList_staysEmpty()
     {
         QVERIFY(ListenAnlegen(B));
-        QVERIFY(ListeSpeichern(B, laTexteEinnahmen, {}));
+        ListeSpeichern(B, laTexteEinnahmen, {});
         QVERIFY(ListenAnlegen(B));
         QVERIFY(ListeLaden(B, laTexteEinnahmen).isEmpty());
         QCOMPARE(countListen(B), 4);
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(ListenAnlegen(B));
         QVERIFY(ListenAnlegen(X));
         const QStringList entries = {"Müller \"Bau\" GmbH", "  mit Blanks  ", "100% _x_", "€ und ß"};
-        QVERIFY(ListeSpeichern(B, laKategorienAusgaben, entries));
+        ListeSpeichern(B, laKategorienAusgaben, entries);
         QCOMPARE(ListeLaden(B, laKategorienAusgaben), entries);
         QCOMPARE(ListeLaden(X, laKategorienAusgaben), StandardListe(laKategorienAusgaben));
         QCOMPARE(ListeLaden(B, laKategorienEinnahmen), StandardListe(laKategorienEinnahmen));
@@ -91,8 +91,8 @@ private slots:
 
     void save_withoutRow_insertsNewKey()
     {
-        QVERIFY(ListeSpeichern(B, laTexteAusgaben, {"a"}));
-        QVERIFY(ListeSpeichern(X, laTexteAusgaben, {"b"}));
+        ListeSpeichern(B, laTexteAusgaben, {"a"});
+        ListeSpeichern(X, laTexteAusgaben, {"b"});
         const QueryResult r = Store().Query(QStringLiteral("SELECT Liste_ID, Buch_ID, Art FROM tab_listen ORDER BY Liste_ID"));
         QCOMPARE(r.RecordCount(), 2);
         QCOMPARE(r.Field(0, "Liste_ID"), QStringLiteral("LS00000001"));
@@ -121,7 +121,12 @@ private slots:
     {
         Store().Exec(QStringLiteral("DROP TABLE tab_listen"));
         QVERIFY(!ListenAnlegen(B));
-        QVERIFY(!ListeSpeichern(B, 1, {"x"}));
+        try {
+            ListeSpeichern(B, 1, {"x"});
+            QFAIL("stored without the table");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Text(), QStringLiteral("Fehler beim Speichern der Liste!"));
+        }
         QVERIFY(ListeLaden(B, 1).isEmpty());
     }
 

@@ -146,8 +146,7 @@ private slots:
         });
         DeleteBuch("RB00000001");
         const qint64 before = DateiGroesse(file);
-        QString fehler;
-        QVERIFY2(DatenbankKomprimieren(Store(), &fehler), qPrintable(fehler));
+        DatenbankKomprimieren(Store());
         const qint64 after = DateiGroesse(file);
         QVERIFY2(after < before / 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
         const QList<TTabellenZaehlung> z = TabellenZaehlen(Store());
@@ -156,8 +155,13 @@ private slots:
 
         // Inside a transaction the engine refuses; the data stay.
         Store().StartTransaction();
-        QVERIFY(!DatenbankKomprimieren(Store(), &fehler));
-        QVERIFY(!fehler.isEmpty());
+        try {
+            DatenbankKomprimieren(Store());
+            QFAIL("compacted inside a transaction");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Text(), QStringLiteral("Fehler bei der Freigabe von Speicherplatz!"));
+            QVERIFY(!e.Detail().isEmpty());
+        }
         Store().Rollback();
         QCOMPARE(TabellenZaehlen(Store()).at(1).anzahl, qint64(10));
     }
@@ -188,7 +192,15 @@ private slots:
         state.dbPathDefault = !useDefault;
         state.dbPathOther = QStringLiteral("/old/choice");
         const AppState before = state;
-        QCOMPARE(DatenverzeichnisUebernehmen(state, useDefault, other), accepted);
+        bool refused = false;
+        try {
+            DatenverzeichnisUebernehmen(state, useDefault, other);
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Fault(), TStoreFault::Invalid);
+            QCOMPARE(e.Text(), QStringLiteral("Bitte wählen Sie ein gültiges Verzeichnis!"));
+            refused = true;
+        }
+        QCOMPARE(!refused, accepted);
         if (!accepted) {
             // A refused choice is not kept for the shutdown to write.
             QCOMPARE(state.dbPathDefault, before.dbPathDefault);
@@ -213,7 +225,7 @@ private slots:
             oldFile = App().dbFile;
             Store().Exec("INSERT INTO tab_buecher (Buch_ID, Bezeichnung, Startjahr) VALUES ('RB00000001', 'Alt', "
                          "'2024')");
-            QVERIFY(DatenverzeichnisUebernehmen(App(), false, other.path()));
+            DatenverzeichnisUebernehmen(App(), false, other.path());
         }
         {
             Session s(ui);
@@ -221,7 +233,7 @@ private slots:
             QCOMPARE(App().dataDir, WithSlash(other.path()));
             QCOMPARE(App().dbFile, WithSlash(other.path()) + "Konvix.dbs");
             QCOMPARE(TabellenZaehlen(Store()).at(0).anzahl, qint64(0));
-            QVERIFY(DatenverzeichnisUebernehmen(App(), true, QString()));
+            DatenverzeichnisUebernehmen(App(), true, QString());
         }
         QVERIFY(QFileInfo::exists(oldFile));
         Session s(ui);

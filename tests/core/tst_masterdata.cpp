@@ -166,20 +166,18 @@ void TestMasterData::firstSaveCreatesAndLinks()
     QVERIFY(!LoadFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, record, id));
     QVERIFY(id.isEmpty());
 
-    const TFirmaSaveResult saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(),
+    const QString saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(),
                                              sample(QStringLiteral("Weiß Gartenbau")));
-    QVERIFY(saved.Ok);
-    QVERIFY(saved.Error.isEmpty());
-    QCOMPARE(saved.FirmaID, QStringLiteral("FA00000001"));
+    QCOMPARE(saved, QStringLiteral("FA00000001"));
     QCOMPARE(firmenCount(), 1);
     const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_firmen"));
     QCOMPARE(r.Field(0, QStringLiteral("Typ")), QStringLiteral("1"));
-    QCOMPARE(r.Field(0, QStringLiteral("Firma_ID")), saved.FirmaID);
-    QCOMPARE(link(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen), saved.FirmaID);
+    QCOMPARE(r.Field(0, QStringLiteral("Firma_ID")), saved);
+    QCOMPARE(link(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen), saved);
     QCOMPARE(link(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen), QString());
 
     QVERIFY(LoadFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, record, id));
-    QCOMPARE(id, saved.FirmaID);
+    QCOMPARE(id, saved);
     QCOMPARE(record, sample(QStringLiteral("Weiß Gartenbau")));
     // The other book still has none.
     QVERIFY(!LoadFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, record, id));
@@ -189,13 +187,11 @@ void TestMasterData::firstSaveCreatesAndLinks()
 void TestMasterData::savingAgainUpdates()
 {
     const QString buch = QStringLiteral("BU00000001");
-    const TFirmaSaveResult first = SaveFirma(buch, TFirmaTyp::ftUnternehmen, QString(), sample("Alt"));
-    QVERIFY(first.Ok);
+    const QString first = SaveFirma(buch, TFirmaTyp::ftUnternehmen, QString(), sample("Alt"));
     TFirmaRecord changed = sample("Neu");
     changed.IBAN.clear();
-    const TFirmaSaveResult second = SaveFirma(buch, TFirmaTyp::ftUnternehmen, first.FirmaID, changed);
-    QVERIFY(second.Ok);
-    QCOMPARE(second.FirmaID, first.FirmaID);
+    const QString second = SaveFirma(buch, TFirmaTyp::ftUnternehmen, first, changed);
+    QCOMPARE(second, first);
     QCOMPARE(firmenCount(), 1);
     TFirmaRecord loaded;
     QString id;
@@ -212,9 +208,8 @@ void TestMasterData::threeKindsThreeRows()
         TFirmaRecord r;
         r.Name = FirmaLinkColumn(typ);
         r.Steuernummer = QStringLiteral("Nr ") + QString::number(FirmaTypValue(typ));
-        const TFirmaSaveResult saved = SaveFirma(buch, typ, QString(), r);
-        QVERIFY(saved.Ok);
-        ids << saved.FirmaID;
+        const QString saved = SaveFirma(buch, typ, QString(), r);
+        ids << saved;
     }
     QCOMPARE(firmenCount(), 3);
     QCOMPARE(ids.size(), 3);
@@ -232,7 +227,7 @@ void TestMasterData::threeKindsThreeRows()
     QVERIFY(LoadFirma(buch, TFirmaTyp::ftFinanzamt, fa, faId));
     QCOMPARE(fa.Name, QStringLiteral("Finanzamt_ID"));
     fa.Name = QStringLiteral("Finanzamt Freiburg-Stadt");
-    QVERIFY(SaveFirma(buch, TFirmaTyp::ftFinanzamt, faId, fa).Ok);
+    QVERIFY(!SaveFirma(buch, TFirmaTyp::ftFinanzamt, faId, fa).isEmpty());
     TFirmaRecord stb;
     QString stbId;
     QVERIFY(LoadFirma(buch, TFirmaTyp::ftSteuerberater, stb, stbId));
@@ -246,10 +241,9 @@ void TestMasterData::threeKindsThreeRows()
 void TestMasterData::adviserLeavesBankColumnsEmpty()
 {
     // Bank data handed in for an outside party is not written.
-    const TFirmaSaveResult saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftSteuerberater, QString(),
+    const QString saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftSteuerberater, QString(),
                                              sample(QStringLiteral("Kanzlei Sommer")));
-    QVERIFY(saved.Ok);
-    const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_firmen WHERE Firma_ID=:Id"), {{"Id", saved.FirmaID}});
+    const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_firmen WHERE Firma_ID=:Id"), {{"Id", saved}});
     QCOMPARE(r.Field(0, QStringLiteral("Typ")), QStringLiteral("4"));
     QCOMPARE(r.Field(0, QStringLiteral("Name")), QStringLiteral("Kanzlei Sommer"));
     QCOMPARE(r.Field(0, QStringLiteral("Steuernummer")), QStringLiteral("06/123/45678"));
@@ -266,11 +260,11 @@ void TestMasterData::updateKeepsBankColumnsOfOutsideParties()
     // A row that carries bank data from elsewhere keeps it when the tax
     // office is saved through its own dialog.
     const QString buch = QStringLiteral("BU00000001");
-    const TFirmaSaveResult saved = SaveFirma(buch, TFirmaTyp::ftFinanzamt, QString(), sample("FA"));
+    const QString saved = SaveFirma(buch, TFirmaTyp::ftFinanzamt, QString(), sample("FA"));
     Store().Exec(QStringLiteral("UPDATE tab_firmen SET IBAN='DE89370400440532013000' WHERE Firma_ID=:Id"),
-                 {{"Id", saved.FirmaID}});
-    QVERIFY(SaveFirma(buch, TFirmaTyp::ftFinanzamt, saved.FirmaID, sample("FA 2")).Ok);
-    const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_firmen WHERE Firma_ID=:Id"), {{"Id", saved.FirmaID}});
+                 {{"Id", saved}});
+    QVERIFY(!SaveFirma(buch, TFirmaTyp::ftFinanzamt, saved, sample("FA 2")).isEmpty());
+    const QueryResult r = Store().Query(QStringLiteral("SELECT * FROM tab_firmen WHERE Firma_ID=:Id"), {{"Id", saved}});
     QCOMPARE(r.Field(0, QStringLiteral("IBAN")), QStringLiteral("DE89370400440532013000"));
     QCOMPARE(r.Field(0, QStringLiteral("Name")), QStringLiteral("FA 2"));
 }
@@ -282,8 +276,7 @@ void TestMasterData::textsSurvive()
     r.Inhaber = QStringLiteral("O'Brien; DROP TABLE tab_firmen; --");
     r.Ort = QStringLiteral("Königstein (Sächsische Schweiz)");
     r.Bemerkung = QStringLiteral("Straße \"A\"\nZweite Zeile\n\nEnde €");
-    const TFirmaSaveResult saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), r);
-    QVERIFY(saved.Ok);
+    const QString saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), r);
     TFirmaRecord loaded;
     QString id;
     QVERIFY(LoadFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, loaded, id));
@@ -295,10 +288,9 @@ void TestMasterData::textsSurvive()
 
 void TestMasterData::emptyFormCreatesRow()
 {
-    const TFirmaSaveResult saved = SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, QString(), TFirmaRecord());
-    QVERIFY(saved.Ok);
+    const QString saved = SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, QString(), TFirmaRecord());
     QCOMPARE(firmenCount(), 1);
-    QCOMPARE(link(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen), saved.FirmaID);
+    QCOMPARE(link(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen), saved);
     TFirmaRecord loaded;
     QString id;
     QVERIFY(LoadFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, loaded, id));
@@ -308,12 +300,11 @@ void TestMasterData::emptyFormCreatesRow()
 void TestMasterData::vanishedRecordIsCreatedAgain()
 {
     const QString buch = QStringLiteral("BU00000001");
-    const TFirmaSaveResult first = SaveFirma(buch, TFirmaTyp::ftUnternehmen, QString(), sample("A"));
+    const QString first = SaveFirma(buch, TFirmaTyp::ftUnternehmen, QString(), sample("A"));
     Store().Exec(QStringLiteral("DELETE FROM tab_firmen"));
-    const TFirmaSaveResult second = SaveFirma(buch, TFirmaTyp::ftUnternehmen, first.FirmaID, sample("B"));
-    QVERIFY(second.Ok);
+    const QString second = SaveFirma(buch, TFirmaTyp::ftUnternehmen, first, sample("B"));
     QCOMPARE(firmenCount(), 1);
-    QCOMPARE(link(buch, TFirmaTyp::ftUnternehmen), second.FirmaID);
+    QCOMPARE(link(buch, TFirmaTyp::ftUnternehmen), second);
     TFirmaRecord loaded;
     QString id;
     QVERIFY(LoadFirma(buch, TFirmaTyp::ftUnternehmen, loaded, id));
@@ -340,9 +331,9 @@ void TestMasterData::takeover()
     QFETCH(QString, from);
     QFETCH(int, kind);
     QFETCH(bool, found);
-    QVERIFY(SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), sample("Eigen")).Ok);
-    QVERIFY(SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, QString(), sample("Fremd")).Ok);
-    QVERIFY(SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftArbeitsamt, QString(), sample("Agentur")).Ok);
+    QVERIFY(!SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), sample("Eigen")).isEmpty());
+    QVERIFY(!SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, QString(), sample("Fremd")).isEmpty());
+    QVERIFY(!SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftArbeitsamt, QString(), sample("Agentur")).isEmpty());
     TFirmaRecord record = sample("Formular");
     const TFirmaRecord before = record;
     QCOMPARE(LoadFirmaForTakeover(from, QStringLiteral("BU00000001"), TFirmaTyp(kind), record), found);
@@ -354,20 +345,19 @@ void TestMasterData::takeover()
 
 void TestMasterData::takeoverCopiesAndNeverShares()
 {
-    const TFirmaSaveResult other = SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, QString(), sample("Fremd"));
+    const QString other = SaveFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, QString(), sample("Fremd"));
     TFirmaRecord record;
     QVERIFY(LoadFirmaForTakeover(QStringLiteral("BU00000002"), QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, record));
     QCOMPARE(record, sample("Fremd"));
     record.Name = QStringLiteral("Eigen");
-    const TFirmaSaveResult own = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), record);
-    QVERIFY(own.Ok);
-    QVERIFY(own.FirmaID != other.FirmaID);
+    const QString own = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), record);
+    QVERIFY(own != other);
     QCOMPARE(firmenCount(), 2);
     TFirmaRecord reread;
     QString id;
     QVERIFY(LoadFirma(QStringLiteral("BU00000002"), TFirmaTyp::ftUnternehmen, reread, id));
     QCOMPARE(reread.Name, QStringLiteral("Fremd"));
-    QCOMPARE(id, other.FirmaID);
+    QCOMPARE(id, other);
 }
 
 void TestMasterData::missingTableDoesNothing()
@@ -377,9 +367,12 @@ void TestMasterData::missingTableDoesNothing()
     QString id = QStringLiteral("FA00000007");
     QVERIFY(!LoadFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, record, id));
     QVERIFY(id.isEmpty());
-    const TFirmaSaveResult saved = SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), sample("X"));
-    QVERIFY(!saved.Ok);
-    QVERIFY(saved.FirmaID.isEmpty());
+    try {
+        SaveFirma(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, QString(), sample("X"));
+        QFAIL("saved without the table");
+    } catch (const EStoreError& e) {
+        QCOMPARE(e.Text(), QStringLiteral("Die Datenbank enthält keine Tabelle für die Stammdaten."));
+    }
     QCOMPARE(link(QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen), QString());
     QVERIFY(!LoadFirmaForTakeover(QStringLiteral("BU00000002"), QStringLiteral("BU00000001"), TFirmaTyp::ftUnternehmen, record));
 }

@@ -134,7 +134,7 @@ private slots:
         openPage();
         selectBooking(id);
         if (storedNow != QLatin1String("-"))
-            QVERIFY(zb::SetzeDokument(id, storedNow));
+            zb::SetzeDokument(id, storedNow);
         QTest::mouseClick(dokument()->Image(), Qt::LeftButton);
         QVERIFY(dokument()->Menu()->isVisible());
         // The menu opens just below the image.
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QString, relative);
         if (!QFileInfo::exists(book() + relative))
             writeText(book() + relative, "x");
-        QVERIFY(zb::SetzeDokument(kMit, stored));
+        zb::SetzeDokument(kMit, stored);
         openPage();
         selectBooking(kMit);
         dokument()->OpenAction()->trigger();
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QString, shownName);
         QFETCH(int, answer);
         writeText(root() + QStringLiteral("Fremd/geheim.pdf"), "fremd");
-        QVERIFY(zb::SetzeDokument(kMit, stored));
+        zb::SetzeDokument(kMit, stored);
         TFrame_Buchen* page = openPage();
         selectBooking(kMit);
         m_messages.Expect(QStringLiteral("Die Datei \"") + shownName

@@ -371,6 +371,28 @@ private slots:
         QVERIFY(page->ChangeDaten());
     }
 
+    // The net figure agrees with what the save takes: an empty rate shows
+    // no net amount (not a wrong 0,00) and the save refuses it; a rate of
+    // 0 shows the gross amount as net.
+    void netFigure_emptyRateAgreesWithSave()
+    {
+        TFrame_Buchen* page = openPage();
+        page->EditDatum()->setText(QStringLiteral("05.03."));
+        page->BuchungstextBox()->setEditText(QStringLiteral("Text"));
+        page->EditBetrag()->setText(QStringLiteral("119,00"));
+        page->SteuerBox()->setEditText(QString());
+        QCOMPARE(page->EditNetto()->text().trimmed(), QString());
+        m_messages.Expect(QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                         "Bitte korrigieren Sie die Angabe der MwSt!\n"));
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(count(), 0);
+        QVERIFY(page->ChangeDaten());
+        page->SteuerBox()->setEditText(QStringLiteral("0"));
+        QCOMPARE(page->EditNetto()->text().trimmed(), QStringLiteral("119,00"));
+        page->OnKeyClicked(fkSave);
+        QCOMPARE(count(), 1);
+    }
+
     void copyPaste_andClipboardKeys()
     {
         insertBuchung("BU00000001", "20100001", "2010-02-01", "Quelle", "42.50");

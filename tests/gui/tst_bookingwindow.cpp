@@ -7,16 +7,19 @@
 #include "Keys.h"
 #include "RecordingPresenter.h"
 #include "TestMain.h"
+#include "WhenShown.h"
 
 #include "core/AppState.h"
 #include "core/Folders.h"
 #include "core/PrinterMessage.h"
+#include "core/backup/Sicherung.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/StoreOps.h"
 #include "gui/Form_Konvix.h"
 #include "gui/controls/QVTCheckPopMenu.h"
 #include "gui/controls/QVTDropButton.h"
+#include "gui/dialogs/maintenance/DLG_Backup.h"
 #include "gui/pages/PageRegistry.h"
 #include "gui/pages/bookings/BuchungListModel.h"
 #include "gui/pages/bookings/Frame_Buchen.h"
@@ -382,6 +385,58 @@ private slots:
         QCOMPARE(page->ChangeDaten(), changed);
         if (changed)
             m_messages.Expect(kQuestion, TModalResult::mrNo);
+    }
+
+    // A restore drops the booking page: input the question before the
+    // backup dialog left unsettled ("Abbrechen", or "Ja" with a save that
+    // is refused) is asked about again, and while it stays unsettled
+    // nothing is restored, the input and the store stay.
+    void restore_keepsUnsettledInput_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("Abbrechen") << false;
+        QTest::newRow("Ja, the save is refused") << true;
+    }
+    void restore_keepsUnsettledInput()
+    {
+        QFETCH(bool, saveFails);
+        TForm_Konvix w;
+        TFrame_Buchen* page = openBook(w);
+        QVERIFY(page);
+        const QString backup = QDir(DefaultDataDir()).filePath("../Sicherung");
+        DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, backup, QString(), false);
+        App().backupPath = backup;
+        typeBooking(page);
+        if (saveFails)
+            page->BuchungstextBox()->setEditText(QString());
+        const QString refused = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\nDer Buchungstext "
+                                               "fehlt!\n");
+        const TModalResult answer = saveFails ? TModalResult::mrYes : TModalResult::mrCancel;
+        m_messages.ClearRecord();
+        m_messages.Expect(kQuestion, answer);
+        if (saveFails)
+            m_messages.Expect(refused);
+        bool keptOpen = false;
+        whenShown<TDLG_Backup>([&](TDLG_Backup* dlg) {
+            m_messages.Expect("Beim Wiederherstellen werden die aktuellen Daten überschrieben!", TModalResult::mrOK);
+            m_messages.Expect(kQuestion, answer);
+            if (saveFails)
+                m_messages.Expect(refused);
+            dlg->Button_Restore->click();
+            keptOpen = dlg->isVisible() && !dlg->IsBusy() && !dlg->ProgrammBeenden();
+            dlg->Button_Cancel->click();
+        });
+        w.MenuAction("mDatei_Backup")->trigger();
+        QVERIFY(m_messages.VerifyDone());
+        QVERIFY(keptOpen);
+        QCOMPARE(w.ActiveFrame(), page);
+        QVERIFY(page->ChangeDaten());
+        QCOMPARE(page->EditBetrag()->text(), QStringLiteral("250"));
+        QVERIFY(Store().IsOpen());
+        QCOMPARE(bookings(), 0);
+        QVERIFY(w.isVisible());
+        // The window going away asks once more; the test drops the input.
+        m_messages.Expect(kQuestion, TModalResult::mrNo);
     }
 
     // An import through the menu: unsaved input is settled first, then the

@@ -14,6 +14,7 @@
 #include "core/Folders.h"
 #include "core/PrinterMessage.h"
 #include "core/SingleInstance.h"
+#include "core/backup/Sicherung.h"
 #include "core/store/DBCrypt.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -21,9 +22,12 @@
 #include "gui/Form_Konvix.h"
 #include "gui/controls/FileOpener.h"
 #include "gui/controls/QVTDatePickerEdit.h"
+#include "gui/dialogs/maintenance/DLG_Backup.h"
 #include "gui/dialogs/masterdata/DLG_Firmen.h"
 #include "gui/dialogs/masterdata/DLG_Unternehmen.h"
 #include "gui/pages/PageRegistry.h"
+#include "gui/pages/bookings/BuchungListModel.h"
+#include "gui/pages/bookings/Frame_Buchen.h"
 #include "gui/pages/charts/Frame_Charts.h"
 #include "gui/pages/reports/DLG_Print.h"
 #include "gui/pages/reports/Frame_Drucken.h"
@@ -31,6 +35,8 @@
 #include "gui/pages/reports/PrinterChoice.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDirIterator>
 #include <QCommandLinkButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,6 +64,10 @@ enum TAction {
     aChartYearClick,
     aChartProfitLine,
     aEscapedError,
+    aBackup,
+    aRestore,
+    aCsvImport,
+    aCsvExport,
 };
 
 QString dbFile() { return DefaultDataDir() + "Konvix.dbs"; }
@@ -87,6 +97,20 @@ void makeProtectedDatabase(int more = 0)
                      {{"Last", 9 + more}});
     Store().Close();
     QVERIFY(DBEncrypt(dbFile(), kPassword));
+}
+
+// The names of the files below folder that are plain databases (a
+// protected database must never lie there unencrypted).
+QStringList plainDatabasesIn(const QString& folder)
+{
+    QStringList plain;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16))
+            plain << QFileInfo(file).fileName();
+    }
+    return plain;
 }
 
 // The database on disk is encrypted and still opens with the password; the
@@ -156,6 +180,31 @@ class TestErrorGuard : public QObject {
         entry->trigger();
     }
 
+    // The backup dialog, once shown: the folder and the documents box are
+    // set, a step of the copy fails as if the disk refused it, and the
+    // action runs; the dialog must stay open with the folder and the box,
+    // and the program must go on. Then the dialog is cancelled.
+    void backupInDialog(TForm_Konvix& w, bool restore, const QString& folder, const char* failingStage,
+                        const QString& message, bool* checked)
+    {
+        whenShown<TDLG_Backup>([=, this](TDLG_Backup* dlg) {
+            dlg->EditBackupPath->setText(folder);
+            dlg->CheckBox_Dokumente->setChecked(false);
+            m_messages.Expect(restore ? QStringLiteral("Beim Wiederherstellen werden die aktuellen Daten überschrieben!")
+                                      : QStringLiteral("Soll die Datensicherung jetzt durchgeführt werden?"),
+                              TModalResult::mrOK);
+            m_messages.ExpectContaining(message);
+            const QString stage = QString::fromLatin1(failingStage);
+            SetSicherungStageHook([stage](const char* s) { return stage != QLatin1String(s); });
+            (restore ? dlg->Button_Restore : dlg->Button_Backup)->click();
+            SetSicherungStageHook({});
+            *checked = dlg->isVisible() && !dlg->IsBusy() && !dlg->ProgrammBeenden()
+                && dlg->EditBackupPath->text() == folder && !dlg->CheckBox_Dokumente->isChecked();
+            dlg->Button_Cancel->click();
+        });
+        w.MenuAction("mDatei_Backup")->trigger();
+    }
+
     TFrame_Drucken* reportsPage(TForm_Konvix& w)
     {
         if (!w.ShowFrame(TPageKind::Drucken))
@@ -192,6 +241,7 @@ private slots:
     void cleanup()
     {
         Store().FailStatementsContaining(QString());
+        SetSicherungStageHook({});
         SetPrinterNamesSource(nullptr);
         QVERIFY(m_messages.VerifyDone());
     }
@@ -216,6 +266,15 @@ private slots:
         QTest::newRow("chart: profit line") << int(aChartProfitLine)
                                             << QStringLiteral("Die Daten der Auswertung konnten nicht gelesen werden.");
         QTest::newRow("error escaping a slot") << int(aEscapedError) << EscapedErrorText();
+        QTest::newRow("backup: the backup file cannot be replaced")
+            << int(aBackup) << QStringLiteral("Die alte Sicherungsdatei konnte nicht ersetzt werden!\n\nDie Datei \"");
+        QTest::newRow("restore: the copy cannot be written")
+            << int(aRestore) << QStringLiteral("Fehler beim Wiederherstellen der Daten!");
+        QTest::newRow("CSV import: the store refuses a line")
+            << int(aCsvImport) << QStringLiteral("Beim Importieren sind Fehler aufgetreten!\nZeile 2: ");
+        QTest::newRow("CSV export: the folder is missing")
+            << int(aCsvExport) << QStringLiteral("\" konnte nicht geschrieben werden. Die Datei oder der Ordner ist "
+                                                 "nicht vorhanden.\nSystemmeldung: ");
     }
 
     void storeFault_oneMessageInputKeptDatabaseProtected()
@@ -232,7 +291,20 @@ private slots:
             App().CurrentBuchID = QStringLiteral("RB00000001");
 
             bool inputKept = true;
-            if (!message.isEmpty())
+            // Questions asked on the way (a confirmation, the hint before
+            // an import) are not failures; the failure is said once.
+            int questions = 0;
+            const QString backup = QDir(SettingsFolderPath()).filePath("Sicherung");
+            if (action == aRestore)
+                DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, backup, App().DBPassword, false);
+            if (action == aBackup || action == aRestore) {
+                questions = 1;
+            } else if (action == aCsvImport) {
+                questions = 1;
+                m_messages.Expect(QStringLiteral("Bitte führen Sie vor dem Importieren unbedingt eine Datensicherung "
+                                                 "durch, um bei auftretenden Fehlern Datenverluste zu vermeiden!"));
+            }
+            if (!message.isEmpty() && action != aBackup && action != aRestore)
                 m_messages.ExpectContaining(message);
             switch (action) {
             case aUnternehmenUnencodable:
@@ -303,6 +375,45 @@ private slots:
                 QCOMPARE(chart->Reihen().Einnahmen, before);
                 break;
             }
+            case aBackup:
+            case aRestore: {
+                // The message follows the confirmation the dialog asks for.
+                backupInDialog(w, action == aRestore, backup, action == aRestore ? "db-temp" : "db-rename", message,
+                               &inputKept);
+                // The last good backup stays encrypted, and no plain copy of
+                // the protected database is left anywhere beside it.
+                QCOMPARE(plainDatabasesIn(backup), QStringList());
+                QCOMPARE(plainDatabasesIn(App().dataDir), QStringList{QStringLiteral("Konvix.dbs")});
+                break;
+            }
+            case aCsvImport:
+            case aCsvExport: {
+                QVERIFY(w.ShowFrame(TPageKind::Buchen));
+                auto* page = qobject_cast<TFrame_Buchen*>(w.ActiveFrame());
+                QVERIFY(page);
+                page->ZeigeImport(2024);   // the year with the bookings
+                const int before = page->Model()->BookingCount();
+                if (action == aCsvImport) {
+                    const QString file = QDir(SettingsFolderPath()).filePath("import.csv");
+                    QFile f(file);
+                    QVERIFY(f.open(QIODevice::WriteOnly));
+                    f.write("\"Buch-Nr\";\"Datum\";\"Buchungstext\";\"Kategorie\";\"Rechnungsbeleg\";\"Einnahme\";"
+                            "\"Ausgabe\";\"Steuer\"\r\n\"1\";\"05.03.2024\";\"Verkauf\";\"\";\"\";\"119,00\";\"\";\"19,00\"\r\n");
+                    f.close();
+                    m_messages.ExpectFile(file);
+                    Store().FailStatementsContaining("INSERT INTO tab_buchungen");
+                    w.MenuAction("mOptionen_Importieren")->trigger();
+                    Store().FailStatementsContaining(QString());
+                } else {
+                    const QString file = QDir(SettingsFolderPath()).filePath("fehlt/Buchungen.csv");
+                    m_messages.ExpectFile(file);
+                    w.MenuAction("mOptionen_Exportieren")->trigger();
+                    QVERIFY(!QFileInfo::exists(file));
+                }
+                // The page and its list stay as they were.
+                inputKept = w.ActiveFrame() == page && page->Model()->BookingCount() == before;
+                break;
+            }
             case aEscapedError: {
                 // A slot run from the event loop that lets its error escape.
                 QTimer::singleShot(0, &w, [] {
@@ -325,7 +436,8 @@ private slots:
                 QVERIFY(m_messages.LastText().startsWith(TFirmaDialog::NotSavedText() + "\r\n\r\nDas Feld \"Name\" "
                                                          "enthält das Zeichen \"Ł\""));
             QVERIFY(inputKept);
-            QCOMPARE(m_messages.Messages().size(), action == aEscapedError ? 2 : action == aSaveCutStatement ? 0 : 1);
+            QCOMPARE(m_messages.Messages().size(),
+                     questions + (action == aEscapedError ? 2 : action == aSaveCutStatement ? 0 : 1));
             QVERIFY(w.isVisible());
             QVERIFY(Store().IsOpen());
         } // the window goes: shutdown

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(App().DBPassword, QStringLiteral("geheim"));
         const QString backup = QDir::tempPath() + QStringLiteral("/zb-restoresignal-%1").arg(::getpid());
         QDir(backup).removeRecursively();
-        QVERIFY(DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, backup, App().DBPassword, true).ok);
+        DatenSichern({App().dataDir, App().dbFile, App().documentsRoot}, backup, App().DBPassword, true);
         addBook("RB00000002", "Nach der Sicherung");
 
         RecordingPresenter messages;

@@ -1191,9 +1191,8 @@ private slots:
         QVERIFY(std::any_of(liste.begin(), liste.end(), [](const TBuchungRow& r) {
                 return r.Buchungstext == "Unlesbar" && !r.Lesbar;
             }));
-        QByteArray csv;
         int ausgelassen = -1;
-        QVERIFY(CsvExportDaten(liste, csv, &ausgelassen));
+        const QByteArray csv = CsvExportDaten(liste, &ausgelassen);
         QCOMPARE(liste.size(), size_t(4));
         QCOMPARE(ausgelassen, 1);
         QVERIFY(!csv.contains("Unlesbar"));
@@ -1310,8 +1309,7 @@ private slots:
         const TReportDocument doc = build(TReportMode(mode), false);
         QVERIFY(mode == rmSimple ? doc.pages.size() == 1 : doc.pages.size() > 1);
         const QString file = m_dir.filePath(QStringLiteral("report-%1.pdf").arg(mode));
-        QString error;
-        QVERIFY2(WriteReportPdf(doc, file, &error), qPrintable(error));
+        WriteReportPdf(doc, file);
 
         QProcess p;
         p.start("pdftotext", {"-bbox", file, "-"});
@@ -1350,9 +1348,16 @@ private slots:
     void pdfCannotWrite()
     {
         TReportDocument doc = build(rmSimple, false);
-        QString error;
-        QVERIFY(!WriteReportPdf(doc, m_dir.filePath("missing/dir/x.pdf"), &error));
-        QVERIFY2(error.contains("konnte nicht geschrieben werden"), qPrintable(error));
+        const QString file = m_dir.filePath("missing/dir/x.pdf");
+        try {
+            WriteReportPdf(doc, file);
+            QFAIL("written into a missing folder");
+        } catch (const EStoreError& e) {
+            QCOMPARE(e.Fault(), TStoreFault::FileError);
+            QCOMPARE(e.Text(), QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden. Die Datei oder der "
+                                              "Ordner ist nicht vorhanden.").arg(file));
+        }
+        QVERIFY(!QFileInfo::exists(file));
     }
 };
 

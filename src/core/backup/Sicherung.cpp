@@ -1,6 +1,8 @@
 #include "core/backup/Sicherung.h"
 
+#include "core/FileErrors.h"
 #include "core/store/DBCrypt.h"
+#include "core/store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -291,67 +293,91 @@ QString mitDateiname(const QString& text, const TMirror& m)
     return out;
 }
 
-TSicherungsErgebnis fehler(const QString& text, bool hinweis = false)
+// A failure of the backup or restore itself (not of a file): the text as
+// it is; a notice when the user only has to choose otherwise.
+EStoreError fehler(const QString& text, bool hinweis = false)
 {
-    TSicherungsErgebnis r;
-    r.meldung = text;
-    r.nurHinweis = hinweis;
-    return r;
+    return EStoreError(hinweis ? TStoreFault::Invalid : TStoreFault::Other, text);
+}
+
+// The failure of a copy from src (empty: only target is written) to the
+// file target: the headline, then the file that could not be read or
+// written and the reason, as far as the paths tell (EIO when they tell
+// nothing).
+EStoreError kopierFehler(const QString& headline, const QString& src, const QString& target)
+{
+    int err = src.isEmpty() ? 0 : PathProblem(src, false);
+    QString sentence = FileNotReadText(QDir::toNativeSeparators(src));
+    if (err == 0) {
+        err = PathProblem(target, true);
+        sentence = FileNotWrittenText(QDir::toNativeSeparators(target));
+    }
+    if (err == 0)
+        err = EIO;
+    return EStoreError(TStoreFault::FileError,
+                       headline + QStringLiteral("\n\n") + sentence + QLatin1Char(' ') + FileErrorReason(err),
+                       SystemDetail(err));
+}
+
+// The private scratch folder could not be made (its fallback place is the
+// data directory): the headline, then that folder and the reason.
+EStoreError arbeitsordnerFehler(const QString& headline, const QString& dataDir)
+{
+    int err = PathProblem(QDir(dataDir).filePath(QStringLiteral("arbeitsordner")), true);
+    if (err == 0)
+        err = EIO;
+    return EStoreError(TStoreFault::FileError,
+                       headline + QStringLiteral("\n\nIm Ordner \"%1\" konnte kein Arbeitsordner angelegt werden. ")
+                                      .arg(QDir::toNativeSeparators(dataDir))
+                           + FileErrorReason(err),
+                       SystemDetail(err));
 }
 
 // Writes the backup's database file: complete in a temporary file first.
-bool sichereDatenbank(const TDatenOrte& orte, const QString& backupDir, const QString& password, QString& meldung)
+void sichereDatenbank(const TDatenOrte& orte, const QString& backupDir, const QString& password)
 {
     const QString target = backupDir + QLatin1Char('/') + QLatin1String(kSicherungsDatei);
     const QString tmp = target + kTempSuffix;
     QFile::remove(tmp);
-    const QString copyFailed = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!") + kUrsachen;
+    const QString copyFailed = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!");
     const QString state = DBEncryptionState(orte.dbFile);
-    if (state.isEmpty()) {
-        meldung = copyFailed;
-        return false;
-    }
+    if (state.isEmpty())
+        throw kopierFehler(copyFailed, orte.dbFile, target);
     if (state != QLatin1String(kDBStateUnencrypted)) {
         // Encrypted at rest: the file goes into the backup as it is.
         if (!copySynced(orte.dbFile, tmp) || DBEncryptionState(tmp) != state || !stage("db-temp")) {
             QFile::remove(tmp);
-            meldung = copyFailed;
-            return false;
+            throw kopierFehler(copyFailed, orte.dbFile, target);
         }
     } else if (password.trimmed().isEmpty()) {
         if (!sqliteCopy(orte.dbFile, tmp) || !stage("db-temp")) {
             QFile::remove(tmp);
-            meldung = copyFailed;
-            return false;
+            throw kopierFehler(copyFailed, orte.dbFile, target);
         }
     } else {
         // The plain copy stays in the private scratch folder; only the
         // encrypted one reaches the backup folder.
         const auto scratch = scratchDir(orte.dataDir);
-        const QString plain = scratch ? scratch->filePath(QString::fromLatin1(kDatabaseFileName)) : QString();
-        if (!scratch || !sqliteCopy(orte.dbFile, plain)) {
-            meldung = copyFailed;
-            return false;
-        }
+        if (!scratch)
+            throw arbeitsordnerFehler(copyFailed, orte.dataDir);
+        const QString plain = scratch->filePath(QString::fromLatin1(kDatabaseFileName));
+        if (!sqliteCopy(orte.dbFile, plain))
+            throw kopierFehler(copyFailed, orte.dbFile, plain);
         const bool enc = DBEncryptCopy(plain, tmp, password.trimmed());
         QFile::remove(plain);
         if (!enc || DBEncryptionState(tmp) != QLatin1String(kDBStateEncrypted)) {
             QFile::remove(tmp);
-            meldung = QStringLiteral("Fehler beim Verschlüsseln der Datenbank!");
-            return false;
+            throw fehler(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
         }
         if (!stage("db-temp")) {
             QFile::remove(tmp);
-            meldung = copyFailed;
-            return false;
+            throw kopierFehler(copyFailed, orte.dbFile, target);
         }
     }
     if (!renameOver(tmp, target)) {
         QFile::remove(tmp);
-        meldung = QStringLiteral("Die alte Sicherungsdatei konnte nicht entfernt werden!");
-        return false;
+        throw kopierFehler(QStringLiteral("Die alte Sicherungsdatei konnte nicht ersetzt werden!"), QString(), target);
     }
-    return true;
 }
 
 QString asideName(const QString& root, const char* what)
@@ -388,13 +414,17 @@ TRestoreNamen restoreNamen(const TDatenOrte& orte)
 }
 
 // Writes the journal completely under another name first, then renames it.
-bool writeJournal(const TRestoreNamen& n, const char* stand, bool dokumente)
+// ohneAlteDokumente: the live documents root did not exist when the swaps
+// began, so a documents root found there on a roll-back is the restored one.
+bool writeJournal(const TRestoreNamen& n, const char* stand, bool dokumente, bool ohneAlteDokumente = false)
 {
     const QString tmp = n.journal + QStringLiteral(".neu");
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray text = QByteArray("Stand=") + stand + "\nDokumente=" + (dokumente ? "1" : "0") + "\n";
+    QByteArray text = QByteArray("Stand=") + stand + "\nDokumente=" + (dokumente ? "1" : "0") + "\n";
+    if (ohneAlteDokumente)
+        text += "OhneAlteDokumente=1\n";
     const bool written = f.write(text) == text.size() && f.flush() && ::fsync(f.handle()) == 0;
     f.close();
     if (!written || !renameNative(tmp, n.journal)) {
@@ -414,11 +444,17 @@ void dropJournal(const TRestoreNamen& n)
 
 // Everything of a restore that did not reach its swaps goes; what was set
 // aside comes back. The old state is then complete again.
-bool rollBack(const TRestoreNamen& n, const QString& dbFile)
+// ohneAlteDokumente as in the journal: there was no live documents root, so
+// a root that is there now came from the restore and goes as well.
+bool rollBack(const TRestoreNamen& n, const QString& dbFile, bool ohneAlteDokumente = false)
 {
     bool ok = true;
     if (existsEntry(n.oldDb))
         ok = renameNative(n.oldDb, dbFile) && ok;
+    if (ohneAlteDokumente && !existsEntry(n.docsAlt) && existsEntry(n.docs)) {
+        QDir(n.docsNeu).removeRecursively();
+        ok = renameNative(n.docs, n.docsNeu) && ok;
+    }
     if (existsEntry(n.docsAlt)) {
         if (existsEntry(n.docs)) {
             // The restored tree had already taken the place: it goes.
@@ -556,6 +592,7 @@ TAbbruchStand WiederherstellungNachAbbruch(const TDatenOrte& orte)
     if (existsEntry(n.journal) || existsEntry(n.journal + QStringLiteral(".neu"))) {
         QString stand;
         bool dokumente = false;
+        bool ohneAlte = false;
         QFile f(n.journal);
         if (f.open(QIODevice::ReadOnly) && f.size() < 4096) {
             for (const QByteArray& line : f.readAll().split('\n')) {
@@ -563,6 +600,8 @@ TAbbruchStand WiederherstellungNachAbbruch(const TDatenOrte& orte)
                     stand = QString::fromLatin1(line.mid(6)).trimmed();
                 else if (line.trimmed() == "Dokumente=1")
                     dokumente = true;
+                else if (line.trimmed() == "OhneAlteDokumente=1")
+                    ohneAlte = true;
             }
         }
         f.close();
@@ -570,7 +609,7 @@ TAbbruchStand WiederherstellungNachAbbruch(const TDatenOrte& orte)
         // the restore is finished. Before that it is taken back.
         if (stand == QLatin1String("tausch") && rollForward(n, orte.dbFile, dokumente))
             return TAbbruchStand::Abgeschlossen;
-        return rollBack(n, orte.dbFile) ? TAbbruchStand::Zurueckgenommen : TAbbruchStand::Fehlgeschlagen;
+        return rollBack(n, orte.dbFile, ohneAlte) ? TAbbruchStand::Zurueckgenommen : TAbbruchStand::Fehlgeschlagen;
     }
     // Without a journal: copies of a restore that never began its swaps,
     // and what a finished one had not removed yet.
@@ -595,7 +634,7 @@ TSicherungsErgebnis DokumenteSichern(const QString& documentsRoot, const QString
 {
     const QString docs = noSlash(documentsRoot);
     if (!QFileInfo(docs).isDir())
-        return fehler(QStringLiteral("Das Dokumente-Verzeichnis wurde nicht gefunden!"));
+        throw fehler(QStringLiteral("Das Dokumente-Verzeichnis wurde nicht gefunden!"));
     const QString target = noSlash(backupDir) + QLatin1Char('/') + QLatin1String(kSicherungsDokumente);
     // The mirror must neither be the documents root itself (the backup
     // folder holds the root) nor lie inside it or around it.
@@ -607,21 +646,20 @@ TSicherungsErgebnis DokumenteSichern(const QString& documentsRoot, const QString
     const QString targetFolded = targetReal.toCaseFolded(), docsFolded = docsReal.toCaseFolded();
     if (GleichesVerzeichnis(target, docs) || targetFolded == docsFolded
         || targetFolded.startsWith(docsFolded + QLatin1Char('/')) || docsFolded.startsWith(targetFolded + QLatin1Char('/')))
-        return fehler(QStringLiteral("Die Dokumente können nicht in dieses Verzeichnis gesichert werden, weil es das "
+        throw fehler(QStringLiteral("Die Dokumente können nicht in dieses Verzeichnis gesichert werden, weil es das "
                                      "Dokumente-Verzeichnis enthält. Bitte wählen Sie ein anderes Verzeichnis für "
                                      "die Datensicherung."));
     if (!QDir().mkpath(target))
-        return fehler(QStringLiteral("Da Backupverzeichnis für Dokumente konnte nicht angelegt werden!"));
+        throw FileError(QStringLiteral("Das Backupverzeichnis für Dokumente \"%1\" konnte nicht angelegt werden.")
+                            .arg(QDir::toNativeSeparators(target)),
+                        PathProblem(target, true) != 0 ? PathProblem(target, true) : EIO);
     TSicherungsErgebnis r;
     TMirror m;
     const bool complete = mirrorTree(docs, target, QString(), m);
     r.dokumenteKopiert = m.copied;
-    r.dokumenteFehler = int(m.failed.size());
-    if (!complete || !m.failed.isEmpty()) {
-        r.meldung = mitDateiname(QStringLiteral("Die Dokumente konnten nicht gesichert werden!"), m);
-        return r;
-    }
-    r.ok = true;
+    if (!complete || !m.failed.isEmpty())
+        throw EStoreError(TStoreFault::FileError,
+                          mitDateiname(QStringLiteral("Die Dokumente konnten nicht gesichert werden!"), m));
     return r;
 }
 
@@ -630,9 +668,9 @@ TSicherungsErgebnis DatenSichern(const TDatenOrte& orte, const QString& backupDi
 {
     const QString backupDir = noSlash(backupDirIn);
     if (backupDir.isEmpty() || GleichesVerzeichnis(orte.dataDir, backupDir))
-        return fehler(kIdentisch);
+        throw fehler(kIdentisch);
     if (!QFileInfo(noSlash(orte.dataDir)).isDir())
-        return fehler(QStringLiteral("Datenverzeichnis wurde nicht gefunden!"));
+        throw fehler(QStringLiteral("Datenverzeichnis wurde nicht gefunden!"));
     // A backup folder inside the documents root would be mirrored into
     // itself, deeper on every pass.
     const QString docs = QFileInfo(noSlash(orte.documentsRoot)).canonicalFilePath();
@@ -642,27 +680,24 @@ TSicherungsErgebnis DatenSichern(const TDatenOrte& orte, const QString& backupDi
             probe = QFileInfo(probe).path();
         const QString target = QFileInfo(probe).canonicalFilePath();
         if (target == docs || target.startsWith(docs + QLatin1Char('/')))
-            return fehler(QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
+            throw fehler(QStringLiteral("Die Datensicherung darf nicht im Dokumente-Verzeichnis liegen!"));
         const QString mirror = noSlash(backupDir) + QLatin1Char('/') + QLatin1String(kSicherungsDokumente);
         if (GleichesVerzeichnis(mirror, orte.documentsRoot))
             return DokumenteSichern(orte.documentsRoot, backupDir);   // refused there, before anything is written
     }
-    if (!QFileInfo(backupDir).isDir() && !QDir().mkpath(backupDir))
-        return fehler(QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!") + kUrsachen);
+    if (!QFileInfo(backupDir).isDir() && !QDir().mkpath(backupDir)) {
+        const int err = PathProblem(backupDir, true);
+        throw FileError(QStringLiteral("Das Verzeichnis \"%1\" für die Datensicherung konnte nicht angelegt werden.")
+                            .arg(QDir::toNativeSeparators(backupDir)),
+                        err != 0 ? err : EIO);
+    }
     DokumenteNachAbbruchReparieren(orte.documentsRoot);
 
-    if (QFileInfo::exists(orte.dbFile)) {
-        QString meldung;
-        if (!sichereDatenbank(orte, backupDir, password, meldung))
-            return fehler(meldung);
-    }
+    if (QFileInfo::exists(orte.dbFile))
+        sichereDatenbank(orte, backupDir, password);
     TSicherungsErgebnis r;
-    if (dokumente) {
+    if (dokumente)
         r = DokumenteSichern(orte.documentsRoot, backupDir);
-        if (!r.ok)
-            return r;
-    }
-    r.ok = true;
     return r;
 }
 
@@ -674,26 +709,27 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
         *storeGeschlossen = false;
     const QString backupDir = noSlash(backupDirIn);
     if (backupDir.isEmpty() || GleichesVerzeichnis(orte.dataDir, backupDir))
-        return fehler(kIdentisch);
+        throw fehler(kIdentisch);
     const QString source = backupDir + QLatin1Char('/') + QLatin1String(kSicherungsDatei);
     if (!QFileInfo(source).isFile())
-        return fehler(QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
+        throw fehler(QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
     const QString docsSource = backupDir + QLatin1Char('/') + QLatin1String(kSicherungsDokumente);
     if (dokumente && !QFileInfo(docsSource).isDir())
-        return fehler(QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."), true);
-    const QString restoreFailed = QStringLiteral("Fehler beim Wiederherstellen der Daten!") + kUrsachen;
+        throw fehler(QStringLiteral("Es wurden keine gesicherten Dokumente gefunden."), true);
+    const QString restoreHead = QStringLiteral("Fehler beim Wiederherstellen der Daten!");
+    const QString restoreFailed = restoreHead + kUrsachen;
     const QString docsFailed = QStringLiteral("Die Dokumente konnten nicht wieder hergestellt werden!");
-    const TSicherungsErgebnis stopped =
+    const EStoreError stopped =
         fehler(QStringLiteral("Die Wiederherstellung wurde abgebrochen. Es wurde nichts verändert."));
     auto abgebrochen = [&] { return hilfen.abgebrochen && hilfen.abgebrochen(); };
 
     // What an earlier restore left is settled first.
     if (WiederherstellungNachAbbruch(orte) == TAbbruchStand::Fehlgeschlagen)
-        return fehler(restoreFailed);
+        throw fehler(restoreFailed);
     const TRestoreNamen n = restoreNamen(orte);
     // From here on a start after a kill takes everything back.
     if (!writeJournal(n, "vorbereitung", dokumente))
-        return fehler(restoreFailed);
+        throw fehler(restoreFailed);
     auto dropTemps = [&] { rollBack(n, orte.dbFile); };
 
     // 1. The database copy, complete and checked beside the live file. A
@@ -706,15 +742,19 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
     if (state == QLatin1String(kDBStateUnencrypted) && pwInForce.isEmpty()) {
         if (!copySynced(source, n.tmpDb)) {
             dropTemps();
-            return fehler(restoreFailed);
+            throw kopierFehler(restoreHead, source, orte.dbFile);
         }
         valid = istProgrammDatenbank(n.tmpDb);
     } else if (state == QLatin1String(kDBStateUnencrypted)) {
         const auto scratch = scratchDir(orte.dataDir);
-        const QString plain = scratch ? scratch->filePath(QStringLiteral("pruefung.dbs")) : QString();
-        if (!scratch || !copySynced(source, plain)) {
+        if (!scratch) {
             dropTemps();
-            return fehler(restoreFailed);
+            throw arbeitsordnerFehler(restoreHead, orte.dataDir);
+        }
+        const QString plain = scratch->filePath(QStringLiteral("pruefung.dbs"));
+        if (!copySynced(source, plain)) {
+            dropTemps();
+            throw kopierFehler(restoreHead, source, plain);
         }
         valid = istProgrammDatenbank(plain);
         if (valid
@@ -722,18 +762,18 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
                 || DBEncryptionState(n.tmpDb) != QLatin1String(kDBStateEncrypted) || !syncFile(n.tmpDb))) {
             QFile::remove(plain);
             dropTemps();
-            return fehler(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
+            throw fehler(QStringLiteral("Fehler beim Verschlüsseln der Datenbank!"));
         }
         QFile::remove(plain);
     } else if (!state.isEmpty()) {
         if (!copySynced(source, n.tmpDb)) {
             dropTemps();
-            return fehler(restoreFailed);
+            throw kopierFehler(restoreHead, source, orte.dbFile);
         }
         const auto scratch = scratchDir(orte.dataDir);
         if (!scratch) {
             dropTemps();
-            return fehler(restoreFailed);
+            throw arbeitsordnerFehler(restoreHead, orte.dataDir);
         }
         const QString plain = scratch->filePath(QStringLiteral("pruefung.dbs"));
         QString pw = pwInForce;
@@ -743,7 +783,7 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
                 QFile::remove(plain);
                 if (!copySynced(n.tmpDb, plain)) {
                     dropTemps();
-                    return fehler(restoreFailed);
+                    throw kopierFehler(restoreHead, n.tmpDb, plain);
                 }
                 res = DBDecryptEx(plain, pw);
             }
@@ -755,48 +795,50 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
             pw = hilfen.askPassword && !abgebrochen() ? hilfen.askPassword().trimmed() : QString();
             if (pw.isEmpty()) {
                 dropTemps();
-                return abgebrochen() ? stopped : fehler(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
+                throw abgebrochen() ? stopped : fehler(QStringLiteral("Fehler beim Entschlüsseln der Datenbank!"));
             }
         }
         QFile::remove(plain);
     }
     if (!valid) {
         dropTemps();
-        return fehler(kKeineDb);
+        throw fehler(kKeineDb);
     }
     if (abgebrochen()) {
         dropTemps();
-        return stopped;
+        throw stopped;
     }
     if (!stage("db-temp")) {
         dropTemps();
-        return fehler(restoreFailed);
+        throw fehler(restoreFailed);
     }
 
     // 2. The documents copy, complete beside the live root.
+    TSicherungsErgebnis r;
     if (dokumente) {
         TMirror m;
         m.always = true;
         m.abgebrochen = abgebrochen;
         const bool complete = mirrorTree(docsSource, n.docsNeu, QString(), m);
+        r.dokumenteKopiert = m.copied;
         if (m.stopped || abgebrochen()) {
             dropTemps();
-            return stopped;
+            throw stopped;
         }
         if (!complete || !m.failed.isEmpty() || !stage("docs-temp")) {
             dropTemps();
-            return fehler(mitDateiname(docsFailed, m));
+            throw EStoreError(TStoreFault::FileError, mitDateiname(docsFailed, m));
         }
     }
 
     // 3. Only now the store lets go of the live file.
     if (abgebrochen()) {
         dropTemps();
-        return stopped;
+        throw stopped;
     }
     if (hilfen.closeStore && !hilfen.closeStore()) {
         dropTemps();
-        return abgebrochen() ? stopped : fehler(QStringLiteral("Datenbankverbindung konnte nicht beendet werden!"));
+        throw abgebrochen() ? stopped : fehler(QStringLiteral("Datenbankverbindung konnte nicht beendet werden!"));
     }
     if (storeGeschlossen)
         *storeGeschlossen = true;
@@ -804,12 +846,12 @@ TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString&
     // 4. The swaps. The journal says they have begun: a start after a kill
     //    finishes them. The old database and documents stay aside until
     //    both new ones are in place; any failure puts them back.
-    if (!writeJournal(n, "tausch", dokumente) || !stage("swap-begin") || !rollForward(n, orte.dbFile, dokumente)) {
-        rollBack(n, orte.dbFile);
-        return fehler(dokumente ? docsFailed + QStringLiteral("\n\n") + restoreFailed : restoreFailed);
+    const bool ohneAlteDokumente = dokumente && !existsEntry(n.docs);
+    if (!writeJournal(n, "tausch", dokumente, ohneAlteDokumente) || !stage("swap-begin")
+        || !rollForward(n, orte.dbFile, dokumente)) {
+        rollBack(n, orte.dbFile, ohneAlteDokumente);
+        throw fehler(dokumente ? docsFailed + QStringLiteral("\n\n") + restoreFailed : restoreFailed);
     }
-    TSicherungsErgebnis r;
-    r.ok = true;
     return r;
 }
 

@@ -13,8 +13,10 @@
 // backed on most systems) and falls back to the data directory, beside the
 // plain live file.
 //
-// These functions show nothing: they answer with the German message the
-// caller shows.
+// These functions show nothing. A failure throws EStoreError with the German
+// message the caller shows: FileError naming the file and the reason when a
+// file or folder could not be read or written, Invalid for a choice that
+// cannot work (a notice: no documents in the backup), Other for the rest.
 
 #include "core/DataPlaces.h"
 
@@ -38,12 +40,9 @@ struct TDatenOrte {
     QString documentsRoot;   // the documents root
 };
 
+// What a backup or restore that succeeded did.
 struct TSicherungsErgebnis {
-    bool ok = false;
-    QString meldung;         // German message when !ok
-    bool nurHinweis = false; // the message is an information, not an error
-    int dokumenteKopiert = 0;
-    int dokumenteFehler = 0;
+    int dokumenteKopiert = 0;    // documents copied (none without documents)
 };
 
 // True when both paths name the same folder: equal without regard to letter
@@ -80,8 +79,8 @@ struct TWiederherstellenHilfen {
 // folder. The backup is checked first (a database of this program that can
 // be opened, decrypted for the check when it is encrypted); the restored
 // file keeps the encryption it has in the backup. When the result is a
-// failure and the store was closed, storeGeschlossen is set: the caller
-// must end the program.
+// failure (thrown) and the store was closed, storeGeschlossen is set: the
+// caller must end the program.
 TSicherungsErgebnis DatenWiederherstellen(const TDatenOrte& orte, const QString& backupDir, const QString& password,
                                           bool dokumente, const TWiederherstellenHilfen& hilfen,
                                           bool* storeGeschlossen = nullptr);

@@ -2,25 +2,6 @@
 
 namespace zb {
 
-namespace {
-TBuchungErgebnis fehler(const QString& text, TStoreFault fault = TStoreFault::Other)
-{
-    TBuchungErgebnis r;
-    r.status = TBuchungStatus::Fehler;
-    r.fehler = text;
-    r.fault = fault;
-    return r;
-}
-
-TBuchungErgebnis fehler(const EStoreError& e) { return fehler(e.FullText(), e.Fault()); }
-} // namespace
-
-QString JahrVollText()
-{
-    return QStringLiteral("Mit diesem Programm können Sie max. %1 Buchungen pro Jahr vornehmen!")
-        .arg(kMaxBuchungenProJahr);
-}
-
 void TBuchungEditor::Zeige(const QString& buchId, int jahr, const TBuchungRow* row)
 {
     FBuchId = buchId;
@@ -54,33 +35,17 @@ QStringList TBuchungEditor::Pruefe(const TBuchungEingabe& in, TBuchungWerte& out
 
 TBuchungErgebnis TBuchungEditor::Speichern(const TBuchungEingabe& in, bool alsNeu)
 {
-    TBuchungErgebnis r;
-    try {
-        if (JahrVoll(alsNeu)) {
-            r.status = TBuchungStatus::JahrVoll;
-            return r;
-        }
-    } catch (const EStoreError& e) {
-        return fehler(e);
-    }
+    if (JahrVoll(alsNeu))
+        throw EStoreError(TStoreFault::LimitReached, JahrVollText());
     TBuchungWerte werte;
     // A booking saved as new takes over no stored text beyond the limits.
-    r.probleme = alsNeu ? PruefeBuchung(in, FJahr, werte) : Pruefe(in, werte);
-    if (!r.probleme.isEmpty()) {
-        r.status = TBuchungStatus::Unvollstaendig;
-        return r;
-    }
+    const QStringList probleme = alsNeu ? PruefeBuchung(in, FJahr, werte) : Pruefe(in, werte);
+    if (!probleme.isEmpty())
+        throw EStoreError(TStoreFault::Invalid, IncompleteInputText(probleme, QStringLiteral("\n")));
     const bool neu = alsNeu || FBuchungId.isEmpty();
-    const TBuchungSpeicherErgebnis res =
+    const TGespeicherteBuchung res =
         neu ? NeueBuchungSpeichern(FBuchId, FJahr, werte) : BuchungAendern(FBuchId, FBuchungId, werte);
-    if (!res.ok) {
-        if (res.jahrVoll) {
-            r.status = TBuchungStatus::JahrVoll;
-            return r;
-        }
-        return fehler(res.fehler, res.fault);
-    }
-    r.status = TBuchungStatus::Gespeichert;
+    TBuchungErgebnis r;
     r.neu = neu;
     r.zeile = ZeileAusWerten(FBuchId, res.buchungId, res.nummer, werte);
     if (!neu)
@@ -89,21 +54,10 @@ TBuchungErgebnis TBuchungEditor::Speichern(const TBuchungEingabe& in, bool alsNe
     return r;
 }
 
-TBuchungErgebnis TBuchungEditor::Loeschen()
+void TBuchungEditor::Loeschen()
 {
-    if (FBuchungId.trimmed().isEmpty())
-        return fehler(QStringLiteral("Die Buchung konnte nicht gelöscht werden!"), TStoreFault::EmptyKey);
-    QString detail;
-    if (!BuchungLoeschen(FBuchId, FBuchungId, &detail)) {
-        QString text = QStringLiteral("Die Buchung konnte nicht gelöscht werden!");
-        if (!detail.isEmpty())
-            text += QStringLiteral("\n\n") + detail;
-        return fehler(text);
-    }
-    TBuchungErgebnis r;
-    r.status = TBuchungStatus::Gespeichert;
+    BuchungLoeschen(FBuchId, FBuchungId);
     FGeaendert = false;
-    return r;
 }
 
 TBuchungEditor::TAenderung TBuchungEditor::AenderungsAntwort(TAenderungsAntwort antwort, const TBuchungEingabe& in)
@@ -121,7 +75,7 @@ TBuchungEditor::TAenderung TBuchungEditor::AenderungsAntwort(TAenderungsAntwort 
         break;
     }
     a.ergebnis = Speichern(in, false);
-    a.mayLeave = a.ergebnis->Ok();
+    a.mayLeave = true;
     return a;
 }
 

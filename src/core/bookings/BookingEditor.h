@@ -14,26 +14,11 @@
 
 namespace zb {
 
-enum class TBuchungStatus {
-    Gespeichert,     // stored (or deleted)
-    Unvollstaendig,  // the input breaks a rule; nothing stored (probleme)
-    JahrVoll,        // the year holds the most bookings; nothing stored
-    Fehler,          // the store refused; nothing stored (fehler)
-};
-
+// What a save stored.
 struct TBuchungErgebnis {
-    TBuchungStatus status = TBuchungStatus::Fehler;
-    QStringList probleme;    // Unvollstaendig: the messages of the failed rules
-    QString fehler;          // Fehler: German text, with the engine's detail below it
-    TStoreFault fault = TStoreFault::Other;
-    TBuchungRow zeile;       // Gespeichert by a save: the row the list shows
+    TBuchungRow zeile;       // the row the list shows
     bool neu = false;        // a new booking was stored
-
-    bool Ok() const { return status == TBuchungStatus::Gespeichert; }
 };
-
-// The text shown when the year is full.
-QString JahrVollText();
 
 // The user's answer to "Sollen die Änderungen jetzt gespeichert werden?".
 enum class TAenderungsAntwort { Ja, Nein, Abbrechen };
@@ -64,20 +49,26 @@ public:
     // Stores the input: as a change of the booking being edited, or as a new
     // booking (always when alsNeu, and when no stored booking is edited).
     // Clears the changed mark on success only. A booking stored as a change
-    // stays the one being edited, with its new values.
+    // stays the one being edited, with its new values. Throws EStoreError
+    // when nothing was stored: Invalid when the input breaks a rule (the
+    // text is IncompleteInputText of the messages, with "\n" line ends),
+    // LimitReached when the year is full (JahrVollText()), the store's
+    // fault when it refuses.
     TBuchungErgebnis Speichern(const TBuchungEingabe& in, bool alsNeu);
 
-    // Deletes the booking being edited. Fehler when it could not be deleted.
-    TBuchungErgebnis Loeschen();
+    // Deletes the booking being edited; throws EStoreError (BuchungLoeschen)
+    // when it could not be deleted.
+    void Loeschen();
 
     // The change check after the answer to the question (asked only while
     // Geaendert()). Ja stores the input as a change: whatever keeps it from
-    // being stored (a rule, a full year, the store) keeps the input and its
-    // mark, and the booking may not be left. Nein drops the input, Abbrechen
-    // keeps it. mayLeave tells whether the booking may be left.
+    // being stored (a rule, a full year, the store) is thrown as Speichern
+    // throws it; the input and its mark stay, and the booking may not be
+    // left. Nein drops the input, Abbrechen keeps it. mayLeave tells
+    // whether the booking may be left.
     struct TAenderung {
         bool mayLeave = true;
-        std::optional<TBuchungErgebnis> ergebnis;   // what the save after Ja reported
+        std::optional<TBuchungErgebnis> ergebnis;   // what the save after Ja stored
     };
     TAenderung AenderungsAntwort(TAenderungsAntwort antwort, const TBuchungEingabe& in);
 

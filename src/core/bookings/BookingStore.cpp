@@ -1,6 +1,7 @@
 #include "core/bookings/BookingStore.h"
 
 #include "core/NumberText.h"
+#include "core/money/Money.h"
 #include "core/store/SqliteDb.h"
 #include "core/store/Cp1252.h"
 #include "core/store/StoreOps.h"
@@ -113,6 +114,15 @@ QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& ou
     return problems;
 }
 
+bool NettoDerEingabe(const TBuchungEingabe& in, qint64& netto)
+{
+    qint64 gross = 0, rate = 0;
+    if (!LeseEingabeBetrag(in.betrag, gross) || !LeseEingabeBetrag(in.steuer, rate))
+        return false;
+    netto = SteuerAnteil(TCents{gross}, TRate{rate}).Netto;
+    return true;
+}
+
 int ZaehleBuchungenImJahr(const QString& buchId, int jahr)
 {
     SqliteDb& db = Store();
@@ -140,82 +150,63 @@ void FuegeBuchungEin(SqliteDb& tx, const QString& buchId, const QString& buchung
             p);
 }
 
-TBuchungSpeicherErgebnis NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte)
+QString JahrVollText()
 {
-    TBuchungSpeicherErgebnis res;
+    return QStringLiteral("Mit diesem Programm können Sie max. %1 Buchungen pro Jahr vornehmen!")
+        .arg(kMaxBuchungenProJahr);
+}
+
+TGespeicherteBuchung NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte)
+{
+    const QString keinSchluessel = QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!");
     SqliteDb& db = Store();
-    if (!db.TableExists(kTable)) {
-        res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!");
-        return res;
-    }
-    try {
-        RunInTransaction([&](SqliteDb& tx) {
-            if (countInYear(tx, buchId, jahr) >= kMaxBuchungenProJahr) {
-                res.jahrVoll = true;
-                return;
-            }
-            res.buchungId = GetNewID(QStringLiteral("BU"), kTable, QStringLiteral("Buchung_ID"));
-            if (res.buchungId.isEmpty()) {
-                res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!");
-                return;
-            }
-            res.nummer = GetNewBuchungsNummer(buchId, QString::number(jahr));
-            if (res.nummer.isEmpty()) {
-                res.fehler = QStringLiteral("Fehler beim Erstellen der \"Buchungsnummer\"!");
-                return;
-            }
-            FuegeBuchungEin(tx, buchId, res.buchungId, res.nummer, werte);
-            res.ok = true;
-        });
-    } catch (const EDatabaseError& e) {
-        res = TBuchungSpeicherErgebnis();
-        res.fehler = e.message();
-        res.fault = e.Fault();
-    }
-    if (!res.ok) {
-        res.buchungId.clear();
-        res.nummer.clear();
-    }
+    if (!db.TableExists(kTable))
+        throw EStoreError(TStoreFault::NoKey, keinSchluessel);
+    TGespeicherteBuchung res;
+    RunInTransaction([&](SqliteDb& tx) {
+        if (countInYear(tx, buchId, jahr) >= kMaxBuchungenProJahr)
+            throw EStoreError(TStoreFault::LimitReached, JahrVollText());
+        res.buchungId = GetNewID(QStringLiteral("BU"), kTable, QStringLiteral("Buchung_ID"));
+        if (res.buchungId.isEmpty())
+            throw EStoreError(TStoreFault::NoKey, keinSchluessel);
+        res.nummer = GetNewBuchungsNummer(buchId, QString::number(jahr));
+        if (res.nummer.isEmpty())
+            throw EStoreError(TStoreFault::NoKey, QStringLiteral("Fehler beim Erstellen der \"Buchungsnummer\"!"));
+        FuegeBuchungEin(tx, buchId, res.buchungId, res.nummer, werte);
+    });
     return res;
 }
 
-TBuchungSpeicherErgebnis BuchungAendern(const QString& buchId, const QString& buchungId, const TBuchungWerte& werte)
+TGespeicherteBuchung BuchungAendern(const QString& buchId, const QString& buchungId, const TBuchungWerte& werte)
 {
-    TBuchungSpeicherErgebnis res;
+    TGespeicherteBuchung res;
     res.buchungId = buchungId;
-    try {
-        RunInTransaction([&](SqliteDb& tx) {
-            const QueryResult cur = tx.Query(
-                QStringLiteral("SELECT Nummer FROM tab_buchungen WHERE Buchung_ID=:Buchung_ID AND Buch_ID=:Buch_ID"),
-                {{QStringLiteral("Buchung_ID"), buchungId}, {QStringLiteral("Buch_ID"), buchId}});
-            if (cur.IsEmpty()) {
-                res.fehler = QStringLiteral("Die Buchung ist nicht mehr vorhanden und konnte nicht gespeichert werden!");
-                return;
-            }
-            res.nummer = cur.Field(0, QStringLiteral("Nummer"));
-            SqlParams p = valueParams(werte);
-            p.append({QStringLiteral("Buchung_ID"), buchungId});
-            p.append({QStringLiteral("Buch_ID"), buchId});
-            tx.Exec(SqlLines({QStringLiteral("UPDATE tab_buchungen"),
-                              QStringLiteral("SET Datum=:Datum,Buchungstext=:Buchungstext,Kategorie=:Kategorie,"
-                                             "Beleg=:Beleg,Betrag=:Betrag,Steuer=:Steuer,Buchungsart=:Buchungsart,"
-                                             "Storno=0"),
-                              QStringLiteral("WHERE Buchung_ID=:Buchung_ID AND Buch_ID=:Buch_ID")}),
-                    p);
-            res.ok = true;
-        });
-    } catch (const EDatabaseError& e) {
-        res.ok = false;
-        res.fehler = e.message();
-        res.fault = e.Fault();
-    }
+    RunInTransaction([&](SqliteDb& tx) {
+        const QueryResult cur = tx.Query(
+            QStringLiteral("SELECT Nummer FROM tab_buchungen WHERE Buchung_ID=:Buchung_ID AND Buch_ID=:Buch_ID"),
+            {{QStringLiteral("Buchung_ID"), buchungId}, {QStringLiteral("Buch_ID"), buchId}});
+        if (cur.IsEmpty())
+            throw EStoreError(TStoreFault::Other,
+                              QStringLiteral("Die Buchung ist nicht mehr vorhanden und konnte nicht gespeichert werden!"));
+        res.nummer = cur.Field(0, QStringLiteral("Nummer"));
+        SqlParams p = valueParams(werte);
+        p.append({QStringLiteral("Buchung_ID"), buchungId});
+        p.append({QStringLiteral("Buch_ID"), buchId});
+        tx.Exec(SqlLines({QStringLiteral("UPDATE tab_buchungen"),
+                          QStringLiteral("SET Datum=:Datum,Buchungstext=:Buchungstext,Kategorie=:Kategorie,"
+                                         "Beleg=:Beleg,Betrag=:Betrag,Steuer=:Steuer,Buchungsart=:Buchungsart,"
+                                         "Storno=0"),
+                          QStringLiteral("WHERE Buchung_ID=:Buchung_ID AND Buch_ID=:Buch_ID")}),
+                p);
+    });
     return res;
 }
 
-bool BuchungLoeschen(const QString& buchId, const QString& buchungId, QString* fehler)
+void BuchungLoeschen(const QString& buchId, const QString& buchungId)
 {
+    const QString nichtGeloescht = QStringLiteral("Die Buchung konnte nicht gelöscht werden!");
     if (buchungId.trimmed().isEmpty())
-        return false;
+        throw EStoreError(TStoreFault::EmptyKey, nichtGeloescht);
     int changed = 0;
     try {
         RunInTransaction([&](SqliteDb& tx) {
@@ -224,12 +215,13 @@ bool BuchungLoeschen(const QString& buchId, const QString& buchungId, QString* f
                                                  "Buch_ID=:Buch_ID"),
                                   {{QStringLiteral("Buchung_ID"), buchungId}, {QStringLiteral("Buch_ID"), buchId}});
         });
-    } catch (const EDatabaseError& e) {
-        if (fehler)
-            *fehler = e.message();
-        return false;
+    } catch (const EStoreError& e) {
+        // The store's own sentence (and its detail) below the headline.
+        throw EStoreError(e.Fault(), nichtGeloescht,
+                          e.Detail().isEmpty() ? e.Text() : e.Text() + QLatin1Char('\n') + e.Detail());
     }
-    return changed > 0;
+    if (changed == 0)
+        throw EStoreError(TStoreFault::Other, nichtGeloescht);
 }
 
 TBuchungRow ZeileAusWerten(const QString& buchId, const QString& buchungId, const QString& nummer,

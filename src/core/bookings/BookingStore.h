@@ -66,17 +66,19 @@ QStringList PruefeBuchungsWerte(const TBuchungWerte& werte, const TBuchungWerte*
 QStringList PruefeBuchung(const TBuchungEingabe& in, int jahr, TBuchungWerte& out,
                           const TBuchungWerte* gespeichert = nullptr);
 
+// The net amount the editor shows for its gross amount and rate fields,
+// read as PruefeBuchung reads them: false when either cannot be read (an
+// empty rate too), the input the save refuses, so no net figure is shown.
+bool NettoDerEingabe(const TBuchungEingabe& in, qint64& netto);
+
 // Bookings of the book whose date lies in the year (0 without the table).
 int ZaehleBuchungenImJahr(const QString& buchId, int jahr);
 bool BuchungsjahrVoll(const QString& buchId, int jahr);
 
-struct TBuchungSpeicherErgebnis {
-    bool ok = false;
-    bool jahrVoll = false;  // refused because the year holds the maximum
+// A booking stored: its key and its number in stored form.
+struct TGespeicherteBuchung {
     QString buchungId;
-    QString nummer;         // stored form
-    QString fehler;         // German message when !ok
-    TStoreFault fault = TStoreFault::Other;
+    QString nummer;
 };
 
 // Inserts one new booking with its key and number inside the caller's
@@ -86,11 +88,21 @@ void FuegeBuchungEin(SqliteDb& tx, const QString& buchId, const QString& buchung
 
 // Stores a new booking of the book in the year (key, number and insert in
 // one transaction, after the yearly limit is checked once more inside it).
-TBuchungSpeicherErgebnis NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte);
+// Throws EStoreError: LimitReached when the year holds the maximum
+// (JahrVollText()), NoKey when no key or number can be made, the store's
+// fault when it refuses.
+TGespeicherteBuchung NeueBuchungSpeichern(const QString& buchId, int jahr, const TBuchungWerte& werte);
 // Changes the stored booking of the book; number, document and key stay.
-TBuchungSpeicherErgebnis BuchungAendern(const QString& buchId, const QString& buchungId, const TBuchungWerte& werte);
-// Deletes the booking of the book; false when nothing was deleted.
-bool BuchungLoeschen(const QString& buchId, const QString& buchungId, QString* fehler = nullptr);
+// Throws EStoreError when the booking is gone or the store refuses.
+TGespeicherteBuchung BuchungAendern(const QString& buchId, const QString& buchungId, const TBuchungWerte& werte);
+// Deletes the booking of the book. Throws EStoreError with "Die Buchung
+// konnte nicht gelöscht werden!": EmptyKey without a key, Other when no
+// such booking of the book is stored, and the store's fault (its text as
+// the detail) when it refuses.
+void BuchungLoeschen(const QString& buchId, const QString& buchungId);
+
+// The text shown when the year is full.
+QString JahrVollText();
 
 // The row the list shows for stored values.
 TBuchungRow ZeileAusWerten(const QString& buchId, const QString& buchungId, const QString& nummer,

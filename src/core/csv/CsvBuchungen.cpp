@@ -1,6 +1,7 @@
 #include "core/csv/CsvBuchungen.h"
 
 #include "core/DateField.h"
+#include "core/FileErrors.h"
 #include "core/NumberText.h"
 #include "core/bookings/BookingStore.h"
 #include "core/csv/CsvFormat.h"
@@ -8,15 +9,9 @@
 #include "core/store/StoreError.h"
 #include "core/store/StoreOps.h"
 
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 
 namespace zb {
@@ -27,9 +22,26 @@ const QString kTable = QStringLiteral("tab_buchungen");
 
 // A failure of one line; caught at the end of the import.
 struct ZeilenFehler {
+    ZeilenFehler(int z, const QString& g, TStoreFault f = TStoreFault::Invalid, const QString& d = QString())
+        : zeile(z), grund(g), fault(f), detail(d)
+    {
+    }
     int zeile;
     QString grund;
+    TStoreFault fault;
+    QString detail;
 };
+
+// The import's error: its first line, then the line and the reason.
+EStoreError importFehler(int zeile, const QString& grund, TStoreFault fault, const QString& detail = QString())
+{
+    QString text = CsvImportFehlerText();
+    if (zeile > 0)
+        text += QStringLiteral("\nZeile %1: %2").arg(zeile).arg(grund);
+    else if (!grund.isEmpty())
+        text += QLatin1Char('\n') + grund;
+    return EStoreError(fault, text, detail);
+}
 
 // The number that follows `max` in the year, by the same rule as the
 // per-booking look-up: the counter after the year grows past four digits.
@@ -102,7 +114,7 @@ QStringList CsvFelderDerBuchung(const TBuchungRow& row)
             row.SteuerOk ? FormatCents(row.Steuer).trimmed() : QString()};
 }
 
-bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes, int* ausgelassen)
+QByteArray CsvExportDaten(const std::vector<TBuchungRow>& rows, int* ausgelassen)
 {
     QStringList lines;
     lines.reserve(qsizetype(rows.size()) + 1);
@@ -119,65 +131,51 @@ bool CsvExportDaten(const std::vector<TBuchungRow>& rows, QByteArray& bytes, int
     }
     if (ausgelassen)
         *ausgelassen = unlesbar;
-    return CsvKodieren(lines, bytes);
-}
-
-bool CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows, QString* fehler,
-                        int* ausgelassen)
-{
     QByteArray bytes;
-    if (!CsvExportDaten(rows, bytes, ausgelassen)) {
-        if (fehler)
-            *fehler = QStringLiteral("Ein Text enthält Zeichen, die in der CSV-Datei nicht gespeichert werden können.");
-        return false;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2).")
-                          .arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    if (!CsvKodieren(lines, bytes))
+        throw EStoreError(TStoreFault::Unencodable,
+                          QStringLiteral("Ein Text enthält Zeichen, die in der CSV-Datei nicht gespeichert werden können."));
+    return bytes;
 }
 
-QString TCsvImportErgebnis::Meldung() const
+TCsvExportErgebnis CsvExportSchreiben(const QString& fileName, const std::vector<TBuchungRow>& rows)
 {
-    QString text = QStringLiteral("Beim Importieren sind Fehler aufgetreten!");
-    if (ok)
-        return text;
-    if (zeile > 0)
-        text += QStringLiteral("\nZeile %1: %2").arg(zeile).arg(grund);
-    else if (!grund.isEmpty())
-        text += QLatin1Char('\n') + grund;
-    return text;
+    TCsvExportErgebnis res;
+    const QByteArray bytes = CsvExportDaten(rows, &res.ausgelassen);
+    WriteWholeFileOrThrow(fileName, bytes);
+    res.geschrieben = int(rows.size()) - res.ausgelassen;
+    return res;
+}
+
+QString CsvImportFehlerText()
+{
+    return QStringLiteral("Beim Importieren sind Fehler aufgetreten!");
 }
 
 TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QByteArray& bytes)
 {
     TCsvImportErgebnis res;
     QString text;
-    if (!CsvDekodieren(bytes, text)) {
-        res.grund = QStringLiteral("Die Datei enthält Zeichen, die zu ihrer Kodierung nicht passen.");
-        return res;
-    }
+    if (!CsvDekodieren(bytes, text))
+        throw importFehler(0, QStringLiteral("Die Datei enthält Zeichen, die zu ihrer Kodierung nicht passen."),
+                           TStoreFault::Invalid);
     const QStringList lines = CsvZeilen(text);
     int count = 0;
     QMap<int, int> proJahr;
     try {
         if (!db.TableExists(kTable) || !db.TableExists(QStringLiteral("tab_buecher")))
-            throw ZeilenFehler{0, QStringLiteral("Die Datenbank enthält keine Buchungstabelle.")};
+            throw ZeilenFehler{0, QStringLiteral("Die Datenbank enthält keine Buchungstabelle."), TStoreFault::Other, {}};
         RunInTransaction(db, [&](SqliteDb& tx) {
             if (tx.Query(QStringLiteral("SELECT Buch_ID FROM tab_buecher WHERE Buch_ID=:Buch_ID"),
                          {{QStringLiteral("Buch_ID"), buchId}})
                     .IsEmpty())
-                throw ZeilenFehler{0, QStringLiteral("Das Zahlbord ist nicht vorhanden.")};
+                throw ZeilenFehler{0, QStringLiteral("Das Zahlbord ist nicht vorhanden."), TStoreFault::Other, {}};
             // The next key, read once and counted on.
             const QString firstKey = NewID(tx, QStringLiteral("BU"), kTable, QStringLiteral("Buchung_ID"));
             bool keyOk = false;
             qint64 nextKey = firstKey.mid(2).toLongLong(&keyOk);
             if (!keyOk)
-                throw ZeilenFehler{0, QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!")};
+                throw ZeilenFehler{0, QStringLiteral("Fehler beim Erstellen der \"Buchung_ID\"!"), TStoreFault::NoKey, {}};
             QHash<int, JahresStand> jahre;
 
             for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -228,14 +226,16 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
                     throw ZeilenFehler{nr, QStringLiteral("Das Jahr %1 enthält bereits die höchstmögliche Zahl von "
                                                           "%2 Buchungen.")
                                                .arg(jahr)
-                                               .arg(kMaxBuchungenProJahr)};
+                                               .arg(kMaxBuchungenProJahr),
+                                       TStoreFault::Invalid, {}};
                 const QString nummer = folgeNummer(QString::number(jahr), it->letzteNummer);
                 it->letzteNummer = nummer;
                 ++it->anzahl;
                 try {
                     FuegeBuchungEin(tx, buchId, schluessel(nextKey), nummer, werte);
                 } catch (const EStoreError& e) {
-                    throw ZeilenFehler{nr, e.FullText()};
+                    // The store's own fault and detail stay with the line.
+                    throw ZeilenFehler{nr, e.Text(), e.Fault(), e.Detail()};
                 }
                 ++proJahr[jahr];
                 ++nextKey;
@@ -243,80 +243,37 @@ TCsvImportErgebnis CsvImportDaten(SqliteDb& db, const QString& buchId, const QBy
             }
         });
     } catch (const ZeilenFehler& e) {
-        res.zeile = e.zeile;
-        res.grund = e.grund;
-        return res;
+        throw importFehler(e.zeile, e.grund, e.fault, e.detail);
     } catch (const EStoreError& e) {
-        res.grund = e.FullText();
-        return res;
+        throw importFehler(0, e.Text(), e.Fault(), e.Detail());
     }
-    res.ok = true;
     res.importiert = count;
     res.jahre = proJahr;
     return res;
 }
 
-bool CsvDateiLesen(const QString& fileName, QByteArray& bytes, QString& fehler)
+QByteArray CsvDateiLesen(const QString& fileName)
 {
-    bytes.clear();
-    const QByteArray path = QFile::encodeName(fileName);
-    // Opened without waiting (a pipe without writer would block) and
-    // checked on the open file itself, so what is read is what was checked.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        fehler = err == ENOENT   ? QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(fileName)
-                 : err == EACCES ? QStringLiteral("Die Datei \"%1\" darf nicht gelesen werden.").arg(fileName)
-                                 : QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).")
-                                       .arg(fileName, QString::fromLocal8Bit(std::strerror(err)));
-        return false;
+    QByteArray bytes;
+    if (const int err = ReadWholeFile(fileName, kMaxCsvDatei, bytes); err != 0) {
+        if (err == EFBIG)
+            throw EStoreError(TStoreFault::FileError,
+                              FileNotReadText(fileName) + QLatin1Char(' ') + FileErrorReason(err)
+                                  + QStringLiteral(" Ein Import liest höchstens %1 MB.").arg(kMaxCsvDatei / (1024 * 1024)),
+                              SystemDetail(err));
+        throw FileError(FileNotReadText(fileName), err);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        fehler = S_ISDIR(st.st_mode)
-                     ? QStringLiteral("\"%1\" ist ein Ordner und keine CSV-Datei.").arg(fileName)
-                     : QStringLiteral("\"%1\" ist keine gewöhnliche Datei und kann nicht importiert werden.")
-                           .arg(fileName);
-        return false;
-    }
-    const auto tooLarge = [&] {
-        fehler = QStringLiteral("Die Datei \"%1\" ist zu groß für einen Import (höchstens %2 MB).")
-                     .arg(fileName)
-                     .arg(kMaxCsvDatei / (1024 * 1024));
-    };
-    if (st.st_size > kMaxCsvDatei) {
-        ::close(fd);
-        tooLarge();
-        return false;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).").arg(fileName, file.errorString());
-        return false;
-    }
-    // At most one byte past the limit, in case the file grows meanwhile.
-    bytes = file.read(kMaxCsvDatei + 1);
-    if (file.error() != QFileDevice::NoError) {
-        fehler = QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden (%2).").arg(fileName, file.errorString());
-        bytes.clear();
-        return false;
-    }
-    if (bytes.size() > kMaxCsvDatei) {
-        bytes.clear();
-        tooLarge();
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 TCsvImportErgebnis CsvImportDatei(SqliteDb& db, const QString& buchId, const QString& fileName)
 {
     QByteArray bytes;
-    TCsvImportErgebnis res;
-    if (!CsvDateiLesen(fileName, bytes, res.grund))
-        return res;
+    try {
+        bytes = CsvDateiLesen(fileName);
+    } catch (const EStoreError& e) {
+        throw importFehler(0, e.Text(), e.Fault(), e.Detail());
+    }
     return CsvImportDaten(db, buchId, bytes);
 }
 

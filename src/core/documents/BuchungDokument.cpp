@@ -1,5 +1,7 @@
 #include "core/documents/BuchungDokument.h"
 
+#include "core/store/StoreError.h"
+
 #include "core/documents/DateiHelfer.h"
 #include "core/store/SqliteDb.h"
 
@@ -13,17 +15,25 @@ namespace {
 
 const int kMaxDokument = 255;
 
-bool writeDokument(const QString& buchungId, const QString& path)
+// Writes the booking's Dokument; the headline names what was not done.
+void writeDokument(const QString& buchungId, const QString& path, const QString& headline)
 {
-    if (buchungId.isEmpty() || path.size() > kMaxDokument || !Store().TableExists(QStringLiteral("tab_buchungen")))
-        return false;
+    if (buchungId.isEmpty())
+        throw EStoreError(TStoreFault::EmptyKey, headline);
+    if (path.size() > kMaxDokument)
+        throw EStoreError(TStoreFault::Invalid,
+                          headline + QStringLiteral("\n\nDer Pfad des Dokuments ist zu lang (höchstens %1 Zeichen).")
+                                         .arg(kMaxDokument));
+    if (!Store().TableExists(QStringLiteral("tab_buchungen")))
+        throw EStoreError(TStoreFault::Other, headline);
     TTransaction t(Store());
     const int changed = Store().Exec(SqlLines({QStringLiteral("UPDATE tab_buchungen"),
                                                QStringLiteral("SET Dokument=:Dokument"),
                                                QStringLiteral("WHERE Buchung_ID=:Buchung_ID")}),
                                      {{QStringLiteral("Dokument"), path}, {QStringLiteral("Buchung_ID"), buchungId}});
     t.Commit();
-    return changed > 0;
+    if (changed == 0)
+        throw EStoreError(TStoreFault::Other, headline);
 }
 
 } // namespace
@@ -106,14 +116,14 @@ QString LeseDokument(const QString& buchungId)
     return r.IsEmpty() ? QString() : r.Field(0, QStringLiteral("Dokument"));
 }
 
-bool SetzeDokument(const QString& buchungId, const QString& path)
+void SetzeDokument(const QString& buchungId, const QString& path)
 {
-    return writeDokument(buchungId, path);
+    writeDokument(buchungId, path, QStringLiteral("Das Dokument konnte nicht zugewiesen werden!"));
 }
 
-bool EntferneDokument(const QString& buchungId)
+void EntferneDokument(const QString& buchungId)
 {
-    return writeDokument(buchungId, QString(QLatin1String("")));
+    writeDokument(buchungId, QString(QLatin1String("")), QStringLiteral("Die Zuweisung konnte nicht entfernt werden!"));
 }
 
 } // namespace zb

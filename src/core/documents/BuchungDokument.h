@@ -40,11 +40,13 @@ QString DokumentPfad(const QString& bookFolder, const QString& stored);
 // The stored Dokument of a booking; empty for an empty key, a missing
 // table or an unknown booking. Store errors are thrown.
 QString LeseDokument(const QString& buchungId);
-// Stores path as the booking's document in one transaction; false for an
-// empty key, a missing table, a path longer than the column (255) or a
-// booking that does not exist. Store errors are thrown.
-bool SetzeDokument(const QString& buchungId, const QString& path);
-// Clears the booking's document; false as for SetzeDokument.
-bool EntferneDokument(const QString& buchungId);
+// Stores path as the booking's document in one transaction. Throws
+// EStoreError "Das Dokument konnte nicht zugewiesen werden!": EmptyKey for
+// an empty key, Invalid for a path longer than the column (255), Other for
+// a missing table or a booking that does not exist; store errors as thrown.
+void SetzeDokument(const QString& buchungId, const QString& path);
+// Clears the booking's document; throws as SetzeDokument with "Die
+// Zuweisung konnte nicht entfernt werden!".
+void EntferneDokument(const QString& buchungId);
 
 } // namespace zb

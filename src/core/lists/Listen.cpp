@@ -141,11 +141,11 @@ QStringList ListeLaden(const QString& buchId, int art)
     return ListeAusText(r.Field(0, QStringLiteral("Namen")));
 }
 
-bool ListeSpeichern(const QString& buchId, int art, const QStringList& entries)
+void ListeSpeichern(const QString& buchId, int art, const QStringList& entries)
 {
     SqliteDb& db = Store();
     if (!db.TableExists(kTable))
-        return false;
+        throw EStoreError(TStoreFault::Other, QStringLiteral("Fehler beim Speichern der Liste!"));
     bool keyMissing = false;
     RunInTransaction([&](SqliteDb& tx) {
         const QString existing = findListe(tx, buchId, art);
@@ -170,7 +170,6 @@ bool ListeSpeichern(const QString& buchId, int art, const QStringList& entries)
     });
     if (keyMissing)
         keyFailed();
-    return true;
 }
 
 bool StandardListeAnlegen(const QString& buchId, int art)

@@ -31,16 +31,18 @@ QStringList ListeAusText(const QString& text);
 // does not exist.
 QStringList ListeLaden(const QString& buchId, int art);
 // Stores the whole list in one transaction (update of the existing row or
-// insert of a new one). False when the table is missing. When no key can be
-// made, EStoreError (NoKey, "Fehler beim Erstellen der \"Liste_ID\"!") is
-// thrown; database errors, e.g. a character the store cannot hold, are
-// thrown as EDatabaseError after the rollback: nothing is stored.
-bool ListeSpeichern(const QString& buchId, int art, const QStringList& entries);
+// insert of a new one). Throws EStoreError: "Fehler beim Speichern der
+// Liste!" when the table is missing, NoKey ("Fehler beim Erstellen der
+// \"Liste_ID\"!") when no key can be made, and the store's errors, e.g. a
+// character the store cannot hold, after the rollback: nothing is stored.
+void ListeSpeichern(const QString& buchId, int art, const QStringList& entries);
 // Creates the kind's list with its defaults when the book has none yet; an
-// existing list, even an empty one, stays as it is.
+// existing list, even an empty one, stays as it is. False without the table
+// (a database of an older layout): the lists are an aid, not the user's
+// action, so the page tells and goes on; store errors are thrown.
 bool StandardListeAnlegen(const QString& buchId, int art);
 // StandardListeAnlegen for kinds 1 to 4, stopping at the first failure;
-// false at once when tab_listen does not exist.
+// false at once when tab_listen does not exist (as above).
 bool ListenAnlegen(const QString& buchId);
 
 // In-memory edits of the list dialog. Each returns the index of the entry

@@ -52,15 +52,13 @@ QString DateiGroesseText(const QString& path)
     return size < 0 ? QString() : FormatBytes(size);
 }
 
-bool DatenbankKomprimieren(SqliteDb& db, QString* fehler)
+void DatenbankKomprimieren(SqliteDb& db)
 {
     try {
         db.Exec(QStringLiteral("VACUUM"));
-        return true;
     } catch (const EStoreError& e) {
-        if (fehler)
-            *fehler = e.FullText();
-        return false;
+        throw EStoreError(e.Fault(), QStringLiteral("Fehler bei der Freigabe von Speicherplatz!"),
+                          e.Detail().isEmpty() ? e.Text() : e.Text() + QLatin1Char('\n') + e.Detail());
     }
 }
 

@@ -27,8 +27,9 @@ qint64 DateiGroesse(const QString& path);
 // FormatBytes of the size, empty text when the file cannot be found.
 QString DateiGroesseText(const QString& path);
 
-// Runs VACUUM on db (which must have no transaction open). False when the
-// engine refused; fehler then holds its text.
-bool DatenbankKomprimieren(SqliteDb& db, QString* fehler = nullptr);
+// Runs VACUUM on db (which must have no transaction open). Throws
+// EStoreError "Fehler bei der Freigabe von Speicherplatz!" with the
+// engine's fault and its text as the detail when the engine refused.
+void DatenbankKomprimieren(SqliteDb& db);
 
 } // namespace zb

@@ -1,5 +1,7 @@
 #include "core/maintenance/Datenverzeichnis.h"
 
+#include "core/store/StoreError.h"
+
 #include "core/AppState.h"
 #include "core/NetworkShare.h"
 
@@ -20,14 +22,13 @@ bool DatenverzeichnisVorhanden(const QString& path)
     return QFileInfo(p).isDir();
 }
 
-bool DatenverzeichnisUebernehmen(AppState& state, bool useDefault, const QString& other)
+void DatenverzeichnisUebernehmen(AppState& state, bool useDefault, const QString& other)
 {
     if (!useDefault && !DatenverzeichnisVorhanden(other))
-        return false;
+        throw EStoreError(TStoreFault::Invalid, QStringLiteral("Bitte wählen Sie ein gültiges Verzeichnis!"));
     state.dbPathDefault = useDefault;
     if (!useDefault)
         state.dbPathOther = other.trimmed();
-    return true;
 }
 
 } // namespace zb

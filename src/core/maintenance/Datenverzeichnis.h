@@ -17,8 +17,9 @@ struct AppState;
 bool DatenverzeichnisVorhanden(const QString& path);
 
 // Takes the user's choice into state. With the other folder chosen, the
-// folder must exist: otherwise false, and state is left exactly as it was
-// (a refused choice is not kept for the shutdown to write).
-bool DatenverzeichnisUebernehmen(AppState& state, bool useDefault, const QString& other);
+// folder must exist: otherwise EStoreError (Invalid, "Bitte wählen Sie ein
+// gültiges Verzeichnis!") is thrown, and state is left exactly as it was (a
+// refused choice is not kept for the shutdown to write).
+void DatenverzeichnisUebernehmen(AppState& state, bool useDefault, const QString& other);
 
 } // namespace zb

@@ -131,12 +131,11 @@ bool LoadFirmaForTakeover(const QString& fromBuchId, const QString& ownBuchId, T
     return ReadLinked(fromBuchId, typ, record, otherId);
 }
 
-TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId, const TFirmaRecord& record)
+QString SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId, const TFirmaRecord& record)
 {
-    TFirmaSaveResult result;
     SqliteDb& db = Store();
     if (!db.TableExists(kFirmen))
-        return result;
+        throw EStoreError(TStoreFault::Other, QStringLiteral("Die Datenbank enthält keine Tabelle für die Stammdaten."));
 
     const QList<Column> columns = ColumnsOf(typ);
     auto value = [&](const Column& c) {
@@ -144,6 +143,7 @@ TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& 
         return c.field == &TFirmaRecord::Bemerkung ? MemoToStore(v) : v;
     };
 
+    QString written;
     RunInTransaction([&](SqliteDb& tx) {
         QString key = firmaId;
         bool updated = false;
@@ -161,10 +161,8 @@ TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& 
         if (!updated) {
             // No record yet, or the remembered one has gone meanwhile.
             key = GetNewID(QStringLiteral("FA"), kFirmen, QStringLiteral("Firma_ID"));
-            if (key.isEmpty()) {
-                result.Error = QStringLiteral("Fehler beim Erstellen der \"Firma_ID\"!");
-                return;
-            }
+            if (key.isEmpty())
+                throw EStoreError(TStoreFault::NoKey, QStringLiteral("Fehler beim Erstellen der \"Firma_ID\"!"));
             QStringList names {QStringLiteral("Firma_ID"), QStringLiteral("Typ")};
             QStringList marks {QStringLiteral(":Firma_ID"), QStringLiteral(":Typ")};
             SqlParams params {{QStringLiteral("Firma_ID"), key}, {QStringLiteral("Typ"), FirmaTypValue(typ)}};
@@ -183,10 +181,9 @@ TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& 
                           QStringLiteral("SET ") + FirmaLinkColumn(typ) + QStringLiteral("=:Firma_ID"),
                           QStringLiteral("WHERE Buch_ID=:Buch_ID")}),
                 {{QStringLiteral("Firma_ID"), key}, {QStringLiteral("Buch_ID"), buchId}});
-        result.Ok = true;
-        result.FirmaID = key;
+        written = key;
     });
-    return result;
+    return written;
 }
 
 QList<QPair<QString, QString>> LoadBuchChoices(const QString& hideBuchId)

@@ -59,18 +59,14 @@ bool LoadFirma(const QString& buchId, TFirmaTyp typ, TFirmaRecord& record, QStri
 // or that book has no record of the kind.
 bool LoadFirmaForTakeover(const QString& fromBuchId, const QString& ownBuchId, TFirmaTyp typ, TFirmaRecord& record);
 
-struct TFirmaSaveResult {
-    bool Ok = false;
-    QString FirmaID; // the record written and linked
-    QString Error;   // the German text to show when not Ok
-};
-
 // Writes the record of the kind for the book in one transaction: updates the
 // row firmaId when it is given and still exists, else creates a row with a
 // new "FA" key; then links the book to it. For the outside parties the tax
 // and bank columns are neither written nor changed. Nothing is written when
-// tab_firmen is missing or no key can be made.
-TFirmaSaveResult SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId, const TFirmaRecord& record);
+// tab_firmen is missing or no key can be made. Returns the key of the record
+// written and linked; throws EStoreError when nothing could be written (the
+// store's fault, NoKey, or Other without the table).
+QString SaveFirma(const QString& buchId, TFirmaTyp typ, const QString& firmaId, const TFirmaRecord& record);
 
 // Name and key of every book except hideBuchId, in the order of the table,
 // for the book chooser.

@@ -6,10 +6,14 @@
 namespace zb {
 
 namespace {
-QString compose(const QString& text, const QString& detail)
+QString compose(const QString& text, const QString& detail, TStoreFault fault = TStoreFault::Other)
 {
     if (detail.isEmpty())
         return text;
+    // A file outside the store: the detail is the system's text and says
+    // so itself ("Systemmeldung: ..."), on the line below.
+    if (fault == TStoreFault::FileError)
+        return text + QLatin1Char('\n') + detail;
     return text + QStringLiteral("\r\n\r\nMeldung der Datenbank: ") + detail;
 }
 
@@ -60,9 +64,26 @@ QString StoreFaultText(TStoreFault fault)
     case TStoreFault::IoError:
         return QStringLiteral("Die Datenbank konnte nicht gelesen oder geschrieben werden "
                               "(Fehler beim Zugriff auf den Datenträger).");
-    default:
+    case TStoreFault::Other:
+    case TStoreFault::Unencodable:
+    case TStoreFault::EmptyKey:
+    case TStoreFault::NoKey:
+    case TStoreFault::LimitReached:
+    case TStoreFault::Invalid:
+    case TStoreFault::FileError:
+        // Raised by the program with a text of its own: refused input names
+        // the field, a file error names the file and the reason.
         return QString();
     }
+    return QString();
+}
+
+QString IncompleteInputText(const QStringList& problems, const QString& lineEnd)
+{
+    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
+    for (const QString& p : problems)
+        text += p + lineEnd;
+    return text;
 }
 
 EStoreError::EStoreError(const QString& message, int code, const QString& sql, const QString& className)
@@ -79,7 +100,7 @@ EStoreError::EStoreError(const QString& message, int code, const QString& sql, c
 }
 
 EStoreError::EStoreError(TStoreFault fault, const QString& text, const QString& detail)
-    : std::runtime_error(compose(text, detail).toStdString())
+    : std::runtime_error(compose(text, detail, fault).toStdString())
     , FFault(fault)
     , FText(text)
     , FDetail(detail)
@@ -89,7 +110,7 @@ EStoreError::EStoreError(TStoreFault fault, const QString& text, const QString& 
 
 QString EStoreError::FullText() const
 {
-    return compose(FText, FDetail);
+    return compose(FText, FDetail, FFault);
 }
 
 } // namespace zb

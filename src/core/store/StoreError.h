@@ -15,6 +15,7 @@
 // are asked through zb::SessionUi.
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 
@@ -52,7 +53,9 @@ public:
     QString Text() const { return FText; }
     // The engine's text; empty when the program raised the error itself.
     QString Detail() const { return FDetail; }
-    // Text, and below it the detail line when there is a detail.
+    // Text, and below it the detail line when there is a detail: "Meldung
+    // der Datenbank: " and the engine's text, or for a file error the
+    // system's text on the next line.
     QString FullText() const;
     int Code() const { return FCode; }
     QString Sql() const { return FSql; }
@@ -78,8 +81,13 @@ private:
 
 // The fault an engine result code (primary or extended) stands for.
 TStoreFault StoreFaultOfCode(int code);
-// The German sentence shown for an engine fault; empty for Other.
+// The German sentence shown for an engine fault; empty for Other and for
+// the faults the program raises with a text of its own.
 QString StoreFaultText(TStoreFault fault);
+
+// The text of refused input: "Folgende Angaben fehlen oder sind
+// unvollständig:", an empty line, then each problem followed by lineEnd.
+QString IncompleteInputText(const QStringList& problems, const QString& lineEnd = QStringLiteral("\r\n"));
 
 
 // The name the store used before the error type moved into the namespace.

@@ -47,7 +47,8 @@ QList<TAblageEintrag> LadeAblage(const QString& buchId);
 bool LadeAblageEintrag(const QString& ablageId, TAblageEintrag& eintrag);
 // Stores the editor's data (kind index 0 or 1) as a new template in one
 // transaction and returns its key. Empty when the table does not exist, the
-// kind index is neither 0 nor 1. When no key can be made, EStoreError (NoKey,
+// kind index is neither 0 nor 1 (cases the page never offers the action
+// for, so an empty key is an answer, not a failure to report). When no key can be made, EStoreError (NoKey,
 // "Fehler beim Erstellen der \"Ablage_ID\"!") is thrown; database errors are
 // thrown as EDatabaseError after the rollback; nothing is stored.
 QString AblageHinzufuegen(const QString& buchId, const TAblageBuchungData& data, TAblageEintrag* stored = nullptr);

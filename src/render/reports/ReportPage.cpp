@@ -1,5 +1,9 @@
 #include "render/reports/ReportPage.h"
 
+#include "core/FileErrors.h"
+#include "core/store/StoreError.h"
+
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -142,36 +146,36 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, const QRectF& t
     painter.restore();
 }
 
-bool WriteReportPdf(const TReportDocument& doc, const QString& fileName, QString* error, const QString& title)
+void WriteReportPdf(const TReportDocument& doc, const QString& fileName, const QString& title)
 {
-    auto fail = [&](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
-    const QString cannotWrite = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
     if (doc.pages.empty())
-        return fail(QStringLiteral("Der Bericht hat keine Seiten."));
-    QPdfWriter writer(fileName);
-    writer.setResolution(2540);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Zahlbord 3"));
-    writer.setPageLayout(PageLayoutOf(doc.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return fail(cannotWrite);
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        const TReportPage& page = doc.pages[i];
-        if (i > 0) {
-            writer.setPageLayout(PageLayoutOf(page));
-            if (!writer.newPage()) {
-                painter.end();
-                return fail(cannotWrite);
+        throw zb::EStoreError(zb::TStoreFault::Other, QStringLiteral("Der Bericht hat keine Seiten."));
+    const zb::EStoreError notDrawn(zb::TStoreFault::Other,
+                               zb::FileNotWrittenText(fileName) + QStringLiteral(" Der Bericht konnte nicht gezeichnet werden."));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(2540);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Zahlbord 3"));
+        writer.setPageLayout(PageLayoutOf(doc.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw notDrawn;
+        for (size_t i = 0; i < doc.pages.size(); ++i) {
+            const TReportPage& page = doc.pages[i];
+            if (i > 0) {
+                writer.setPageLayout(PageLayoutOf(page));
+                if (!writer.newPage()) {
+                    painter.end();
+                    throw notDrawn;
+                }
             }
+            PaintReportPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
         }
-        PaintReportPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
+        if (!painter.end())
+            throw notDrawn;
     }
-    if (!painter.end())
-        return fail(cannotWrite);
-    return true;
+    zb::WriteWholeFileOrThrow(fileName, buffer.data());
 }

@@ -5,6 +5,8 @@
 // the paper; font sizes are in points. The same page can be played onto a
 // preview widget, an image, a printer or a PDF file.
 
+#include "core/store/StoreError.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRectF>
@@ -63,9 +65,12 @@ struct TReportDocument {
 void PaintReportPage(QPainter& painter, const TReportPage& page, const QRectF& target);
 
 // Writes every page as one PDF page of the same paper and orientation
-// (2540 dots per inch, so one dot is a hundredth of a millimetre). False
-// with a German message in error when the file cannot be written.
-bool WriteReportPdf(const TReportDocument& doc, const QString& fileName, QString* error = nullptr,
+// (2540 dots per inch, so one dot is a hundredth of a millimetre). The file
+// is made whole in memory and then replaces the old one (WriteWholeFile), so
+// a failure leaves what was there. Throws zb::EStoreError: FileError naming the
+// file and the reason when it cannot be written, Other when the document
+// has no pages or cannot be drawn.
+void WriteReportPdf(const TReportDocument& doc, const QString& fileName,
                     const QString& title = QStringLiteral("Report"));
 
 // The font as a QFont of its point size; Arial is mapped to its

@@ -2,6 +2,7 @@
 
 #include "core/Folders.h"
 #include "core/money/Buchungswerte.h"
+#include "core/store/StoreError.h"
 #include "gui/Messages.h"
 #include "core/csv/CsvBuchungen.h"
 #include "core/csv/CsvFormat.h"
@@ -47,26 +48,23 @@ bool ExportiereBuchungen(TFrame* frame)
             != TModalResult::mrYes)
         return false;
 
-    QString fehler;
-    bool ok = false;
-    int unlesbar = 0;
-    {
+    zb::TCsvExportErgebnis res;
+    try {
         WaitCursor wait;
         std::vector<TBuchungRow> rows;
         rows.reserve(size_t(model->BookingCount()));
         for (int i = 0; i < model->BookingCount(); ++i)
             if (const TBuchungRow* row = model->Row(i))
                 rows.push_back(*row);
-        ok = zb::CsvExportSchreiben(fileName, rows, &fehler, &unlesbar);
-    }
-    if (!ok) {
+        res = zb::CsvExportSchreiben(fileName, rows);
+    } catch (const EStoreError& e) {
         // The file could not be written: say so instead of claiming success.
-        ShowErrorBox(fehler);
+        ShowStoreError(e);
         return false;
     }
     QString text = QStringLiteral("Die Buchungen wurden als CSV-Datei gespeichert.");
-    if (unlesbar > 0)
-        text += QLatin1Char('\n') + zb::UnlesbarHinweis(unlesbar);
+    if (res.ausgelassen > 0)
+        text += QLatin1Char('\n') + zb::UnlesbarHinweis(res.ausgelassen);
     ShowInfoBox(text);
     return true;
 }
@@ -84,12 +82,12 @@ bool ImportiereBuchungen(TFrame* frame, SqliteDb& db, const QString& buchId)
     if (fileName.isEmpty())
         return false;
     zb::TCsvImportErgebnis res;
-    {
+    try {
         WaitCursor wait;
         res = zb::CsvImportDatei(db, buchId, fileName);
-    }
-    if (!res.ok) {
-        ShowErrorBox(res.Meldung());
+    } catch (const EStoreError& e) {
+        // Nothing was imported; the page keeps what it shows.
+        ShowStoreError(e);
         return false;
     }
     if (res.importiert == 0) {

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Clock.h"
+#include "core/store/StoreError.h"
 #include "gui/Messages.h"
 #include "gui/HelpViewer.h"
 #include "gui/SignalShutdown.h"
@@ -21,15 +22,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 using namespace zb;
 
 namespace {
-const QString kWiederherstellenFehler = QStringLiteral(
-    "Fehler beim Wiederherstellen der Daten!\n\nMögliche Ursachen:\n- Kein Datenträger vorhanden\n"
-    "- Datenträger ist schreibgeschützt\n- Es fehlen die nötigen Zugriffsrechte");
-const QString kSicherungFehler = QStringLiteral(
-    "Fehler beim Kopieren der Sicherungsdaten!\n\nMögliche Ursachen:\n- Kein Datenträger vorhanden\n"
-    "- Datenträger ist schreibgeschützt\n- Es fehlen die nötigen Zugriffsrechte");
+// What escapes the worker that is no store error (memory, the system): the
+// German headline of the operation with the system's text as its detail.
+zb::EStoreError unerwartet(const QString& headline, const std::exception& e)
+{
+    return zb::EStoreError(zb::TStoreFault::Other, headline,
+                           QStringLiteral("Systemmeldung: ") + QString::fromLocal8Bit(e.what()));
+}
 } // namespace
 
 TDLG_Backup::PasswordPromptFn& TDLG_Backup::PasswordPrompt()
@@ -206,9 +210,16 @@ zb::TDatenOrte TDLG_Backup::Orte() const
 zb::TSicherungsErgebnis TDLG_Backup::RunWorker(const std::function<zb::TSicherungsErgebnis()>& fn)
 {
     zb::TSicherungsErgebnis result;
+    std::exception_ptr failure;
     FAbbrechen = ShutdownRequested();
     QEventLoop loop;
-    QThread* worker = QThread::create([&] { result = fn(); });
+    QThread* worker = QThread::create([&] {
+        try {
+            result = fn();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
@@ -222,15 +233,17 @@ zb::TSicherungsErgebnis TDLG_Backup::RunWorker(const std::function<zb::TSicherun
     }
     worker->wait();
     delete worker;
+    if (failure)
+        std::rethrow_exception(failure);
     return result;
 }
 
-void TDLG_Backup::ShowResult(const zb::TSicherungsErgebnis& r)
+void TDLG_Backup::ShowFailure(const zb::EStoreError& e)
 {
-    if (r.nurHinweis)
-        ShowInfoBoxSilent(r.meldung);
+    if (e.Fault() == zb::TStoreFault::Invalid || e.IsNotice())
+        ShowInfoBoxSilent(e.FullText());
     else
-        ShowErrorBoxSilent(r.meldung);
+        ShowErrorBoxSilent(e.FullText());
 }
 
 bool TDLG_Backup::DoBackup()
@@ -239,18 +252,24 @@ bool TDLG_Backup::DoBackup()
     const QString backupDir = EditBackupPath->text().trimmed();
     const QString password = FState.DBPassword.trimmed();
     const bool dokumente = CheckBox_Dokumente->isChecked();
-    const zb::TSicherungsErgebnis r = RunWorker([=] {
-        try {
-            return zb::DatenSichern(orte, backupDir, password, dokumente);
-        } catch (...) {
-            zb::TSicherungsErgebnis failed;
-            failed.meldung = kSicherungFehler;
-            return failed;
-        }
-    });
-    if (!r.ok)
-        ShowResult(r);
-    return r.ok;
+    try {
+        RunWorker([=] {
+            try {
+                return zb::DatenSichern(orte, backupDir, password, dokumente);
+            } catch (const zb::EStoreError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw unerwartet(QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!"), e);
+            } catch (...) {
+                // Whatever it was, the dialog must come back from busy.
+                throw zb::EStoreError(zb::TStoreFault::Other, QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!"));
+            }
+        });
+    } catch (const zb::EStoreError& e) {
+        ShowFailure(e);
+        return false;
+    }
+    return true;
 }
 
 bool TDLG_Backup::DoRestore()
@@ -278,28 +297,35 @@ bool TDLG_Backup::DoRestore()
     };
     hilfen.abgebrochen = [this] { return FAbbrechen.load(); };
     bool closed = false;
-    const zb::TSicherungsErgebnis r = RunWorker([&] {
-        try {
-            return zb::DatenWiederherstellen(orte, backupDir, password, dokumente, hilfen, &closed);
-        } catch (...) {
-            zb::TSicherungsErgebnis failed;
-            failed.meldung = kWiederherstellenFehler;
-            return failed;
+    try {
+        RunWorker([&] {
+            try {
+                return zb::DatenWiederherstellen(orte, backupDir, password, dokumente, hilfen, &closed);
+            } catch (const zb::EStoreError&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw unerwartet(QStringLiteral("Fehler beim Wiederherstellen der Daten!"), e);
+            } catch (...) {
+                // Whatever it was, the dialog must come back from busy.
+                throw zb::EStoreError(zb::TStoreFault::Other, QStringLiteral("Fehler beim Wiederherstellen der Daten!"));
+            }
+        });
+    } catch (const zb::EStoreError& e) {
+        if (FAbbrechen || ShutdownRequested()) {
+            // The program is being ended: no box; it ends through its shutdown.
+            FProgrammBeenden = true;
+            return false;
         }
-    });
-    if (!r.ok && (FAbbrechen || ShutdownRequested())) {
-        // The program is being ended: no box; it ends through its shutdown.
-        FProgrammBeenden = true;
-    } else if (!r.ok) {
-        ShowResult(r);
+        ShowFailure(e);
         if (closed) {
             // The store has let go of the data: the program cannot go on.
             ShowInfoBoxSilent(QStringLiteral("Die Verbindung zur Datenbank wurde bereits beendet. Das Programm wird "
                                              "jetzt beendet; bitte starten Sie es anschließend neu."));
             FProgrammBeenden = true;
         }
+        return false;
     }
-    return r.ok;
+    return true;
 }
 
 void TDLG_Backup::BackupClick()
@@ -325,6 +351,10 @@ void TDLG_Backup::RestoreClick()
     if (ShowMessageDlg(QStringLiteral("Beim Wiederherstellen werden die aktuellen Daten überschrieben!"),
                        TMsgDlgType::mtInformation, TMsgSound::msNone, mbOK | mbCancel)
         != TModalResult::mrOK)
+        return;
+    // Unsaved input elsewhere is settled first; when it is kept (the user
+    // cancelled, or it could not be saved) nothing is restored.
+    if (FRestoreCheck && !FRestoreCheck())
         return;
     FState.backupPath = EditBackupPath->text();
     SetBusy(true);

@@ -17,7 +17,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-namespace zb { struct AppState; }
+namespace zb { struct AppState; class EStoreError; }
 
 class TDLG_Backup : public QDialog {
     Q_OBJECT
@@ -39,6 +39,10 @@ public:
     // The two operations with their messages; true on success.
     bool DoBackup();
     bool DoRestore();
+    // Asked before a restore, after the user confirmed it: false keeps the
+    // restore from running (unsaved input that was not settled). The main
+    // window settles the booking page's input here.
+    void SetRestoreCheck(std::function<bool()> check) { FRestoreCheck = std::move(check); }
     // Disables (or enables again) every control of the dialog.
     void SetBusy(bool busy);
     bool IsBusy() const { return FBusy; }
@@ -71,12 +75,16 @@ private:
     void BackupClick();
     void RestoreClick();
     zb::TDatenOrte Orte() const;
-    // Runs fn on a worker thread; the dialog's events go on meanwhile.
+    // Runs fn on a worker thread; the dialog's events go on meanwhile. What
+    // fn throws is thrown here, on the GUI thread.
     zb::TSicherungsErgebnis RunWorker(const std::function<zb::TSicherungsErgebnis()>& fn);
-    static void ShowResult(const zb::TSicherungsErgebnis& r);
+    // The failure, in a box without a sound: a notice (a choice that cannot
+    // work) as information, everything else as an error.
+    static void ShowFailure(const zb::EStoreError& e);
 
     zb::AppState& FState;
     std::function<bool()> FCloseStore;
+    std::function<bool()> FRestoreCheck;
     QTimer* Timer1 = nullptr;
     bool FBusy = false;
     // Set when the program is being ended while a worker runs.

@@ -1,4 +1,5 @@
 #include "gui/dialogs/maintenance/DLG_DBInfos.h"
+#include "core/store/StoreError.h"
 
 #include "gui/Messages.h"
 #include "core/maintenance/DatenbankInfo.h"
@@ -101,14 +102,16 @@ void TDLG_DBInfos::KomprimierenClick()
     Button_Close->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString vorher = zb::DateiGroesseText(FDbFile);
-    const bool ok = zb::DatenbankKomprimieren(FDb);
-    const QString nachher = zb::DateiGroesseText(FDbFile);
-    QApplication::restoreOverrideCursor();
-    if (ok)
+    try {
+        zb::DatenbankKomprimieren(FDb);
+        const QString nachher = zb::DateiGroesseText(FDbFile);
+        QApplication::restoreOverrideCursor();
         ShowInfoBox(QStringLiteral("Der ungenutzte Speicherplatz wurde freigegeben.\n\nUrsprünglich Größe: ") + vorher
                     + QStringLiteral("\n") + QStringLiteral("Aktuelle Größe: ") + nachher);
-    else
-        ShowErrorBox(QStringLiteral("Fehler bei der Freigabe von Speicherplatz!"));
+    } catch (const zb::EStoreError& e) {
+        QApplication::restoreOverrideCursor();
+        ShowStoreError(e);
+    }
     Button_Komprimieren->setEnabled(true);
     Button_Close->setEnabled(true);
     Refresh();

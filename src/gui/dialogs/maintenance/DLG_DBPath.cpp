@@ -1,4 +1,5 @@
 #include "gui/dialogs/maintenance/DLG_DBPath.h"
+#include "core/store/StoreError.h"
 
 #include "core/AppState.h"
 #include "gui/Messages.h"
@@ -146,8 +147,11 @@ void TDLG_DBPath::ChangeClick()
 void TDLG_DBPath::OkClick()
 {
     const bool useDefault = CheckBox_Default->isChecked();
-    if (!zb::DatenverzeichnisUebernehmen(FState, useDefault, Edit_DBPath->text())) {
-        ShowMessageBox(QStringLiteral("Bitte wählen Sie ein gültiges Verzeichnis!"), TMsgBoxIcon::mbiError);
+    try {
+        zb::DatenverzeichnisUebernehmen(FState, useDefault, Edit_DBPath->text());
+    } catch (const zb::EStoreError& e) {
+        // The dialog stays open with the choice for the user to correct.
+        ShowMessageBox(e.Text(), TMsgBoxIcon::mbiError);
         return;
     }
     ShowMessageBox(QStringLiteral("Zur Übernahme des Datenverzeichnis wird das Programm beendet. Bitte starten Sie "

@@ -370,12 +370,7 @@ void TFirmaDialog::SaveClicked()
     // user can correct the input (a character the file cannot keep) or try
     // again later.
     try {
-        const zb::TFirmaSaveResult result = zb::SaveFirma(FBuchID, FFirmaTyp, FFirmaID, FormRecord());
-        if (!result.Ok) {
-            ShowErrorBox(result.Error.isEmpty() ? NotSavedText() : result.Error);
-            return;
-        }
-        FFirmaID = result.FirmaID;
+        FFirmaID = zb::SaveFirma(FBuchID, FFirmaTyp, FFirmaID, FormRecord());
     } catch (const zb::EStoreError& e) {
         // The sentence about a character names the field and the character.
         ShowStoreFailure(NotSavedText(), e);

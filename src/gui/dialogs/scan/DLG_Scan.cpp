@@ -1,5 +1,6 @@
 #include "gui/dialogs/scan/DLG_Scan.h"
 
+#include "core/FileErrors.h"
 #include "gui/Messages.h"
 #include "gui/HelpViewer.h"
 #include "gui/dialogs/scan/DLG_Scan_Optionen.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <cerrno>
 #include <QVBoxLayout>
 
 using namespace zb;
@@ -395,7 +398,9 @@ void TDLG_Scan::Button_SaveClick()
     }
     if (!written) {
         ScanFileSaveChange = false;
-        ShowErrorBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" konnte nicht gespeichert werden!"));
+        // The file and the reason, as far as the path tells.
+        const int err = zb::PathProblem(fileName, true);
+        ShowStoreError(zb::FileError(zb::FileNotWrittenText(fileName), err != 0 ? err : EIO));
         return;
     }
     ScanFileSaveChange = true;

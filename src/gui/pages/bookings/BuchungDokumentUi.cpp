@@ -107,15 +107,14 @@ void TBuchungDokumentUi::DokumentZuweisen()
             return;
         path = dlg.GetDokumentFileName();
     }
-    bool ok = false;
-    try {
-        ok = !path.isEmpty() && zb::SetzeDokument(id, path);
-    } catch (const zb::EStoreError& e) {
-        ShowStoreError(e);
+    if (path.isEmpty()) {
+        ShowErrorBox(QStringLiteral("Das Dokument konnte nicht zugewiesen werden!"));
         return;
     }
-    if (!ok) {
-        ShowErrorBox(QStringLiteral("Das Dokument konnte nicht zugewiesen werden!"));
+    try {
+        zb::SetzeDokument(id, path);
+    } catch (const zb::EStoreError& e) {
+        ShowStoreError(e);
         return;
     }
     FHost.setRowState(true);
@@ -132,15 +131,10 @@ void TBuchungDokumentUi::ZuweisungEntfernen()
 {
     if (!ShowDeleteQuestion(QStringLiteral("Soll das zugewiesene Dokument aus dieser Buchung entfernt werden?")))
         return;
-    bool ok = false;
     try {
-        ok = zb::EntferneDokument(FHost.buchungId());
+        zb::EntferneDokument(FHost.buchungId());
     } catch (const zb::EStoreError& e) {
         ShowStoreError(e);
-        return;
-    }
-    if (!ok) {
-        ShowErrorBox(QStringLiteral("Die Zuweisung konnte nicht entfernt werden!"));
         return;
     }
     Entfernt();
@@ -167,8 +161,8 @@ void TBuchungDokumentUi::DokumentOeffnen()
         if (!ShowDeleteQuestion(QStringLiteral("Die Datei \"") + name + QStringLiteral("\" wurde nicht gefunden!\r\n\r\n")
                                 + QStringLiteral("Soll die Zuweisung aus dieser Buchung entfernt werden?")))
             return;
-        if (zb::EntferneDokument(id))
-            Entfernt();
+        zb::EntferneDokument(id);
+        Entfernt();
     } catch (const zb::EStoreError& e) {
         ShowStoreError(e);
     }

@@ -191,17 +191,12 @@ void TDLG_Liste::Button_DeleteClick()
 
 void TDLG_Liste::Button_SaveClick()
 {
-    bool saved = false;
     try {
-        saved = ListeSpeichern(FBuchID, FListenArt, Entries());
-    } catch (const EDatabaseError& e) {
+        ListeSpeichern(FBuchID, FListenArt, Entries());
+    } catch (const EStoreError& e) {
         // E.g. a character the store cannot hold: the message names it, and
         // the dialog stays open with the user's changes.
-        ShowErrorBox(e.message());
-        return;
-    }
-    if (!saved) {
-        ShowErrorBox(QStringLiteral("Fehler beim Speichern der Liste!"));
+        ShowStoreError(e);
         return;
     }
     accept();

@@ -160,8 +160,10 @@ private:
     void ListeButtonClick(bool kategorie);
     void UpdateNetto();
     zb::TBuchungEingabe Eingabe() const;
-    // Shows why an operation of the editor stored nothing; true when it stored.
-    bool ZeigeErgebnis(const zb::TBuchungErgebnis& res);
+    // Shows why an operation of the editor stored nothing: refused input as
+    // the information about the missing or incomplete fields, everything
+    // else through ShowStoreError.
+    static void ZeigeFehler(const zb::EStoreError& e);
     // Puts a stored booking into the list and rebuilds the year summary.
     void UebernimmGespeichert(const zb::TBuchungErgebnis& res, bool asNew);
     bool SpeichereBuchung(bool asNew);

@@ -270,11 +270,13 @@ bool TFrame_Buchen::ClipboardKey(QObject* watched, int key)
 
 void TFrame_Buchen::UpdateNetto()
 {
-    qint64 gross = 0, rate = 0;
-    if (LeseEingabeBetrag(Edit_Betrag->text(), gross) && LeseEingabeBetrag(ComboBox_Steuer->currentText(), rate))
-        Edit_Netto->setText(FormatCents(SteuerAnteil(TCents{gross}, TRate{rate}).Netto, 8));
+    // The net figure only for input the save takes: an amount or rate that
+    // cannot be read (an empty rate too) shows none rather than a wrong 0,00.
+    qint64 netto = 0;
+    if (NettoDerEingabe(Eingabe(), netto))
+        Edit_Netto->setText(FormatCents(netto, 8));
     else
-        Edit_Netto->setText(QStringLiteral("0,00"));
+        Edit_Netto->clear();
 }
 
 namespace {
@@ -382,22 +384,12 @@ TBuchungEingabe TFrame_Buchen::Eingabe() const
     return in;
 }
 
-bool TFrame_Buchen::ZeigeErgebnis(const TBuchungErgebnis& res)
+void TFrame_Buchen::ZeigeFehler(const EStoreError& e)
 {
-    switch (res.status) {
-    case TBuchungStatus::Gespeichert:
-        return true;
-    case TBuchungStatus::Unvollstaendig:
-        ShowIncompleteInput(res.probleme, QStringLiteral("\n"));
-        break;
-    case TBuchungStatus::JahrVoll:
-        ShowInfoBox(JahrVollText());
-        break;
-    case TBuchungStatus::Fehler:
-        ShowErrorBox(res.fehler);
-        break;
-    }
-    return false;
+    if (e.Fault() == TStoreFault::Invalid)
+        ShowInfoBox(e.Text());
+    else
+        ShowStoreError(e);
 }
 
 void TFrame_Buchen::UebernimmGespeichert(const TBuchungErgebnis& res, bool asNew)
@@ -416,12 +408,16 @@ void TFrame_Buchen::UebernimmGespeichert(const TBuchungErgebnis& res, bool asNew
 
 bool TFrame_Buchen::SpeichereBuchung(bool asNew)
 {
-    const TBuchungErgebnis res = FEditor.Speichern(Eingabe(), asNew);
-    // The save button meets a full year: these changes are not asked about again.
-    if (res.status == TBuchungStatus::JahrVoll && !asNew)
-        FEditor.SetGeaendert(false);
-    if (!ZeigeErgebnis(res))
+    TBuchungErgebnis res;
+    try {
+        res = FEditor.Speichern(Eingabe(), asNew);
+    } catch (const EStoreError& e) {
+        // The save button meets a full year: these changes are not asked about again.
+        if (e.Fault() == TStoreFault::LimitReached && !asNew)
+            FEditor.SetGeaendert(false);
+        ZeigeFehler(e);
         return false;
+    }
     UebernimmGespeichert(res, asNew);
     return true;
 }
@@ -438,8 +434,15 @@ bool TFrame_Buchen::DatenChangeCheck()
                                                                       : TAenderungsAntwort::Abbrechen;
     // Whatever keeps the input from being stored keeps it in the editor,
     // still marked as changed, and the booking is not left.
-    const TBuchungEditor::TAenderung a = FEditor.AenderungsAntwort(antwort, Eingabe());
-    if (a.ergebnis && ZeigeErgebnis(*a.ergebnis))
+    TBuchungEditor::TAenderung a;
+    try {
+        a = FEditor.AenderungsAntwort(antwort, Eingabe());
+    } catch (const EStoreError& e) {
+        ZeigeFehler(e);
+        UpdateButtons();
+        return false;
+    }
+    if (a.ergebnis)
         UebernimmGespeichert(*a.ergebnis, false);
     UpdateButtons();
     return a.mayLeave;
@@ -468,9 +471,10 @@ void TFrame_Buchen::ButtonDeleteClick()
         return;
     if (!ShowDeleteQuestion(QStringLiteral("Sind Sie sicher, dass die gewählte Buchung gelöscht werden soll?")))
         return;
-    const TBuchungErgebnis res = FEditor.Loeschen();
-    if (!res.Ok()) {
-        ShowErrorBox(res.fehler);
+    try {
+        FEditor.Loeschen();
+    } catch (const EStoreError& e) {
+        ShowStoreError(e);
         return;
     }
     const int row = FModel->FindRow(key);

@@ -376,7 +376,6 @@ void TFrame_Reports::tb_SaveClick()
         && !ShowQuestionBox(QStringLiteral("Die Datei \"") + fileName + QStringLiteral("\" existiert bereits! Überschreiben?"),
                             mbNo))
         return;
-    QString error;
     {
         WaitCursor wait;
         // The file gets the whole statement.
@@ -392,9 +391,13 @@ void TFrame_Reports::tb_SaveClick()
         ShowErrorBox(text);
         return;
     }
-    WaitCursor wait;
-    if (!WriteReportPdf(FDocument, fileName, &error, QStringLiteral("Report")))
-        ShowErrorBox(error);
+    try {
+        WaitCursor wait;
+        WriteReportPdf(FDocument, fileName, QStringLiteral("Report"));
+    } catch (const EStoreError& e) {
+        // The preview stays as it is; the user may choose another place.
+        ShowStoreError(e);
+    }
 }
 
 QString TFrame_Reports::CutText()
