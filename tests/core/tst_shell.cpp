@@ -91,6 +91,20 @@ class TestShell : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
+    // Test binaries run side by side (ctest -j): each has its own home and
+    // runtime folder, so one binary's scratch folders and locks are never
+    // seen by another. A runtime folder shared through the environment of
+    // the test script made the command-line test fail now and then.
+    void runtimeFolderIsThisBinarysOwn()
+    {
+        const QString home = QDir::homePath();
+        QVERIFY2(home.startsWith(QDir::tempPath() + QStringLiteral("/zb-test-")), qPrintable(home));
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QCOMPARE(runtime, home + QStringLiteral("/runtime"));
+        QCOMPARE(QFileInfo(runtime).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
     void sharePaths_data()
     {
         QTest::addColumn<QString>("path");

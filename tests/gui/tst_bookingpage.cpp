@@ -393,6 +393,36 @@ private slots:
         QCOMPARE(count(), 1);
     }
 
+    // The editor's net field gives, per booking, the same net as the list,
+    // the statements and the calculator (their common table is in the
+    // statement tests): half-cent ties round away from zero, odd rates too.
+    void netFigure_sameRuleAsStatements_data()
+    {
+        QTest::addColumn<QString>("brutto");
+        QTest::addColumn<QString>("satz");
+        QTest::addColumn<QString>("netto");
+        QTest::newRow("0,03 at 19 %: tax below half a cent") << "0,03" << "19" << "0,03";
+        QTest::newRow("0,03 at 20 %: tie 0,005 up") << "0,03" << "20" << "0,02";
+        QTest::newRow("0,12 at 60 %: tie 0,045 up") << "0,12" << "60" << "0,07";
+        QTest::newRow("0,05 at 19 %") << "0,05" << "19" << "0,04";
+        QTest::newRow("119,00 at 19 %") << "119,00" << "19" << "100,00";
+        QTest::newRow("107,00 at 7 %") << "107,00" << "7" << "100,00";
+        QTest::newRow("2,22 at 10,7 %") << "2,22" << "10,7" << "2,01";
+        QTest::newRow("33,33 at 12,5 %") << "33,33" << "12,5" << "29,63";
+        QTest::newRow("100,00 at 10,7 %") << "100,00" << "10,7" << "90,33";
+        QTest::newRow("1,00 at 0 %") << "1,00" << "0" << "1,00";
+    }
+    void netFigure_sameRuleAsStatements()
+    {
+        QFETCH(QString, brutto);
+        QFETCH(QString, satz);
+        QFETCH(QString, netto);
+        TFrame_Buchen* page = openPage();
+        page->EditBetrag()->setText(brutto);
+        page->SteuerBox()->setEditText(satz);
+        QCOMPARE(page->EditNetto()->text().trimmed(), netto);
+    }
+
     void copyPaste_andClipboardKeys()
     {
         insertBuchung("BU00000001", "20100001", "2010-02-01", "Quelle", "42.50");

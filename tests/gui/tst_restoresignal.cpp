@@ -1,7 +1,8 @@
-// A restore interrupted by SIGTERM while it copies: the program's signal
-// handling ends every event loop, the restore dialog tells its worker to
-// stop and serves it until it has, nothing is replaced, and the shutdown
-// encrypts the protected database. In a binary of its own: once the
+// A restore interrupted by SIGTERM (or, in the binary tst_restoresignal_hup,
+// by SIGHUP, as a closed terminal or a logout sends it) while it copies: the
+// program's signal handling ends every event loop, the restore dialog tells
+// its worker to stop and serves it until it has, nothing is replaced, and the
+// shutdown encrypts the protected database. In a binary of its own: once the
 // signal has asked the application to end, no later event loop would run.
 
 #include "RecordingPresenter.h"
@@ -29,6 +30,10 @@
 #include <unistd.h>
 
 using namespace zb;
+
+#ifndef ZB_RESTORE_SIGNAL
+#define ZB_RESTORE_SIGNAL SIGTERM
+#endif
 
 namespace {
 
@@ -59,7 +64,7 @@ class TestRestoreSignal : public QObject {
     Q_OBJECT
 
 private slots:
-    void sigtermDuringCopy_endsCleanlyAndEncrypts()
+    void signalDuringCopy_endsCleanlyAndEncrypts()
     {
         // Both threads waiting for each other would hang here for ever:
         // a watchdog ends the binary with a message instead.
@@ -68,7 +73,7 @@ private slots:
             for (int i = 0; i < 1200 && !done; ++i)
                 ::usleep(100000);
             if (!done) {
-                std::fprintf(stderr, "FAIL: the restore did not end after SIGTERM (window and worker wait for "
+                std::fprintf(stderr, "FAIL: the restore did not end after the signal (window and worker wait for "
                                      "each other)\n");
                 std::fflush(stderr);
                 ::_exit(3);
@@ -109,7 +114,7 @@ private slots:
         std::atomic<int> copies {0};
         SetSicherungStageHook([&](const char* stage) {
             if (QLatin1String(stage) == QLatin1String("doc-copy") && copies.fetch_add(1) == 2) {
-                ::kill(::getpid(), SIGTERM);
+                ::kill(::getpid(), ZB_RESTORE_SIGNAL);
                 for (int i = 0; i < 100 && !ShutdownRequested(); ++i)
                     ::usleep(50000);
             }

@@ -142,9 +142,7 @@ QString ERechnungAblegen(const QString& buchOrdner, const QString& quelle, const
 void ERechnungZuweisen(const QStringList& buchungIds, const QString& stored)
 {
     for (const QString& id : buchungIds)
-        if (!SetzeDokument(id, stored))
-            throw EStoreError(TStoreFault::Other,
-                              QStringLiteral("Das Dokument konnte der Buchung nicht zugewiesen werden!"));
+        SetzeDokument(id, stored);
 }
 
 TERechnungGespeichert ERechnungBuchungenSpeichern(const QString& buchId, const QList<TBuchungWerte>& buchungen,
@@ -158,12 +156,7 @@ TERechnungGespeichert ERechnungBuchungenSpeichern(const QString& buchId, const Q
     try {
         RunInTransaction([&](SqliteDb&) {
             for (const TBuchungWerte& w : buchungen) {
-                const TBuchungSpeicherErgebnis res = NeueBuchungSpeichern(buchId, w.datum.year(), w);
-                if (res.jahrVoll)
-                    throw EStoreError(TStoreFault::LimitReached, JahrVollText());
-                if (!res.ok)
-                    throw EStoreError(res.fault, res.fehler);
-                g.BuchungIds << res.buchungId;
+                g.BuchungIds << NeueBuchungSpeichern(buchId, w.datum.year(), w).buchungId;
             }
             ERechnungZuweisen(g.BuchungIds, g.Dokument);
         });
