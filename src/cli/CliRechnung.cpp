@@ -105,8 +105,7 @@ int BefehlRechnung(const TAufruf& aufruf)
         if (const QString nein = daten.ZielPruefen(pdf); !nein.isEmpty())
             return Meldung(nein), kAufruf;
         Ausgabe(RechnungText(r, warnungen).join(QLatin1Char('\n')));
-        if (const QString fehler = ERechnungPdfSchreiben(r, warnungen, pdf); !fehler.isEmpty())
-            return Meldung(fehler), kFehler;
+        ERechnungPdfSchreiben(r, warnungen, pdf);   // a failure goes out as MitDaten's message
         Ausgabe(QStringLiteral("Die Rechnung wurde als PDF-Datei gespeichert."));
         return kOk;
     });

@@ -114,12 +114,7 @@ int pdfSchreiben(const TCliDaten& daten, const QString& buchId, TReportRequest r
     request.waehrung = daten.Einstellungen().waehrung;
     FillUnternehmenLines(buchId, request.firma);
     const TReportDocument doc = BuildReport(BaueReportModell(Store(), buchId, request), request);
-    QString error;
-    if (!WriteReportPdf(doc, pdf, &error)) {
-        const int err = PathProblem(pdf, true);
-        meldung(err != 0 ? FileErrorMessage(error, err) : error);
-        return kFehler;
-    }
+    WriteReportPdf(doc, pdf);   // a failure names the file and the reason; MitDaten prints it
     ausgabe(QStringLiteral("Der Bericht wurde als PDF-Datei gespeichert. (%1 Seiten)").arg(doc.pages.size()));
     return kOk;
 }

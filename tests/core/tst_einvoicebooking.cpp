@@ -277,7 +277,7 @@ private slots:
         TFirmaRecord firma;
         firma.Name = QStringLiteral("Handel Meier");
         firma.UStIdNr = QStringLiteral("DE 123 456 789");
-        QVERIFY(SaveFirma(QStringLiteral("BU1"), TFirmaTyp::ftUnternehmen, QString(), firma).Ok);
+        QVERIFY(!SaveFirma(QStringLiteral("BU1"), TFirmaTyp::ftUnternehmen, QString(), firma).isEmpty());
         const QStringList eigene = EigeneUStIds(QStringLiteral("BU1"));
         QCOMPARE(eigene, QStringList{QStringLiteral("DE 123 456 789")});
         QVERIFY(ERechnungBuchungen(rechnung({{10000, 1900}}), eigene).Eigene);

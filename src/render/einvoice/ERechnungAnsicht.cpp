@@ -434,17 +434,10 @@ TReportDocument ERechnungSeiten(const TERechnung& r, const QList<TERechnungWarnu
     return doc;
 }
 
-QString ERechnungPdfSchreiben(const TERechnung& r, const QList<TERechnungWarnung>& warnungen, const QString& dateiName)
+void ERechnungPdfSchreiben(const TERechnung& r, const QList<TERechnungWarnung>& warnungen, const QString& dateiName)
 {
     const TReportDocument doc = ERechnungSeiten(r, warnungen);
-    QString fehler;
-    if (WriteReportPdf(doc, dateiName, &fehler, doc.caption))
-        return QString();
-    // The writer tells only that it failed; the path tells why, as far as
-    // it can (missing folder, no permission, a folder of that name).
-    const int err = PathProblem(dateiName, true);
-    return err != 0 ? FileErrorMessage(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(dateiName), err)
-                    : fehler;
+    WriteReportPdf(doc, dateiName, doc.caption);
 }
 
 } // namespace zb

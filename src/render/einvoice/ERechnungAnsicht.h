@@ -19,9 +19,10 @@ namespace zb {
 TReportDocument ERechnungSeiten(const TERechnung& r, const QList<TERechnungWarnung>& warnungen,
                                 const QSize& papier = QSize(21000, 29700));
 
-// Writes the view as a PDF file; "" on success, else the German message
-// naming the file and the reason.
-QString ERechnungPdfSchreiben(const TERechnung& r, const QList<TERechnungWarnung>& warnungen,
-                              const QString& dateiName);
+// Writes the view as a PDF file. Throws EStoreError (FileError) with the
+// German message naming the file and the reason; an older file of that
+// name is then left as it was.
+void ERechnungPdfSchreiben(const TERechnung& r, const QList<TERechnungWarnung>& warnungen,
+                           const QString& dateiName);
 
 } // namespace zb

@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_ERechnung::TDLG_ERechnung(QWidget* parent, const QString& pfad, const TERechnung& rechnung)
     : QDialog(parent)
@@ -108,6 +108,11 @@ void TDLG_ERechnung::PdfSpeichern()
         && !ShowQuestionBox(QStringLiteral("Die Datei \"") + datei + QStringLiteral("\" existiert bereits! Überschreiben?"),
                             mbNo))
         return;
-    if (const QString fehler = ERechnungPdfSchreiben(FRechnung, FWarnungen, datei); !fehler.isEmpty())
-        ShowErrorBox(fehler);
+    try {
+        ERechnungPdfSchreiben(FRechnung, FWarnungen, datei);
+    } catch (const EStoreError& e) {
+        ShowStoreError(e);
+    }
 }
+
+} // namespace zb

@@ -12,6 +12,9 @@
 
 class QLabel;
 class QPushButton;
+
+namespace zb {
+
 class TReportPreview;
 
 class TDLG_ERechnung : public QDialog {
@@ -51,3 +54,5 @@ private:
     QPushButton* Button_Pdf = nullptr;
     QPushButton* Button_Buchung = nullptr;
 };
+
+} // namespace zb
