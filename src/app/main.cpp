@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace zb;
+
 namespace {
 
 const char* const kHilfe =

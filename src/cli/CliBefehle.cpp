@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+using namespace zb;
+
 namespace zbcli {
 
 namespace {

@@ -19,13 +19,13 @@
 
 #include <memory>
 
-using namespace zb;
-
 // Q_INIT_RESOURCE must be called outside any namespace.
 static void InitGuiResources()
 {
     Q_INIT_RESOURCE(gui);
 }
+
+namespace zb {
 
 QIcon ProgramIcon()
 {
@@ -165,3 +165,5 @@ int RunZahlbord(int argc, char** argv)
     SetMessagePresenter(nullptr);
     return rc;
 }
+
+} // namespace zb

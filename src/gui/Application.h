@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <exception>
 
+namespace zb {
+
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -25,11 +27,11 @@ void ReportEscapedError(std::exception_ptr error);
 // The headline of that box.
 QString EscapedErrorText();
 
-namespace zb {
 class SingleInstanceLock;
-}
 // Takes the instance lock, or returns false after telling the user why not:
 // another running program holds it (plain box "Das Programm wurde bereits
 // gestartet!"), or the settings folder that keeps it cannot be made (error
 // box "Verzeichnis für Einstellungen konnte nicht angelegt werden!").
 bool TakeInstanceLockOrRefuse(zb::SingleInstanceLock& lock);
+
+} // namespace zb

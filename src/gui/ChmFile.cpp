@@ -6,6 +6,8 @@
 
 #include <chm_lib.h>
 
+namespace zb {
+
 ChmFile::~ChmFile()
 {
     Close();
@@ -148,3 +150,5 @@ QString ChmFile::TopicPage(int topic) const
 {
     return TopicMap().value(topic);
 }
+
+} // namespace zb

@@ -10,6 +10,8 @@
 
 struct chmFile;
 
+namespace zb {
+
 class ChmFile {
 public:
     ChmFile() = default;
@@ -50,3 +52,5 @@ private:
     mutable bool FTopicsLoaded = false;
     mutable QMap<int, QString> FTopics;
 };
+
+} // namespace zb

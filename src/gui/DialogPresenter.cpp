@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-using namespace zb;
+namespace zb {
 
 QWidget* DialogPresenter::DialogParent()
 {
@@ -186,3 +186,5 @@ QString DialogPresenter::ChooseFile(FileDialogRequest& request)
     request.chosenFilterIndex = int(filters.indexOf(dialog.selectedNameFilter()) + 1);
     return QDir::toNativeSeparators(chosen.first());
 }
+
+} // namespace zb

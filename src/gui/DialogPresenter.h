@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace zb {
+
 class DialogPresenter : public zb::MessagePresenter {
 public:
     zb::TModalResult Present(const zb::MessageRequest& request) override;
@@ -20,3 +22,5 @@ public:
 private:
     static QWidget* DialogParent();
 };
+
+} // namespace zb

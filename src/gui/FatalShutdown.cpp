@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <exception>
 
+namespace zb {
+
 namespace {
 std::function<void()>& work()
 {
@@ -71,3 +73,5 @@ void RemoveFatalShutdown()
     if (g_previousTerminate)
         std::set_terminate(g_previousTerminate);
 }
+
+} // namespace zb

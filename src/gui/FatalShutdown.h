@@ -13,7 +13,11 @@
 
 #include <functional>
 
+namespace zb {
+
 // Installs the handlers with the work to do; an empty function removes the
 // work again (the handlers then only end the process).
 void InstallFatalShutdown(std::function<void()> shutdown);
 void RemoveFatalShutdown();
+
+} // namespace zb

@@ -39,7 +39,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 QString headerDate()
@@ -64,7 +64,7 @@ constexpr int kNoPageHelpTopic = 1000;
 
 TForm_Konvix::PasswordPromptFn& TForm_Konvix::PasswordPrompt()
 {
-    static PasswordPromptFn prompt = [](QWidget* parent) { return ::AskPassword(parent); };
+    static PasswordPromptFn prompt = [](QWidget* parent) { return zb::AskPassword(parent); };
     return prompt;
 }
 
@@ -668,3 +668,5 @@ bool TForm_Konvix::AskContinueWithoutShare(const QString& text)
 {
     return ShowMessageDlg(text, TMsgDlgType::mtError, TMsgSound::msError, mbOK | mbCancel) == TModalResult::mrOK;
 }
+
+} // namespace zb

@@ -17,6 +17,9 @@ class QAction;
 class QIcon;
 class QTimer;
 class QToolButton;
+
+namespace zb {
+
 class TVGradPanel;
 
 class TForm_Konvix : public QMainWindow, private zb::SessionUi {
@@ -117,3 +120,5 @@ int RunProgram();
 // Builds the application around the main window: application object,
 // message presenter, sounds, signal handling. Returns the exit code.
 int RunZahlbord(int argc, char** argv);
+
+} // namespace zb

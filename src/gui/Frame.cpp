@@ -1,1 +1,6 @@
 #include "gui/Frame.h"
+
+namespace zb {
+
+
+} // namespace zb

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+namespace zb {
+
 enum TFrameKeyTyp { fkNew, fkAdd, fkEdit, fkCopy, fkRename, fkSave, fkOpen, fkPrint,
                     fkView, fkDelete, fkPass, fkEnter, fkEscape, fkNone };
 enum TFrameCloseMode { fcmOK, fcmCancel, fcmNone };
@@ -58,3 +60,5 @@ signals:
 private:
     int FHelpTopic = 1000;
 };
+
+} // namespace zb

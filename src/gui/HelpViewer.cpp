@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -273,3 +273,5 @@ void HelpWindow::ShowHome()
     if (!page.isEmpty())
         ShowPage(page);
 }
+
+} // namespace zb

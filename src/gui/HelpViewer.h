@@ -10,6 +10,8 @@
 
 class QToolButton;
 
+namespace zb {
+
 // The help file used by ShowHelpTopic (set at start-up: program folder +
 // "Konvix.chm").
 void SetHelpFile(const QString& path);
@@ -68,3 +70,5 @@ private:
     QToolButton* FForward = nullptr;
     QToolButton* FHome = nullptr;
 };
+
+} // namespace zb

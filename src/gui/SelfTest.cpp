@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-using namespace zb;
+namespace zb {
 
 TSelfTest::TSelfTest(int timeoutMs)
 {
@@ -65,3 +65,5 @@ bool SelfTestRequested(const QStringList& arguments)
 {
     return arguments.contains(QStringLiteral("--selbsttest"));
 }
+
+} // namespace zb

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace zb {
+
 class TSelfTest : public zb::MessagePresenter {
 public:
     // Watches for the main window from the next turn of the event loop on;
@@ -34,3 +36,5 @@ private:
 
 // True when the arguments ask for the self-test.
 bool SelfTestRequested(const QStringList& arguments);
+
+} // namespace zb

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace zb {
+
 namespace {
 int g_pipe[2] = {-1, -1};
 bool g_requested = false;
@@ -55,3 +57,5 @@ bool ShutdownRequested()
 {
     return g_requested;
 }
+
+} // namespace zb

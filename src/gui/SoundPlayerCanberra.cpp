@@ -2,7 +2,7 @@
 
 #include <canberra.h>
 
-using namespace zb;
+namespace zb {
 
 CanberraSoundPlayer::CanberraSoundPlayer() = default;
 
@@ -62,3 +62,5 @@ void CanberraSoundPlayer::Play(TMsgSound sound)
                     CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
                     nullptr);
 }
+
+} // namespace zb

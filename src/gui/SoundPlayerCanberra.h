@@ -7,6 +7,8 @@
 
 struct ca_context;
 
+namespace zb {
+
 class CanberraSoundPlayer : public zb::SoundPlayer {
 public:
     CanberraSoundPlayer();
@@ -26,3 +28,5 @@ private:
     ca_context* FContext = nullptr;
     bool FUnavailable = false;
 };
+
+} // namespace zb

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-using namespace zb;
+namespace zb {
 
 void LoadStaedte(QComboBox* comboBox)
 {
@@ -13,3 +13,5 @@ void LoadStaedte(QComboBox* comboBox)
     comboBox->clear();
     comboBox->addItems(LoadStaedteList());
 }
+
+} // namespace zb

@@ -3,4 +3,8 @@
 
 class QComboBox;
 
+namespace zb {
+
 void LoadStaedte(QComboBox* comboBox);
+
+} // namespace zb

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+namespace zb {
+
 enum class TChartKind {
     Pie,    // one series; each point is a slice
     Line,   // every series a line over the common point labels
@@ -47,3 +49,5 @@ struct TChartModel {
     bool ShowMarks = true;            // value labels at the points
     QColor MarkBackground {247, 247, 247, 204};
 };
+
+} // namespace zb

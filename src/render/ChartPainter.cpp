@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 constexpr double kMargin = 6;
@@ -537,3 +537,5 @@ void TChartPainter::PaintLine(QPainter& painter, const QRectF& target, const TCh
     }
     painter.restore();
 }
+
+} // namespace zb

@@ -13,6 +13,8 @@
 
 class QPainter;
 
+namespace zb {
+
 // One slice of a pie in Qt's angle convention: degrees, counter-clockwise,
 // 0 at three o'clock. Slices run clockwise from twelve o'clock in point order.
 struct TPieSliceGeometry {
@@ -73,3 +75,5 @@ private:
     static void PaintLine(QPainter& painter, const QRectF& target, const TChartModel& model);
     static void PaintLegend(QPainter& painter, const TChartLayout& layout, const TChartModel& model);
 };
+
+} // namespace zb

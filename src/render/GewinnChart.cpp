@@ -2,7 +2,7 @@
 
 #include "core/money/Money.h"
 
-using namespace zb;
+namespace zb {
 
 QString FormatChartValue(qint64 cents, const QString& waehrung)
 {
@@ -36,3 +36,5 @@ TChartModel MakeGewinnChart(const QString& title, const TGewinnSummen* summen, T
     model.Series.append(series);
     return model;
 }
+
+} // namespace zb

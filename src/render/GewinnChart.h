@@ -5,6 +5,8 @@
 #include "core/summary/Gewinnermittlung.h"
 #include "render/ChartModel.h"
 
+namespace zb {
+
 inline const QColor kFarbeEinnahmen {51, 153, 51};
 inline const QColor kFarbeAusgaben {229, 20, 0};
 inline const QColor kFarbeGewinn {27, 161, 226};
@@ -17,3 +19,5 @@ QString FormatChartValue(qint64 cents, const QString& waehrung);
 // bookings table) the chart has its title and no slices.
 TChartModel MakeGewinnChart(const QString& title, const zb::TGewinnSummen* summen, zb::TBuchungsartFilter filter,
                             const QString& waehrung);
+
+} // namespace zb

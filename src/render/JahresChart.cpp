@@ -2,7 +2,7 @@
 
 #include "render/GewinnChart.h"
 
-using namespace zb;
+namespace zb {
 
 QString MonatsChartUntertitel(const QString& jahr)
 {
@@ -50,3 +50,5 @@ TChartModel MakeJahresChart(const QString& title, const QString& subtitle, const
     model.Series << ein << aus << gewinn;
     return model;
 }
+
+} // namespace zb

@@ -5,6 +5,8 @@
 #include "core/charts/Jahresauswertung.h"
 #include "render/ChartModel.h"
 
+namespace zb {
+
 struct TJahresChartOptionen {
     bool View3D = true;       // settings CHART/View3D
     bool ShowMarks = true;    // settings CHART/Marks
@@ -21,3 +23,5 @@ QString VergleichsChartUntertitel();
 // value texts read like amounts ("1.234,56 €").
 TChartModel MakeJahresChart(const QString& title, const QString& subtitle, const zb::TChartReihen& reihen,
                             const TJahresChartOptionen& optionen, const QString& waehrung);
+
+} // namespace zb

@@ -615,3 +615,5 @@ void TestMonthCalendar::renderQuickChooser()
 
 ZB_GUI_TEST_MAIN(TestMonthCalendar)
 #include "tst_monthcalendar.moc"
+
+using namespace zb;

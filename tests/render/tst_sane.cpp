@@ -226,3 +226,5 @@ int main(int argc, char** argv)
 }
 
 #include "tst_sane.moc"
+
+using namespace zb;

@@ -317,3 +317,5 @@ int main(int argc, char** argv)
 }
 
 #include "tst_scanpage.moc"
+
+using namespace zb;

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <functional>
 
+using namespace zb;
+
 inline void writeText(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).path());

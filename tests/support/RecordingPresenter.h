@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QtTest/QtTest>
 
+using namespace zb;
+
 class RecordingPresenter : public zb::MessagePresenter {
 public:
     RecordingPresenter() { zb::SetMessagePresenter(this); }

@@ -22,6 +22,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace zb;
+
 class PrivateHome {
 public:
     PrivateHome()

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace zb {
+
 namespace {
 TFileOpener& current()
 {
@@ -34,3 +36,5 @@ void SetFileOpener(TFileOpener opener)
 {
     current() = std::move(opener);
 }
+
+} // namespace zb

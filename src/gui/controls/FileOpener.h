@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+namespace zb {
+
 using TFileOpener = std::function<bool(const QString& path)>;
 
 // Opens path through the desktop (as a double-click in the file manager).
@@ -15,3 +17,5 @@ bool OpenWithAssociatedProgram(const QString& path);
 QString CannotOpenText(const QString& path);
 // Replaces the opener; an empty function restores the desktop's.
 void SetFileOpener(TFileOpener opener);
+
+} // namespace zb

@@ -3,6 +3,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace zb {
+
 TQVTCheckPopMenu::TQVTCheckPopMenu(QWidget* parent)
     : QFrame(parent)
 {
@@ -46,3 +48,5 @@ QToolButton* TQVTCheckPopMenu::Button(const QString& item) const
     const int i = FItems.indexOf(item);
     return i >= 0 ? FButtons[i] : nullptr;
 }
+
+} // namespace zb

@@ -8,6 +8,8 @@
 class QToolButton;
 class QVBoxLayout;
 
+namespace zb {
+
 class TQVTCheckPopMenu : public QFrame {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
     QList<QToolButton*> FButtons;
     QVBoxLayout* FLayout = nullptr;
 };
+
+} // namespace zb

@@ -14,7 +14,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -396,3 +396,5 @@ void TQVTDatePickerEdit::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         AdjustHeight();
 }
+
+} // namespace zb

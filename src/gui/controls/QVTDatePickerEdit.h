@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace zb {
+
 enum TCalenderAlign { caLEFT, caRIGHT };
 enum TPickerEditStyle { pesStandard, pesFlat };
 
@@ -155,3 +157,5 @@ private:
     quint64 FClosePressTimestamp = 0;
     QElapsedTimer FClosedAt;
 };
+
+} // namespace zb

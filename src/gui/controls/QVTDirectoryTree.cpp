@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStyle>
 
+namespace zb {
+
 namespace {
 // Guards against folder links that lead back up the tree.
 const int kMaxDepth = 64;
@@ -135,3 +137,5 @@ void TQVTDirectoryTree::keyPressEvent(QKeyEvent* event)
     }
     QTreeWidget::keyPressEvent(event);
 }
+
+} // namespace zb

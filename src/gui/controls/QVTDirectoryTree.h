@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTreeWidget>
 
+namespace zb {
+
 class TQVTDirectoryTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
 
     QString FRoot;
 };
+
+} // namespace zb

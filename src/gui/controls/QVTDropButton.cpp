@@ -1,5 +1,7 @@
 #include "gui/controls/QVTDropButton.h"
 
+namespace zb {
+
 TQVTDropButton::TQVTDropButton(QWidget* parent)
     : QToolButton(parent)
 {
@@ -9,3 +11,5 @@ TQVTDropButton::TQVTDropButton(QWidget* parent)
     setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; padding: 0 8px; border: none; }"
                                  "QToolButton:hover { background: rgba(255,255,255,60); }"));
 }
+
+} // namespace zb

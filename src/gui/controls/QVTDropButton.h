@@ -4,8 +4,12 @@
 
 #include <QToolButton>
 
+namespace zb {
+
 class TQVTDropButton : public QToolButton {
     Q_OBJECT
 public:
     explicit TQVTDropButton(QWidget* parent = nullptr);
 };
+
+} // namespace zb

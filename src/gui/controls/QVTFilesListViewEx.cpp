@@ -16,7 +16,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -231,3 +231,5 @@ bool TQVTFilesListViewEx::viewportEvent(QEvent* event)
     }
     return QTreeWidget::viewportEvent(event);
 }
+
+} // namespace zb

@@ -11,6 +11,8 @@
 
 class QFileInfo;
 
+namespace zb {
+
 class TQVTFilesListViewEx : public QTreeWidget {
     Q_OBJECT
 public:
@@ -57,3 +59,5 @@ private:
     QString FDirectory;
     std::function<bool(const QString& path)> FOpenHandler;
 };
+
+} // namespace zb

@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -890,3 +890,5 @@ void TQVTMonthCalendar::PaintBackground(QPainter& p)
         p.drawRect(2, 2, w - 5, h - 5);
     }
 }
+
+} // namespace zb

@@ -12,6 +12,9 @@
 #include <QWidget>
 
 class QTimer;
+
+namespace zb {
+
 class TQVTMonthCalendar;
 
 enum TCalendarStyle { csStandard, csFlat };
@@ -292,3 +295,5 @@ private:
     QDate FLinkDate;      // the date the link was last written for
     bool FTitlePressed = false;
 };
+
+} // namespace zb

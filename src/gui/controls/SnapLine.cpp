@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace zb {
+
 TSnapLine::TSnapLine(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent)
     , FOrientation(orientation)
@@ -48,3 +50,5 @@ void TSnapLine::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         SetOpen(!FOpen);
 }
+
+} // namespace zb

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace zb {
+
 class TSnapLine : public QWidget {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
     Qt::Orientation FOrientation;
     bool FOpen = true;
 };
+
+} // namespace zb

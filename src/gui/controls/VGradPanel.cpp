@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTimer>
 
+namespace zb {
+
 TVGradPanel::TVGradPanel(QWidget* parent)
     : QWidget(parent)
 {
@@ -77,3 +79,5 @@ void TVGradPanel::paintEvent(QPaintEvent*)
     if (!FRight.isEmpty())
         p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, FRight);
 }
+
+} // namespace zb

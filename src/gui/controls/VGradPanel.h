@@ -9,6 +9,8 @@
 
 class QTimer;
 
+namespace zb {
+
 class TVGradPanel : public QWidget {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     std::function<QString()> FSource;
     QTimer* FTimer = nullptr;
 };
+
+} // namespace zb

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_Config::TDLG_Config(const QString& waehrung, QWidget* parent)
     : QDialog(parent)
@@ -109,3 +109,5 @@ void TDLG_Config::SaveClicked()
     FWaehrung = unit;
     accept();
 }
+
+} // namespace zb

@@ -9,6 +9,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_Config : public QDialog {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ private:
 
     QString FWaehrung;
 };
+
+} // namespace zb

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace zb;
+namespace zb {
 
 TDLG_Encrypted::TDLG_Encrypted(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -79,3 +79,5 @@ QString AskPassword(QWidget* parent)
         return dlg.GetPassword();
     return QString();
 }
+
+} // namespace zb

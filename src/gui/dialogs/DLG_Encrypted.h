@@ -7,6 +7,9 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+
+namespace zb {
+
 class TPasswordMaskStyle;
 
 class TDLG_Encrypted : public QDialog {
@@ -31,3 +34,5 @@ private:
 
 // Shows the prompt modally; the password, or empty text when cancelled.
 QString AskPassword(QWidget* parent);
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <sqlite3.h>
 
+namespace zb {
+
 TDLG_Info::TDLG_Info(QWidget* parent)
     : QDialog(parent)
 {
@@ -33,3 +35,5 @@ TDLG_Info::TDLG_Info(QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }
+
+} // namespace zb

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace zb;
+namespace zb {
 
 TDLG_Passwortschutz::TDLG_Passwortschutz(const QString& current, QWidget* parent)
     : QDialog(parent), FMaskStyle(new TPasswordMaskStyle)
@@ -80,3 +80,5 @@ void TDLG_Passwortschutz::OnOKClicked()
     FPassword = first;
     accept();
 }
+
+} // namespace zb

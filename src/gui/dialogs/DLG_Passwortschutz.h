@@ -9,6 +9,9 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+
+namespace zb {
+
 class TPasswordMaskStyle;
 
 class TDLG_Passwortschutz : public QDialog {
@@ -33,3 +36,5 @@ private:
     QPushButton* Button_OK;
     QPushButton* Button_Abbrechen;
 };
+
+} // namespace zb

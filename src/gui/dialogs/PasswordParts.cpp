@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace zb {
+
 namespace {
 constexpr char16_t kMaskCharacter = u'\u2022';
 constexpr int kBandHeight = 56;
@@ -190,3 +192,5 @@ void FocusOnFirstActivation(QDialog* dialog, QLineEdit* edit)
 {
     new FirstActivationFocus(dialog, edit);
 }
+
+} // namespace zb

@@ -14,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace zb {
+
 // Longest password either dialog accepts.
 inline constexpr int kPasswordMaxLength = 20;
 
@@ -65,3 +67,5 @@ void CreateOkCancelButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& canc
 // On the dialog's first activation only, once pending events are through,
 // puts the keyboard focus into `edit`.
 void FocusOnFirstActivation(QDialog* dialog, QLineEdit* edit);
+
+} // namespace zb

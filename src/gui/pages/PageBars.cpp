@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+namespace zb {
+
 TVGradPanel* MakePageTitle(QWidget* parent, const QString& objectName)
 {
     auto* title = new TVGradPanel(parent);
@@ -69,3 +71,5 @@ TPageStatusBar MakePageStatusBar(QWidget* parent, const QString& infoCaption)
     layout->addWidget(s.Info, 1);
     return s;
 }
+
+} // namespace zb

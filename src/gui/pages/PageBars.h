@@ -8,6 +8,9 @@
 class QHBoxLayout;
 class QToolButton;
 class QWidget;
+
+namespace zb {
+
 class TVGradPanel;
 
 // The title bar at the top of a page (16 point caption).
@@ -38,3 +41,5 @@ struct TPageStatusBar {
 };
 
 TPageStatusBar MakePageStatusBar(QWidget* parent, const QString& infoCaption);
+
+} // namespace zb

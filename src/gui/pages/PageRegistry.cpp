@@ -6,6 +6,8 @@
 #include "gui/pages/documents/Frame_Dateien.h"
 #include "gui/pages/reports/Frame_Drucken.h"
 
+namespace zb {
+
 namespace {
 
 template <typename Page>
@@ -76,3 +78,5 @@ void SetFactory(TPageKind kind, TPageFactory factory)
 }
 
 } // namespace TPageRegistry
+
+} // namespace zb

@@ -12,6 +12,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace zb {
+
 class TFrame;
 
 enum class TPageKind { Verwaltung, Buchen, Drucken, Termine, Dateien };
@@ -46,3 +49,5 @@ const TPageInfo* AfterOpenPage();
 // Replaces a row's factory (tests, and pages registered at run time).
 void SetFactory(TPageKind kind, TPageFactory factory);
 } // namespace TPageRegistry
+
+} // namespace zb

@@ -2,7 +2,7 @@
 
 #include "render/reports/ReportStatements.h"
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -77,3 +77,5 @@ QString ReportCliNamen()
     const QString last = namen.takeLast();
     return namen.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + last;
 }
+
+} // namespace zb

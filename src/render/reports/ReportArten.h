@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace zb {
+
 class TReportCanvas;
 class TReportSchritte;
 struct TReportKontext;
@@ -33,3 +35,5 @@ const TReportArt* FindReportArt(zb::TReportMode mode);
 const TReportArt* FindReportArt(const QString& cliName);
 // "vereinfacht, ausfuehrlich oder kategorien".
 QString ReportCliNamen();
+
+} // namespace zb

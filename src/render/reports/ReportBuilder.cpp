@@ -4,7 +4,7 @@
 #include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
-using namespace zb;
+namespace zb {
 
 struct TReportBuild::TImpl {
     TImpl(TReportModell m, const TReportRequest& r, TReportDocument& d)
@@ -76,3 +76,5 @@ TReportDocument BuildReport(const TReportModell& modell, const TReportRequest& r
     }
     return doc;
 }
+
+} // namespace zb

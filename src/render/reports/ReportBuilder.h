@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace zb {
+
 // The statement of request.mode (rmSimple, rmDetail or rmKategorie) laid
 // out from its figures (zb::BaueReportModell(db, buchId, request) builds
 // them from the store); the document's caption is the report page caption.
@@ -39,3 +41,5 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> F;
 };
+
+} // namespace zb

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+namespace zb {
+
 namespace {
 
 // A device of 2540 dots per inch: one dot is a hundredth of a millimetre,
@@ -145,3 +147,5 @@ void TReportCanvas::NewPage()
     FPenColor = penColor;
     FPenWidth = penWidth;
 }
+
+} // namespace zb

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace zb {
+
 class TReportCanvas {
 public:
     // paper: the portrait paper in hundredths of a millimetre. No page is
@@ -64,3 +66,5 @@ private:
     int FPenWidth = 1;
     mutable std::vector<std::unique_ptr<Metrics>> FMetrics;
 };
+
+} // namespace zb

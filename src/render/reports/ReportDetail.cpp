@@ -10,7 +10,7 @@
 
 #include <vector>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -348,3 +348,5 @@ std::unique_ptr<TReportSchritte> StartReportDetail(TReportCanvas& canvas, const 
 {
     return std::make_unique<TDetailSchritte>(canvas, ctx);
 }
+
+} // namespace zb

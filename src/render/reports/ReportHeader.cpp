@@ -3,7 +3,7 @@
 #include "core/summary/Gewinnermittlung.h"
 #include "render/reports/ReportStatements.h"
 
-using namespace zb;
+namespace zb {
 
 QString ReportLangesDatum(const QDate& date)
 {
@@ -58,3 +58,5 @@ void DrawUnlesbarHinweis(TReportCanvas& canvas, int y, const TReportKontext& ctx
     }
     canvas.Text(canvas.L(), y, text);
 }
+
+} // namespace zb

@@ -6,7 +6,7 @@
 #include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -174,3 +174,5 @@ void BuildReportKategorie(TReportCanvas& canvas, const TReportKontext& ctx)
     k.y += canvas.TH(11);
     DrawUnlesbarHinweis(canvas, k.y, ctx);
 }
+
+} // namespace zb

@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 #include <mutex>
 
+namespace zb {
+
 namespace {
 
 void EnsureArialSubstitute()
@@ -179,3 +181,5 @@ void WriteReportPdf(const TReportDocument& doc, const QString& fileName, const Q
     }
     zb::WriteWholeFileOrThrow(fileName, buffer.data());
 }
+
+} // namespace zb

@@ -16,6 +16,8 @@
 
 class QPainter;
 
+namespace zb {
+
 enum class TReportAlign { Left, Right };
 
 struct TReportFont {
@@ -76,3 +78,5 @@ void WriteReportPdf(const TReportDocument& doc, const QString& fileName,
 // The font as a QFont of its point size; Arial is mapped to its
 // metric-compatible substitute when it is not installed.
 QFont ReportQFont(const TReportFont& font);
+
+} // namespace zb

@@ -5,7 +5,7 @@
 #include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -92,3 +92,5 @@ void BuildReportSimple(TReportCanvas& canvas, const TReportKontext& ctx)
     s.y += 3 * canvas.TH(10);
     DrawUnlesbarHinweis(canvas, s.y, ctx);
 }
+
+} // namespace zb

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace zb {
+
 // What a statement is drawn from: the figures the core built and the
 // request. The drawing never looks at the store.
 struct TReportKontext {
@@ -43,3 +45,5 @@ void BuildReportSteuer(TReportCanvas& canvas, const TReportKontext& ctx);
 // The detailed statement one booking at a time (it is the one that runs to
 // hundreds of pages). canvas and ctx must outlive the steps.
 std::unique_ptr<TReportSchritte> StartReportDetail(TReportCanvas& canvas, const TReportKontext& ctx);
+
+} // namespace zb

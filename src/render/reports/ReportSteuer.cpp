@@ -7,7 +7,7 @@
 #include "render/reports/ReportArten.h"
 #include "render/reports/ReportStatements.h"
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -150,3 +150,5 @@ void BuildReportSteuer(TReportCanvas& canvas, const TReportKontext& ctx)
     s.Liste(QStringLiteral("Nicht berücksichtigte Buchungen:"), f.probleme);
     s.Liste(QStringLiteral("Hinweise:"), f.hinweise);
 }
+
+} // namespace zb

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zb {
+
 namespace {
 
 int Lines(const TSaneFrame& frame)
@@ -107,3 +109,5 @@ QImage FromThreeFrames(const TSaneFrame& a, const TSaneFrame& b, const TSaneFram
 }
 
 } // namespace SaneFrames
+
+} // namespace zb

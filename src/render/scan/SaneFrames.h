@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QImage>
 
+namespace zb {
+
 struct TSaneFrame {
     enum Kind { Gray, Rgb, Red, Green, Blue };
     Kind Format = Gray;
@@ -22,3 +24,5 @@ QImage FromFrame(const TSaneFrame& frame);
 // they do not fit together.
 QImage FromThreeFrames(const TSaneFrame& a, const TSaneFrame& b, const TSaneFrame& c);
 } // namespace SaneFrames
+
+} // namespace zb

@@ -1,6 +1,8 @@
 #include "render/scan/SaneScanner.h"
 #include "render/scan/SaneWorker.h"
 
+namespace zb {
+
 QString TScanDevice::ProductName() const
 {
     const QString name = (Vendor + QLatin1Char(' ') + Model).trimmed();
@@ -69,3 +71,5 @@ void TSaneScanner::JobDone()
     if (FPending > 0)
         --FPending;
 }
+
+} // namespace zb

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <memory>
 
+namespace zb {
+
 class TSaneWorker;
 
 class TSaneScanner : public QObject {
@@ -53,3 +55,5 @@ private:
     std::shared_ptr<std::atomic_bool> FCancel;
     int FPending = 0;
 };
+
+} // namespace zb

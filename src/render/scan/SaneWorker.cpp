@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+namespace zb {
+
 namespace {
 
 // The library is started for one job and ended with it.
@@ -313,3 +315,5 @@ void TSaneWorker::Scan(const TScanRequest& request)
     }
     emit JobDone();
 }
+
+} // namespace zb

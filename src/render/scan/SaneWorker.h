@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+namespace zb {
+
 class TSaneWorker : public QObject {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ signals:
 private:
     std::shared_ptr<std::atomic_bool> FCancel;
 };
+
+} // namespace zb

@@ -12,6 +12,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace zb {
+
 namespace ScanPage {
 
 QString SaveFilter()
@@ -269,3 +271,5 @@ bool WritePdf(const QImage& bitmap, const QString& path)
 }
 
 } // namespace ScanPage
+
+} // namespace zb

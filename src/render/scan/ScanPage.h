@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+namespace zb {
+
 enum class TScanFormat { sfJpg, sfBmp, sfPng, sfPdf };
 
 namespace ScanPage {
@@ -70,3 +72,5 @@ inline constexpr int kJpegQuality = 90;
 inline constexpr int kPdfJpegQuality = 80;
 
 } // namespace ScanPage
+
+} // namespace zb

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+
 struct TScanDevice {
     QString Name;   // what the scanner library opens the device by
     QString Vendor;
@@ -37,7 +39,9 @@ enum class TScanFailure {
     sfCancelled      // stopped by the user
 };
 
-Q_DECLARE_METATYPE(TScanDevice)
-Q_DECLARE_METATYPE(TScanOptions)
-Q_DECLARE_METATYPE(TScanRequest)
-Q_DECLARE_METATYPE(TScanFailure)
+} // namespace zb
+
+Q_DECLARE_METATYPE(zb::TScanDevice)
+Q_DECLARE_METATYPE(zb::TScanOptions)
+Q_DECLARE_METATYPE(zb::TScanRequest)
+Q_DECLARE_METATYPE(zb::TScanFailure)

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kFilter = QStringLiteral("CSV-Datei (*.csv)|*.csv");
@@ -106,3 +106,5 @@ bool ImportiereBuchungen(TFrame* frame, SqliteDb& db, const QString& buchId)
                     .arg(jahre.join(QStringLiteral(", "))));
     return true;
 }
+
+} // namespace zb

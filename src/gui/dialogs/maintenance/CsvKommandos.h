@@ -6,6 +6,9 @@
 #include <QString>
 
 namespace zb { class SqliteDb; }
+
+namespace zb {
+
 class TFrame;
 
 // Exports the bookings listed on the page (nothing when the page is not the
@@ -16,3 +19,5 @@ bool ExportiereBuchungen(TFrame* page);
 // (page, when it is one) settles its unsaved input first and afterwards
 // shows the imported bookings in their year. True on success.
 bool ImportiereBuchungen(TFrame* page, zb::SqliteDb& db, const QString& buchId);
+
+} // namespace zb

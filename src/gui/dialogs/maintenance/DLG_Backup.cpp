@@ -24,7 +24,7 @@
 
 #include <exception>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 // What escapes the worker that is no store error (memory, the system): the
@@ -38,7 +38,7 @@ zb::EStoreError unerwartet(const QString& headline, const std::exception& e)
 
 TDLG_Backup::PasswordPromptFn& TDLG_Backup::PasswordPrompt()
 {
-    static PasswordPromptFn prompt = [](QWidget* parent) { return ::AskPassword(parent); };
+    static PasswordPromptFn prompt = [](QWidget* parent) { return zb::AskPassword(parent); };
     return prompt;
 }
 
@@ -368,3 +368,5 @@ void TDLG_Backup::RestoreClick()
     if (FProgrammBeenden)
         accept();
 }
+
+} // namespace zb

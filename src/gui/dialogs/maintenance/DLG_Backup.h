@@ -19,6 +19,8 @@ class QPushButton;
 class QTimer;
 namespace zb { struct AppState; class EStoreError; }
 
+namespace zb {
+
 class TDLG_Backup : public QDialog {
     Q_OBJECT
 public:
@@ -91,3 +93,5 @@ private:
     std::atomic<bool> FAbbrechen {false};
     bool FProgrammBeenden = false;
 };
+
+} // namespace zb

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kGroesse = QStringLiteral("Größe: ");
@@ -116,3 +116,5 @@ void TDLG_DBInfos::KomprimierenClick()
     Button_Close->setEnabled(true);
     Refresh();
 }
+
+} // namespace zb

@@ -9,6 +9,8 @@ class QLabel;
 class QPushButton;
 namespace zb { class SqliteDb; }
 
+namespace zb {
+
 class TDLG_DBInfos : public QDialog {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     QString FDbFile;
     QList<QLabel*> FLabels;
 };
+
+} // namespace zb

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_DBPath::TDLG_DBPath(AppState& state, QWidget* parent)
     : QDialog(parent), FState(state)
@@ -160,3 +160,5 @@ void TDLG_DBPath::OkClick()
     FProgrammBeenden = true;
     accept();
 }
+
+} // namespace zb

@@ -12,6 +12,8 @@ class QTimer;
 class QToolButton;
 namespace zb { struct AppState; }
 
+namespace zb {
+
 class TDLG_DBPath : public QDialog {
     Q_OBJECT
 public:
@@ -42,3 +44,5 @@ private:
     QTimer* Timer1 = nullptr;
     bool FProgrammBeenden = false;
 };
+
+} // namespace zb

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zb {
+
 namespace {
 constexpr int kImageWidth = 138;
 constexpr int kImageHeight = 85;
@@ -210,3 +212,5 @@ void TDLG_SteuerRechner::DrawResult(const QString& brutto, const QString& steuer
     p.end();
     Image_Result->setPixmap(pm);
 }
+
+} // namespace zb

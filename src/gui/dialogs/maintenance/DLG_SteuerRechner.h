@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_SteuerRechner : public QDialog {
     Q_OBJECT
 public:
@@ -42,3 +44,5 @@ private:
     bool FLocked = false;
     QList<QPair<QString, QString>> FLines;
 };
+
+} // namespace zb

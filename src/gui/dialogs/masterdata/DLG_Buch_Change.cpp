@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace zb {
+
 TDLG_Buch_Change::TDLG_Buch_Change(QWidget* parent, const QString& hideBuchId)
     : QDialog(parent)
 {
@@ -100,3 +102,5 @@ void TDLG_Buch_Change::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
 }
+
+} // namespace zb

@@ -7,6 +7,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_Buch_Change : public QDialog {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     void UpdateButtons();
     void AcceptIfSelected();
 };
+
+} // namespace zb

@@ -10,6 +10,8 @@
 
 #include <iterator>
 
+namespace zb {
+
 QString TDLG_Firmen::HeadingFor(zb::TFirmaTyp typ)
 {
     switch (typ) {
@@ -81,3 +83,5 @@ TDLG_Firmen::TDLG_Firmen(QWidget* parent, zb::TFirmaTyp typ, const QString& buch
 
     LoadRecord();
 }
+
+} // namespace zb

@@ -4,6 +4,8 @@
 
 #include "gui/dialogs/masterdata/FirmaDialog.h"
 
+namespace zb {
+
 class TDLG_Firmen : public TFirmaDialog {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ public:
     static QString HeadingFor(zb::TFirmaTyp typ);
     static QString NumberLabelFor(zb::TFirmaTyp typ);
 };
+
+} // namespace zb

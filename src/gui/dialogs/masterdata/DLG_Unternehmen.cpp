@@ -10,6 +10,8 @@
 
 #include <iterator>
 
+namespace zb {
+
 TDLG_Unternehmen::TDLG_Unternehmen(QWidget* parent, const QString& buchId)
     : TFirmaDialog(parent, zb::TFirmaTyp::ftUnternehmen, buchId, true)
 {
@@ -75,3 +77,5 @@ TDLG_Unternehmen::TDLG_Unternehmen(QWidget* parent, const QString& buchId)
 
     LoadRecord();
 }
+
+} // namespace zb

@@ -21,7 +21,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -425,3 +425,5 @@ void TFirmaDialog::TakeoverClicked()
     Button_Mail->setEnabled(!record.Mail.isEmpty());
     Button_Internet->setEnabled(!record.Internet.isEmpty());
 }
+
+} // namespace zb

@@ -19,6 +19,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+namespace zb {
+
 class TFirmaDialog : public QDialog {
     Q_OBJECT
 public:
@@ -104,3 +106,5 @@ private:
     QString FFirmaID;
     bool FTrimForButtons;
 };
+
+} // namespace zb

@@ -5,7 +5,7 @@
 #include "gui/dialogs/masterdata/DLG_Firmen.h"
 #include "gui/dialogs/masterdata/DLG_Unternehmen.h"
 
-using namespace zb;
+namespace zb {
 
 int ShowStammdaten(QWidget* parent, zb::TFirmaTyp typ, const QString& buchId)
 {
@@ -27,3 +27,5 @@ int ShowStammdaten(QWidget* parent, zb::TFirmaTyp typ, const QString& buchId)
         return QDialog::Rejected;
     }
 }
+
+} // namespace zb

@@ -25,7 +25,7 @@
 #include <cerrno>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -406,3 +406,5 @@ void TDLG_Scan::Button_SaveClick()
     ScanFileSaveChange = true;
     accept();
 }
+
+} // namespace zb

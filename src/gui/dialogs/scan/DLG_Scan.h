@@ -16,6 +16,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+
+namespace zb {
+
 class TSaneScanner;
 
 class TDLG_Scan : public QDialog {
@@ -81,3 +84,5 @@ private:
     QProgressBar* ProgressBar_Scan = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

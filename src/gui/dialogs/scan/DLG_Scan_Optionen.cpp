@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace zb {
+
 TDLG_Scan_Optionen::TDLG_Scan_Optionen(QWidget* owner, const TScanOptions& options)
     : QDialog(owner)
 {
@@ -89,3 +91,5 @@ int TDLG_Scan_Optionen::PreferredResolution(const TScanOptions& options)
         return options.Resolution;
     return options.Resolutions.isEmpty() ? 0 : options.Resolutions.first();
 }
+
+} // namespace zb

@@ -8,6 +8,8 @@
 class QComboBox;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_Scan_Optionen : public QDialog {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
     QPushButton* Button_Scan = nullptr;
     QPushButton* Button_Cancel = nullptr;
 };
+
+} // namespace zb

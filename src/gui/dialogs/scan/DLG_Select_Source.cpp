@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_Select_Source::TDLG_Select_Source(QWidget* owner, TSaneScanner* scanner, int selectIndex)
     : QDialog(owner)
@@ -88,3 +88,5 @@ void TDLG_Select_Source::Timer1Timer()
 {
     Button_OK->setEnabled(GetSelectIndex() >= 0);
 }
+
+} // namespace zb

@@ -10,6 +10,9 @@
 class QListWidget;
 class QPushButton;
 class QTimer;
+
+namespace zb {
+
 class TSaneScanner;
 
 class TDLG_Select_Source : public QDialog {
@@ -41,3 +44,5 @@ private:
     bool FListed = false;
     QMetaObject::Connection FListConnection;
 };
+
+} // namespace zb

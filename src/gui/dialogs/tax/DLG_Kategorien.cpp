@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -311,3 +311,5 @@ void TDLG_Kategorien::Button_SaveClick()
     }
     accept();
 }
+
+} // namespace zb

@@ -21,6 +21,8 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
+namespace zb {
+
 class TDLG_Kategorien : public QDialog {
     Q_OBJECT
 public:
@@ -78,3 +80,5 @@ private:
     QList<bool> FZugeordnet;                   // per row: had an assignment when loaded
     zb::TSteuerEinstellungen FEinstellungen;   // as loaded or last saved
 };
+
+} // namespace zb

@@ -8,7 +8,7 @@
 #include "gui/Messages.h"
 #include "gui/dialogs/tax/DLG_Kategorien.h"
 
-using namespace zb;
+namespace zb {
 
 namespace {
 bool buchOffen(const QString& buchId)
@@ -72,3 +72,5 @@ void UStVATermineEintragenKommando(const QString& buchId)
         ShowStoreFailure(QStringLiteral("Die Termine konnten nicht eingetragen werden."), err);
     }
 }
+
+} // namespace zb

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace zb {
+
 // Opens "Kategorien zuordnen" for the book, modally, with the lines of
 // this year's Anlage EÜR. Without an open book only the information
 // "Bitte öffnen Sie zuerst ein Zahlbord!" is shown. Returns the dialog's
@@ -19,3 +21,5 @@ void UStVATermineEintragenKommando(const QString& buchId);
 // The messages of UStVATermineEintragenKommando.
 QString UStVATermineText(int anzahl, int jahr);
 QString UStVATermineKeinZeitraumText();
+
+} // namespace zb

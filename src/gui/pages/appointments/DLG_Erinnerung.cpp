@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QColor kTitleColor(0x16, 0x63, 0xA7);
@@ -217,3 +217,5 @@ void InstallReminderCheck()
         ShowDueReminders(buchId, QApplication::activeWindow());
     };
 }
+
+} // namespace zb

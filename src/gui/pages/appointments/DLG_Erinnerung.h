@@ -10,6 +10,8 @@ class QListWidgetItem;
 class QPushButton;
 class QTimer;
 
+namespace zb {
+
 class TDLG_Erinnerung : public QDialog {
     Q_OBJECT
 public:
@@ -56,3 +58,5 @@ bool ShowDueReminders(const QString& buchId, QWidget* owner = nullptr);
 // Makes the book management page run ShowDueReminders whenever a book is
 // opened (TFrame_Verwaltung::ReminderCheck). Called once at start-up.
 void InstallReminderCheck();
+
+} // namespace zb

@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QColor kCounterGrey(128, 128, 128);
@@ -236,3 +236,5 @@ void TDLG_Termin::Save(bool asNew)
     }
     accept();
 }
+
+} // namespace zb

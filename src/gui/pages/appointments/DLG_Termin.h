@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+
+namespace zb {
+
 class TQVTDatePickerEdit;
 
 class TDLG_Termin : public QDialog {
@@ -62,3 +65,5 @@ private:
     QPushButton* Button_Cancel = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

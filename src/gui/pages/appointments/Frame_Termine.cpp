@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const int kWidthDatum = 70;
@@ -329,3 +329,5 @@ void TFrame_Termine::TB_Termin_DeleteClick()
     FillTerminList();
     Timer1Timer();
 }
+
+} // namespace zb

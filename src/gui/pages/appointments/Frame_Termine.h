@@ -9,6 +9,9 @@
 class QTableWidget;
 class QTimer;
 class QToolButton;
+
+namespace zb {
+
 class TVGradPanel;
 
 class TFrame_Termine : public TFrame {
@@ -62,3 +65,5 @@ private:
 
 // Creates the page for the open book (the main window's page table).
 TFrame* CreateFrame_Termine(QWidget* parent);
+
+} // namespace zb

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <functional>
 
+namespace zb {
+
 // True when the key was one of the two and has been handled.
 inline bool HandleTerminListKey(QEvent* event, bool selected, const std::function<void()>& edit,
                                 const std::function<void()>& remove)
@@ -30,3 +32,5 @@ inline bool HandleTerminListKey(QEvent* event, bool selected, const std::functio
         return false;
     }
 }
+
+} // namespace zb

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zb {
+
 void PaintKindAmount(QPainter* painter, const QRect& rect, int buchungsart, bool selected, const QString& text)
 {
     painter->save();
@@ -27,3 +29,5 @@ void TBuchungCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     PaintKindAmount(painter, option.rect, index.data(Qt::UserRole).toInt(), option.state & QStyle::State_Selected,
                     index.data(Qt::DisplayRole).toString());
 }
+
+} // namespace zb

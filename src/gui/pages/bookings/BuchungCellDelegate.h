@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace zb {
+
 // Paints an amount cell of a booking of kind buchungsart (1 income, 2
 // expense): its kind's colour, the text right-aligned. Shared by the booking
 // list and the tray, so both show amounts alike.
@@ -15,3 +17,5 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+} // namespace zb

@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kHasDocument = QStringLiteral("Dokument zur Buchung");
@@ -167,3 +167,5 @@ void TBuchungDokumentUi::DokumentOeffnen()
         ShowStoreError(e);
     }
 }
+
+} // namespace zb

@@ -12,6 +12,8 @@ class QMenu;
 class QToolButton;
 class QWidget;
 
+namespace zb {
+
 // What the attachment needs from the booking page.
 struct TBuchungDokumentHost {
     std::function<QString()> buchungId;      // key of the selected booking, empty for a new one
@@ -55,3 +57,5 @@ private:
     QAction* PM_Buchung_Dokument_Delete = nullptr;
     QAction* PM_Buchung_Dokument_Open = nullptr;
 };
+
+} // namespace zb

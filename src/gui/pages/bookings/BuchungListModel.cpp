@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const char* const kCaptions[TBuchungListModel::kColumnCount] = {
@@ -177,3 +177,5 @@ void TBuchungListModel::RemoveBooking(int row)
     FRows.erase(FRows.begin() + row);
     endRemoveRows();
 }
+
+} // namespace zb

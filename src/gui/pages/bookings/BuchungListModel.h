@@ -8,6 +8,8 @@
 #include <QColor>
 #include <vector>
 
+namespace zb {
+
 class TBuchungListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -49,3 +51,5 @@ public:
 private:
     std::vector<zb::TBuchungRow> FRows;
 };
+
+} // namespace zb

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kWindow = QStringLiteral("WINDOCCH");
@@ -181,3 +181,5 @@ void TDLG_Dokument_Change::WriteSettings()
     }
     ini.WriteInteger(kSplit, QStringLiteral("Split"), TreeWidth());
 }
+
+} // namespace zb

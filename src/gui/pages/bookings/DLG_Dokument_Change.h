@@ -9,6 +9,9 @@
 class QPushButton;
 class QSplitter;
 class QTimer;
+
+namespace zb {
+
 class TQVTDirectoryTree;
 class TQVTFilesListViewEx;
 
@@ -52,3 +55,5 @@ private:
     QPushButton* Button_Cancel = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

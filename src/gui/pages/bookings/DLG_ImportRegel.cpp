@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 QString satzText(qint64 hundredths)
@@ -103,3 +103,5 @@ void TDLG_ImportRegel::ButtonOkClick()
     }
     accept();
 }
+
+} // namespace zb

@@ -14,6 +14,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_ImportRegel : public QDialog {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
     QPushButton* Button_OK = nullptr;
     QPushButton* Button_Cancel = nullptr;
 };
+
+} // namespace zb

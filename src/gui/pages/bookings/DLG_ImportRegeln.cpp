@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_ImportRegeln::TDLG_ImportRegeln(QWidget* parent, const QString& buchId)
     : QDialog(parent)
@@ -74,3 +74,5 @@ void TDLG_ImportRegeln::ButtonLoeschenClick()
         ShowStoreError(e);
     }
 }
+
+} // namespace zb

@@ -9,6 +9,8 @@
 class QListWidget;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_ImportRegeln : public QDialog {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     QPushButton* Button_Loeschen = nullptr;
     QPushButton* Button_Schliessen = nullptr;
 };
+
+} // namespace zb

@@ -23,7 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -391,3 +391,5 @@ bool KontoauszugImportieren(TFrame_Buchen* page)
                                      .arg(jahre.join(QStringLiteral(", "))));
     return summe > 0;
 }
+
+} // namespace zb

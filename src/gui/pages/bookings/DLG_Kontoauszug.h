@@ -17,6 +17,9 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+
+namespace zb {
+
 class TFrame_Buchen;
 
 class TDLG_Kontoauszug : public QDialog {
@@ -80,3 +83,5 @@ bool KontoauszugImportieren(TFrame_Buchen* page);
 
 // The file filter of the statement's file dialog.
 QString KontoauszugDateiFilter();
+
+} // namespace zb

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_Liste::TDLG_Liste(QWidget* owner, const QString& ACaption, int AListenArt, const QString& buchId)
     : QDialog(owner)
@@ -248,3 +248,5 @@ bool ListeBearbeiten(QWidget* parent, const QString& buchId, int art, QComboBox*
     LadeListeInComboBox(buchId, art, target);
     return true;
 }
+
+} // namespace zb

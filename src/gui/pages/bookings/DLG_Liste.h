@@ -17,6 +17,8 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
+namespace zb {
+
 class TDLG_Liste : public QDialog {
     Q_OBJECT
 public:
@@ -68,3 +70,5 @@ bool ListeBearbeiten(QWidget* parent, const QString& buchId, int art, QStringLis
 bool ListeBearbeiten(QWidget* parent, const QString& buchId, int art, QComboBox* target);
 // Fills a drop-down with the stored list, keeping the text in its edit field.
 void LadeListeInComboBox(const QString& buchId, int art, QComboBox* target);
+
+} // namespace zb

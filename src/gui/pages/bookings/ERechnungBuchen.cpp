@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace zb;
+namespace zb {
 
 QPushButton* ERechnungButton(TFrame_Buchen* page, QWidget* parent)
 {
@@ -149,3 +149,5 @@ bool ERechnungUebernehmen(TFrame_Buchen* page, const QString& pfad, const TERech
                     .arg(v.Buchungen.size()));
     return true;
 }
+
+} // namespace zb

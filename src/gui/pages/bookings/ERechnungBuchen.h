@@ -14,6 +14,9 @@
 
 class QPushButton;
 class QWidget;
+
+namespace zb {
+
 class TFrame_Buchen;
 
 // The button for the editor's button row.
@@ -43,3 +46,5 @@ private:
     QString FPfad;
     QDate FDatum;
 };
+
+} // namespace zb

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 constexpr int kColNr = 0;
@@ -352,3 +352,5 @@ bool TFrame_Ablage::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace zb

@@ -21,6 +21,9 @@
 class QPushButton;
 class QTableWidget;
 class QTimer;
+
+namespace zb {
+
 class TVGradPanel;
 
 class TFrame_Ablage : public QWidget {
@@ -86,3 +89,5 @@ private:
     QPushButton* Button_Ablage_Close = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

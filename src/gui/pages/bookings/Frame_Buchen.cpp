@@ -32,7 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kSection = QStringLiteral("BUCHEN");
@@ -614,3 +614,5 @@ void TFrame_Buchen::OnKeyClicked(TFrameKeyTyp key)
     }
     UpdateButtons();
 }
+
+} // namespace zb

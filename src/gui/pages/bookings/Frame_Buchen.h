@@ -23,6 +23,9 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+
+namespace zb {
+
 class TBuchungDokumentUi;
 class TBuchungListModel;
 class TFrame_Ablage;
@@ -263,3 +266,5 @@ private:
 // Creates the booking page for the main window's page registry, with its
 // initial year chosen (AfterConstruction).
 TFrame* CreateFrame_Buchen(QWidget* parent);
+
+} // namespace zb

@@ -28,7 +28,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 QLineEdit* readOnlyField(QWidget* parent)
@@ -536,3 +536,5 @@ void TFrame_Buchen::ButtonAblageClick()
 {
     ShowAblage();
 }
+
+} // namespace zb

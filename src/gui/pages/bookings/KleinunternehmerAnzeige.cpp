@@ -5,7 +5,7 @@
 #include "core/tax/AnlageEuer.h"
 #include "core/tax/Zuordnung.h"
 
-using namespace zb;
+namespace zb {
 
 TKleinunternehmerAnzeige::TKleinunternehmerAnzeige(QWidget* parent)
     : QLabel(parent)
@@ -61,3 +61,5 @@ QStringList TKleinunternehmerAnzeige::Lade(const QString& buchId, int jahr)
         neu << alle.last();
     return neu;
 }
+
+} // namespace zb

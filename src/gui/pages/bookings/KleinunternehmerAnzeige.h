@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zb {
+
 class TKleinunternehmerAnzeige : public QLabel {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ private:
     int FJahr = 0;
     zb::TKleinunternehmerStand FStand;
 };
+
+} // namespace zb

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-using namespace zb;
+namespace zb {
 
 TYearChart::TYearChart(QWidget* parent)
     : QWidget(parent)
@@ -45,3 +45,5 @@ void TYearChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     TChartPainter::Paint(painter, QRectF(rect()), FModel);
 }
+
+} // namespace zb

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+namespace zb {
+
 class TYearChart : public QWidget {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     TChartModel FModel;
     QString FWaehrung = QStringLiteral("€");
 };
+
+} // namespace zb

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const QString kNoBezeichnung = QStringLiteral("Es wurde keine Bezeichnung angegeben!");
@@ -539,3 +539,5 @@ void TFrame_Verwaltung::OpenBuch()
         ReminderCheck()(buchId);
     emit OnCloseFrame(fcmOK);
 }
+
+} // namespace zb

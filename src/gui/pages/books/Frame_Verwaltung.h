@@ -21,6 +21,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
+
+namespace zb {
+
 class TVGradPanel;
 
 class TFrame_Verwaltung : public TFrame {
@@ -110,3 +113,5 @@ private:
     TVGradPanel* VGradPanel_Status_Info = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

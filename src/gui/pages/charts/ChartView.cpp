@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace zb {
+
 TChartView::TChartView(QWidget* parent)
     : QWidget(parent)
 {
@@ -34,3 +36,5 @@ void TChartView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     TChartPainter::Paint(painter, QRectF(rect()), FModel);
 }
+
+} // namespace zb

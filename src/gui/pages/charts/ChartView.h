@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace zb {
+
 class TChartView : public QWidget {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ protected:
 private:
     TChartModel FModel;
 };
+
+} // namespace zb

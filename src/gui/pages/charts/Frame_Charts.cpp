@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 constexpr int kJahrPanelWidth = 80;
@@ -344,3 +344,5 @@ void TFrame_Charts::keyPressEvent(QKeyEvent* event)
     }
     TFrame::keyPressEvent(event);
 }
+
+} // namespace zb

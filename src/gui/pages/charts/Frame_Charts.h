@@ -13,6 +13,9 @@ class QAction;
 class QListWidget;
 class QMenu;
 class QToolButton;
+
+namespace zb {
+
 class TChartView;
 class TSnapLine;
 class TVGradPanel;
@@ -87,3 +90,5 @@ private:
     bool FClosing = false;
     zb::TChartReihen FReihen;
 };
+
+} // namespace zb

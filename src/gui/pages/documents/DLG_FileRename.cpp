@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const int kHelpTopic = 1013;
@@ -107,3 +107,5 @@ void TDLG_FileRename::OKClick()
     }
     accept();
 }
+
+} // namespace zb

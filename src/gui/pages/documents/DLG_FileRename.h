@@ -9,6 +9,8 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace zb {
+
 class TDLG_FileRename : public QDialog {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     QPushButton* Button_Cancel = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

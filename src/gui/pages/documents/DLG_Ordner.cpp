@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 const int kHelpTopic = 1013;
@@ -83,3 +83,5 @@ void TDLG_Ordner::SaveClick()
     }
     accept();
 }
+
+} // namespace zb

@@ -8,6 +8,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace zb {
+
 class TDLG_Ordner : public QDialog {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     QPushButton* Button_Save = nullptr;
     QPushButton* Button_Cancel = nullptr;
 };
+
+} // namespace zb

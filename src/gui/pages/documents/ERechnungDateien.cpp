@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -93,3 +93,5 @@ QToolButton* ERechnungInDateien(QWidget* bar, TQVTFilesListViewEx* list)
     list->SetOpenHandler([list](const QString& pfad) { return ERechnungDateiOeffnen(list, pfad); });
     return b;
 }
+
+} // namespace zb

@@ -9,6 +9,9 @@
 
 class QToolButton;
 class QWidget;
+
+namespace zb {
+
 class TQVTFilesListViewEx;
 
 // Adds the button to the file toolbar bar and lets the dialog open the
@@ -23,3 +26,5 @@ bool ERechnungDateiOeffnen(QWidget* parent, const QString& pfad);
 // Shows the invoice at pfad (read before) and, when the user takes it
 // over, switches the main window to the booking page for it.
 void ERechnungZeigenUndUebernehmen(QWidget* parent, const QString& pfad);
+
+} // namespace zb

@@ -27,7 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 
@@ -453,3 +453,5 @@ void TFrame_Dateien::TB_Datei_DeleteClick()
     }
     ListView_Dateien->ReloadFiles();
 }
+
+} // namespace zb

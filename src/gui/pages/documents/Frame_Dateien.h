@@ -13,6 +13,9 @@ class QAction;
 class QSplitter;
 class QTimer;
 class QToolButton;
+
+namespace zb {
+
 class TQVTDirectoryTree;
 class TQVTFilesListViewEx;
 class TVGradPanel;
@@ -80,3 +83,5 @@ private:
 
 // Creates the documents page for the main window's page table.
 TFrame* CreateFrame_Dateien(QWidget* parent);
+
+} // namespace zb

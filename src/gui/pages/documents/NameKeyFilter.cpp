@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace zb {
+
 bool TNameKeyFilter::IsRefused(QChar c)
 {
     return QStringLiteral("*./:|~\\").contains(c);
@@ -16,3 +18,5 @@ bool TNameKeyFilter::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace zb

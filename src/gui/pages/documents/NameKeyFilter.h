@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace zb {
+
 class TNameKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -13,3 +15,5 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace zb

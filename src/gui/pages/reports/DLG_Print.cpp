@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 TDLG_Print::TDLG_Print(QWidget* parent)
     : QDialog(parent)
@@ -81,3 +81,5 @@ void TDLG_Print::Button_PrintClick()
     App().printerIndex = ComboBox_Printer->currentIndex();
     accept();
 }
+
+} // namespace zb

@@ -8,6 +8,8 @@ class QComboBox;
 class QPushButton;
 class QTimer;
 
+namespace zb {
+
 class TDLG_Print : public QDialog {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ public slots:
 private:
     QTimer* Timer1 = nullptr;
 };
+
+} // namespace zb

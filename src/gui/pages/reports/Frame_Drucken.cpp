@@ -28,7 +28,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 constexpr int kBoxWidth = 400;
@@ -458,3 +458,5 @@ void TFrame_Drucken::SubFrameClosed(TFrame* page)
     VGradPanel_Status_Info->show();
     DruckenChangeFocused();
 }
+
+} // namespace zb

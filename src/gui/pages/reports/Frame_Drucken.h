@@ -22,6 +22,9 @@ class QPushButton;
 class QComboBox;
 class QLabel;
 class QSpinBox;
+
+namespace zb {
+
 class TQVTDatePickerEdit;
 class TVGradPanel;
 
@@ -108,3 +111,5 @@ private:
 
 // Creates the page for the open book (the main window's page table).
 TFrame* CreateFrame_Drucken(QWidget* parent);
+
+} // namespace zb

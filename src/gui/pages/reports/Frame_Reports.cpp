@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 constexpr int kThumbPanelWidth = 150;
@@ -501,3 +501,5 @@ void TFrame_Reports::keyPressEvent(QKeyEvent* event)
     }
     TFrame::keyPressEvent(event);
 }
+
+} // namespace zb

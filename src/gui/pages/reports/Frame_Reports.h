@@ -17,6 +17,9 @@
 class QListWidget;
 class QTimer;
 class QToolButton;
+
+namespace zb {
+
 class TReportBuild;
 class TReportPreview;
 class TSnapLine;
@@ -115,3 +118,5 @@ private:
     QTimer* FThumbTimer = nullptr;
     bool FClosing = false;
 };
+
+} // namespace zb

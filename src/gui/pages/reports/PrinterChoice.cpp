@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-using namespace zb;
+namespace zb {
 
 namespace {
 std::function<QStringList()>& namesSource()
@@ -70,3 +70,5 @@ void CheckPrinterMessage()
 {
     zb::ShowInfoBox(zb::NoPrinterMessageText());
 }
+
+} // namespace zb

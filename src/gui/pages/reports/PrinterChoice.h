@@ -10,6 +10,8 @@
 
 class QPrinter;
 
+namespace zb {
+
 // Names of the installed printers, in the system's order.
 QStringList PrinterNames();
 // Replaces where the names come from (nullptr: the system's list again);
@@ -35,3 +37,5 @@ void CheckPrinterMessage();
 // The message when the printer cannot be started (QPainter::begin refused):
 // nothing was printed.
 QString PrintNotStartedText(const QString& printerName);
+
+} // namespace zb

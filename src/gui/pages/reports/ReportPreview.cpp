@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zb {
+
 namespace {
 constexpr int kDeskMargin = 10;
 constexpr double kHundredthsPerInch = 2540.0;
@@ -171,3 +173,5 @@ void TReportPreview::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
 }
+
+} // namespace zb

@@ -7,6 +7,8 @@
 
 #include <QScrollArea>
 
+namespace zb {
+
 class TReportPreviewPage;
 
 enum class TZoomState { Custom, PageWidth, PageHeight, WholePage };
@@ -59,3 +61,5 @@ private:
     int FZoom = 100;
     TReportPreviewPage* FPage = nullptr;
 };
+
+} // namespace zb
