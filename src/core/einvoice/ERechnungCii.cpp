@@ -105,29 +105,12 @@ public:
                 R.SteuerCents = g.Cents;                                      // BT-110
                 break;
             }
-        if (R.LeistungVon.isNull() && R.LeistungBis.isNull() && FLieferdatum.isValid())
-            R.LeistungVon = R.LeistungBis = FLieferdatum;   // BT-72 when no period is given
-        R.Zahlungsbedingungen = FBedingungen.join(QLatin1Char('\n'));
-        FehltPflicht(R.Nummer.isEmpty(), QStringLiteral("Rechnungsnummer (BT-1)"));
-        FehltPflicht(R.Rechnungsdatum.isNull(), QStringLiteral("Rechnungsdatum (BT-2)"));
-        FehltPflicht(R.Waehrung.isEmpty(), QStringLiteral("Währung (BT-5)"));
-        FehltPflicht(!FBrutto, QStringLiteral("Gesamtbetrag einschließlich Umsatzsteuer (BT-112)"));
-        FehltPflicht(!FZahlbetrag, QStringLiteral("Zahlbetrag (BT-115)"));
+        ERechnungAbschliessen(R, FName, FLieferdatum, FBedingungen, FBrutto, FZahlbetrag);
         return R;
     }
 
 private:
-    [[noreturn]] void ZuViele(const QString& was, int hoechstens)
-    {
-        ERechnungFehler(TStoreFault::Invalid, FName,
-                        QStringLiteral("die Rechnung enthält mehr als %1 %2.").arg(hoechstens).arg(was));
-    }
-
-    void FehltPflicht(bool fehlt, const QString& feld)
-    {
-        if (fehlt)
-            ERechnungFehler(TStoreFault::Invalid, FName, QStringLiteral("die Angabe %1 fehlt.").arg(feld));
-    }
+    [[noreturn]] void ZuViele(const QString& was, int hoechstens) { ERechnungZuViele(FName, was, hoechstens); }
 
     qint64 Cents(const QString& text, const char* feld) { return LeseCents(text, QString::fromUtf8(feld), FName); }
     TRate Satz(const QString& text, const char* feld) { return LeseSatz(text, QString::fromUtf8(feld), FName); }

@@ -97,6 +97,31 @@ void ERechnungFehler(TStoreFault fault, const QString& anzeigeName, const QStrin
                       detail);
 }
 
+void ERechnungZuViele(const QString& anzeigeName, const QString& was, int hoechstens)
+{
+    ERechnungFehler(TStoreFault::Invalid, anzeigeName,
+                    QStringLiteral("die Rechnung enthält mehr als %1 %2.").arg(hoechstens).arg(was));
+}
+
+void ERechnungPflicht(const QString& anzeigeName, bool fehlt, const QString& feld)
+{
+    if (fehlt)
+        ERechnungFehler(TStoreFault::Invalid, anzeigeName, QStringLiteral("die Angabe %1 fehlt.").arg(feld));
+}
+
+void ERechnungAbschliessen(TERechnung& r, const QString& anzeigeName, const QDate& lieferdatum,
+                           const QStringList& bedingungen, bool bruttoGelesen, bool zahlbetragGelesen)
+{
+    if (r.LeistungVon.isNull() && r.LeistungBis.isNull() && lieferdatum.isValid())
+        r.LeistungVon = r.LeistungBis = lieferdatum;
+    r.Zahlungsbedingungen = bedingungen.join(QLatin1Char('\n'));
+    ERechnungPflicht(anzeigeName, r.Nummer.isEmpty(), QStringLiteral("Rechnungsnummer (BT-1)"));
+    ERechnungPflicht(anzeigeName, r.Rechnungsdatum.isNull(), QStringLiteral("Rechnungsdatum (BT-2)"));
+    ERechnungPflicht(anzeigeName, r.Waehrung.isEmpty(), QStringLiteral("Währung (BT-5)"));
+    ERechnungPflicht(anzeigeName, !bruttoGelesen, QStringLiteral("Gesamtbetrag einschließlich Umsatzsteuer (BT-112)"));
+    ERechnungPflicht(anzeigeName, !zahlbetragGelesen, QStringLiteral("Zahlbetrag (BT-115)"));
+}
+
 bool LeseDezimalText(QStringView text, TDezimal& out)
 {
     TDezimalTeile t;

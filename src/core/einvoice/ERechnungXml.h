@@ -30,6 +30,17 @@ inline constexpr int kERechnungMaxTiefe = 64;
 [[noreturn]] void ERechnungFehler(TStoreFault fault, const QString& anzeigeName, const QString& grund,
                                   const QString& detail = QString());
 
+// Refusals both syntaxes share: more entries of a kind than the program
+// takes, a required field missing.
+[[noreturn]] void ERechnungZuViele(const QString& anzeigeName, const QString& was, int hoechstens);
+void ERechnungPflicht(const QString& anzeigeName, bool fehlt, const QString& feld);
+
+// The last step of both readers: the delivery date (BT-72) stands for the
+// period when none is given, the payment terms are joined, and the fields
+// EN 16931 requires are checked (BT-1, BT-2, BT-5, BT-112, BT-115).
+void ERechnungAbschliessen(TERechnung& r, const QString& anzeigeName, const QDate& lieferdatum,
+                           const QStringList& bedingungen, bool bruttoGelesen, bool zahlbetragGelesen);
+
 // An xsd:decimal text ("-12.50", "+3", ".5" is not one) as an exact
 // decimal with as many places as the text gives; false for anything else or
 // more than 18 significant digits.
