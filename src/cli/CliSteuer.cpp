@@ -61,10 +61,17 @@ void ausgabe(const QString& text)
     Ausgabe(text);
 }
 
+// Writes an output file whole; false after printing the German file error
+// that names the file and the reason.
 bool schreiben(const QString& datei, const QByteArray& daten)
 {
-    QSaveFile f(datei);
-    return f.open(QIODevice::WriteOnly) && f.write(daten) == daten.size() && f.commit();
+    try {
+        WriteWholeFileOrThrow(datei, daten);
+        return true;
+    } catch (const EStoreError& e) {
+        meldung(e.FullText());
+        return false;
+    }
 }
 
 // Unassigned categories and unreadable bookings, named; kAufruf when any.
@@ -151,7 +158,7 @@ int ustva(const TCliDaten& daten, const TSteuerOptionen& o, const QString& buchI
     ausgabe(QStringLiteral("Kz 83  %1: %2").arg(KennzahlText(83), euro(u.kz83)));
     if (!o.xml.isEmpty()) {
         if (!schreiben(o.xml, xml))
-            return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.xml)), kAufruf;
+            return kAufruf;
         ausgabe(QStringLiteral("Die Datei für \"Formulardaten hochladen\" wurde gespeichert."));
     }
     if (!o.pdf.isEmpty()) {
@@ -161,6 +168,7 @@ int ustva(const TCliDaten& daten, const TSteuerOptionen& o, const QString& buchI
         request.bis = u.zeitraum.bis;
         request.steuerZeitraum = u.zeitraum.code;
         request.steuerBuchungen = o.buchungen;
+        request.steuerBerichtigt = o.berichtigt;
         return pdfSchreiben(daten, buchId, request, o.pdf);
     }
     return kOk;
@@ -189,7 +197,7 @@ int euer(const TCliDaten& daten, const TSteuerOptionen& o, const QString& buchId
                     .arg(euro(e.einnahmenAusserhalb), euro(e.ausgabenAusserhalb)));
     if (!o.csv.isEmpty()) {
         if (!schreiben(o.csv, AnlageEuerCsv(e)))
-            return meldung(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(o.csv)), kAufruf;
+            return kAufruf;
         ausgabe(QStringLiteral("Die Anlage EÜR wurde als CSV-Datei gespeichert."));
     }
     if (!o.pdf.isEmpty()) {
@@ -198,6 +206,7 @@ int euer(const TCliDaten& daten, const TSteuerOptionen& o, const QString& buchId
         request.von = QDate(e.jahr, 1, 1);
         request.bis = QDate(e.jahr, 12, 31);
         request.steuerBuchungen = o.buchungen;
+        request.steuerBerichtigt = o.berichtigt;
         return pdfSchreiben(daten, buchId, request, o.pdf);
     }
     return kOk;

@@ -299,6 +299,9 @@ private slots:
         QTest::newRow("an iban rule does not look at the name")
             << QStringList{"I|Stadtwerke|Energie|1900"} << "Stadtwerke" << iban << "Abschlag" << "Strom alt"
             << qint64(700) << "Stadtwerke Abschlag" << false;
+        QTest::newRow("a category outside VAT by the tax assignment: no rate")
+            << QStringList{"N|Inhaber|Privatentnahme|1900"} << "Inhaber" << "" << "Entnahme Mai" << "Privatentnahme"
+            << qint64(0) << "Inhaber Entnahme Mai" << true;
         QTest::newRow("first rule added wins") << QStringList{"Z|abschlag|Nebenkosten|1900", "N|Stadtwerke|Energie|700"}
                                                << "Stadtwerke" << "" << "Abschlag Juni" << "Nebenkosten"
                                                << qint64(1900) << "Stadtwerke Abschlag Juni" << true;

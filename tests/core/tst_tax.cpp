@@ -9,6 +9,7 @@
 #include "core/appointments/Termine.h"
 #include "core/lists/Listen.h"
 #include "core/masterdata/Firmen.h"
+#include "core/reports/ReportSteuer.h"
 #include "core/store/Cp1252.h"
 #include "core/store/Schema.h"
 #include "core/store/SqliteDb.h"
@@ -387,6 +388,17 @@ private slots:
         QTest::newRow("month 04 refund") << 4 << TKzListe{{81, 200}, {66, 7000}} << qint64(-3200);
         QTest::newRow("quarter 43 empty") << 43 << TKzListe{} << qint64(0);
     }
+    // A corrected return says so on the printed form, as in the upload file.
+    void ustvaFormBerichtigt()
+    {
+        frisch();
+        ladenFixture();
+        const TSteuerFormular normal = BaueUStVAFormular(Store(), kLaden, 2025, 41, false);
+        QVERIFY2(!normal.titel.contains(QStringLiteral("Kz 10")), qPrintable(normal.titel));
+        const TSteuerFormular berichtigt = BaueUStVAFormular(Store(), kLaden, 2025, 41, false, true);
+        QCOMPARE(berichtigt.titel, normal.titel + QStringLiteral(", berichtigte Anmeldung (Kz 10)"));
+    }
+
     void ustva()
     {
         QFETCH(int, code);

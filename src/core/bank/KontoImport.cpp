@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/bank/ImportRegeln.h"
+#include "core/tax/Zuordnung.h"
 #include "core/bookings/BookingEditor.h"
 #include "core/bookings/BookingRow.h"
 #include "core/bookings/BookingStore.h"
@@ -125,6 +126,8 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
     const QList<TGespeichert> buchungen = buchungenDesBuchs(db, buchId);
     const QHash<QString, QString> schonImportiert = importierte(db, buchId);
     const TImportRegelSuche regeln(ImportRegelnLaden(buchId));
+    const TZuordnungen zuordnungen = LadeZuordnungen(db, buchId);
+    TZuordnungsCache steuerZuordnung(zuordnungen);
     QSet<QString> importierteBuchungen;
     for (const QString& id : schonImportiert)
         importierteBuchungen.insert(id);
@@ -176,6 +179,16 @@ QList<TImportZeile> ErstelleImportVorschau(const QString& buchId, const QList<TK
                     z.kategorie = buchungen.at(*it).kategorie;
                     z.steuer = buchungen.at(*it).steuer;
                 }
+            }
+
+            // The book's tax assignment knows the categories outside VAT
+            // (private withdrawals and deposits, tax-free sales, input tax,
+            // payments to or from the tax office): their bookings carry no
+            // rate, whatever the rule or the earlier booking said.
+            if (!z.kategorie.isEmpty()) {
+                const TKategorieZuordnung* zu = steuerZuordnung.Finde(z.buchungsart, z.kategorie);
+                if (zu && zu->behandlung != TUStBehandlung::Offen && zu->behandlung != TUStBehandlung::Steuerpflichtig)
+                    z.steuer = 0;
             }
 
             for (int i : nachBetrag.value({z.betrag, z.buchungsart})) {

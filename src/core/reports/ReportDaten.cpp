@@ -168,7 +168,8 @@ TReportModell BaueReportModell(SqliteDb& db, const QString& buchId, const TRepor
         m.buchName = LadeBuchName(db, buchId);
         m.hatBuchungen = ReportHatBuchungen(db);
         m.steuer = request.mode == rmUStVA
-                       ? BaueUStVAFormular(db, buchId, request.von.year(), request.steuerZeitraum, request.steuerBuchungen)
+                       ? BaueUStVAFormular(db, buchId, request.von.year(), request.steuerZeitraum, request.steuerBuchungen,
+                                           request.steuerBerichtigt)
                        : BaueEuerFormular(db, buchId, request.von.year(), request.steuerBuchungen);
         return m;
     }

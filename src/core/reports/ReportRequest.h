@@ -33,6 +33,7 @@ struct TReportRequest {
     // are then the period's first and last day.
     int steuerZeitraum = 0;
     bool steuerBuchungen = false;   // the bookings below each line
+    bool steuerBerichtigt = false;  // VAT return: a corrected return (Kz 10)
     // Paper in hundredths of a millimetre, portrait (width <= height); the
     // statement turns it to landscape itself where it needs to. A4 unless a
     // printer says otherwise.

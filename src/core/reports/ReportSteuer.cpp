@@ -19,11 +19,14 @@ QString euro(qint64 cents)
 
 } // namespace
 
-TSteuerFormular BaueUStVAFormular(SqliteDb& db, const QString& buchId, int jahr, int code, bool mitBuchungen)
+TSteuerFormular BaueUStVAFormular(SqliteDb& db, const QString& buchId, int jahr, int code, bool mitBuchungen,
+                                  bool berichtigt)
 {
-    const TUStVA u = BerechneUStVA(db, buchId, jahr, code);
+    const TUStVA u = BerechneUStVA(db, buchId, jahr, code, berichtigt);
     TSteuerFormular f;
     f.titel = QStringLiteral("Umsatzsteuer-Voranmeldung ") + UStVAZeitraumName(u.zeitraum);
+    if (u.berichtigt)
+        f.titel += QStringLiteral(", berichtigte Anmeldung (Kz 10)");
     f.offeneKategorien = u.offeneKategorien;
     f.probleme = u.probleme;
     for (const auto& [kz, p] : u.posten) {

@@ -44,7 +44,8 @@ struct TSteuerFormular {
 // The VAT return of the book for the year and period code (01..12,
 // 41..44). Throws EStoreError as BerechneUStVA does (a small business's
 // book is refused with KeineUStVAText).
-TSteuerFormular BaueUStVAFormular(SqliteDb& db, const QString& buchId, int jahr, int code, bool mitBuchungen);
+TSteuerFormular BaueUStVAFormular(SqliteDb& db, const QString& buchId, int jahr, int code, bool mitBuchungen,
+                                  bool berichtigt = false);
 // The Anlage EÜR of the book for the year: every line with a value and the
 // sums. Throws EStoreError as BerechneAnlageEuer does.
 TSteuerFormular BaueEuerFormular(SqliteDb& db, const QString& buchId, int jahr, bool mitBuchungen);
