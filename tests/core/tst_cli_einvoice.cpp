@@ -45,7 +45,7 @@ private slots:
         TTestRechnung falsch;
         falsch.summePositionen = QStringLiteral("210.00");
         write(m_dir.filePath("falsch.xml"), UblRechnung(falsch));
-        write(m_dir.filePath("kaputt.xml"), "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\">");
+        write(m_dir.filePath("kaputt.xml"), "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:tc:ubl:schema:xsd:Invoice-2\">");
     }
 
     void text_data()

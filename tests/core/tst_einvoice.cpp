@@ -25,9 +25,9 @@ namespace {
 QByteArray UblRechnung()
 {
     return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<ubl:Invoice xmlns:ubl="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
-  xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
-  xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+<ubl:Invoice xmlns:ubl="urn:oasis:names:tc:ubl:schema:xsd:Invoice-2"
+  xmlns:cac="urn:oasis:names:tc:ubl:schema:xsd:CommonAggregateComponents-2"
+  xmlns:cbc="urn:oasis:names:tc:ubl:schema:xsd:CommonBasicComponents-2">
   <cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0</cbc:CustomizationID>
   <cbc:ID>RE-2026-0815</cbc:ID>
   <cbc:IssueDate>2026-03-02</cbc:IssueDate>
@@ -100,9 +100,9 @@ QByteArray UblRechnung()
 QByteArray UblGutschrift()
 {
     return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<CreditNote xmlns="urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2"
-  xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
-  xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">
+<CreditNote xmlns="urn:oasis:names:tc:ubl:schema:xsd:CreditNote-2"
+  xmlns:cac="urn:oasis:names:tc:ubl:schema:xsd:CommonAggregateComponents-2"
+  xmlns:cbc="urn:oasis:names:tc:ubl:schema:xsd:CommonBasicComponents-2">
   <cbc:ID>GS-17</cbc:ID>
   <cbc:IssueDate>2026-05-10</cbc:IssueDate>
   <cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>
@@ -336,7 +336,7 @@ private slots:
     {
         const TERechnung r = LeseERechnungDaten(UblRechnung(), QStringLiteral("re.xml"));
         QCOMPARE(r.Syntax, TERechnungSyntax::UblInvoice);
-        QVERIFY(r.Spezifikation.endsWith(QLatin1String("xrechnung_3.0")));
+        QVERIFY(r.Profil.endsWith(QLatin1String("xrechnung_3.0")));
         QCOMPARE(r.Nummer, QStringLiteral("RE-2026-0815"));
         QCOMPARE(r.Typcode, QStringLiteral("380"));
         QVERIFY(!r.IstGutschrift());
@@ -445,7 +445,7 @@ private slots:
     {
         const TERechnung r = LeseERechnungDaten(CiiRechnung(), QStringLiteral("cii.xml"));
         QCOMPARE(r.Syntax, TERechnungSyntax::Cii);
-        QCOMPARE(r.Spezifikation, QStringLiteral("urn:cen.eu:en16931:2017"));
+        QCOMPARE(r.Profil, QStringLiteral("urn:cen.eu:en16931:2017"));
         QCOMPARE(r.Nummer, QStringLiteral("2026/77"));
         QCOMPARE(r.Typcode, QStringLiteral("380"));
         QCOMPARE(r.Rechnungsdatum, QDate(2026, 1, 15));
@@ -713,8 +713,8 @@ private slots:
         QTest::addColumn<QString>("grund");
 
         const QByteArray ubl = UblRechnung();
-        const QByteArray ublKopf = "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-                                   "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">";
+        const QByteArray ublKopf = "<Invoice xmlns=\"urn:oasis:names:tc:ubl:schema:xsd:Invoice-2\" "
+                                   "xmlns:cbc=\"urn:oasis:names:tc:ubl:schema:xsd:CommonBasicComponents-2\">";
         QTest::newRow("billion laughs")
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Invoice [\n <!ENTITY a \"lol\">\n"
                           " <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"

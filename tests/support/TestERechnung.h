@@ -59,9 +59,9 @@ inline QByteArray UblRechnung(const TTestRechnung& t)
     };
     QString x = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-        "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-        "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
+        "<ubl:Invoice xmlns:ubl=\"urn:oasis:names:tc:ubl:schema:xsd:Invoice-2\" "
+        "xmlns:cac=\"urn:oasis:names:tc:ubl:schema:xsd:CommonAggregateComponents-2\" "
+        "xmlns:cbc=\"urn:oasis:names:tc:ubl:schema:xsd:CommonBasicComponents-2\">\n"
         "<cbc:CustomizationID>urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0</cbc:CustomizationID>\n"
         "<cbc:ProfileID>urn:fdc:peppol.eu:2017:poacc:billing:01:1.0</cbc:ProfileID>\n");
     x += QStringLiteral("<cbc:ID>%1</cbc:ID>\n<cbc:IssueDate>%2</cbc:IssueDate>\n<cbc:DueDate>2026-12-14</cbc:DueDate>\n"

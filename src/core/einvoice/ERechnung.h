@@ -19,8 +19,8 @@
 namespace zb {
 
 enum class TERechnungSyntax {
-    UblInvoice,      // urn:oasis:names:specification:ubl:schema:xsd:Invoice-2
-    UblCreditNote,   // urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2
+    UblInvoice,      // UBL 2 Invoice (OASIS namespace ending in ubl:schema:xsd:Invoice-2)
+    UblCreditNote,   // UBL 2 CreditNote (ending in ubl:schema:xsd:CreditNote-2)
     Cii,             // urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100
 };
 
@@ -79,7 +79,7 @@ struct TERechnungZuAbschlag {
 
 struct TERechnung {
     TERechnungSyntax Syntax = TERechnungSyntax::UblInvoice;
-    QString Spezifikation;    // CustomizationID / GuidelineSpecifiedDocumentContextParameter
+    QString Profil;           // BT-24: CustomizationID (UBL) or the guideline parameter (CII)
     QString Nummer;           // invoice number
     QString Typcode;          // UNCL1001, e.g. "380" invoice, "381" credit note
     QDate Rechnungsdatum;

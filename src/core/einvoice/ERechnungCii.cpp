@@ -72,7 +72,7 @@ public:
     {
         if (pfad.startsWith(QLatin1String("ExchangedDocumentContext/"))) {
             if (Ist(pfad, "ExchangedDocumentContext/GuidelineSpecifiedDocumentContextParameter/ID"))
-                R.Spezifikation = text;                                       // BT-24
+                R.Profil = text;                                       // BT-24
             return;
         }
         if (pfad.startsWith(QLatin1String("ExchangedDocument/")))

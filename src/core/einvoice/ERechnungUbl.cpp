@@ -122,7 +122,7 @@ private:
     void Kopf(QStringView p, const QString& text)
     {
         if (Ist(p, "CustomizationID"))
-            R.Spezifikation = text;                                           // BT-24
+            R.Profil = text;                                           // BT-24
         else if (Ist(p, "ID"))
             R.Nummer = text;                                                  // BT-1
         else if (Ist(p, "IssueDate"))

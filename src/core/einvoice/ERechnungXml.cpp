@@ -15,8 +15,11 @@ namespace {
 
 // Namespaces of the invoice documents (UBL 2.1 and UN/CEFACT CII D16B, the
 // syntaxes EN 16931-3 binds; ZUGFeRD 2.x and Factur-X use the CII one).
-const char* const kUblInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-const char* const kUblCreditNote = "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2";
+// A UBL 2 document is told by the OASIS namespace it is in: it begins with
+// "urn:oasis:names:" and ends with the schema name of the document kind.
+const char* const kOasisAnfang = "urn:oasis:names:";
+const char* const kUblInvoice = ":ubl:schema:xsd:Invoice-2";
+const char* const kUblCreditNote = ":ubl:schema:xsd:CreditNote-2";
 const char* const kCii = "urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100";
 
 [[noreturn]] void DtdFehler(const QString& anzeigeName)
@@ -49,10 +52,15 @@ TXmlWurzel LeseXmlWurzel(const QByteArray& xml, const QString& anzeigeName)
     ERechnungFehler(TStoreFault::Invalid, anzeigeName, QStringLiteral("die Datei enthält keine XML-Daten."));
 }
 
+static bool IstUblNamensraum(const QString& ns, const char* dokument)
+{
+    return ns.startsWith(QLatin1String(kOasisAnfang)) && ns.endsWith(QLatin1String(dokument));
+}
+
 bool IstERechnungsWurzel(const TXmlWurzel& w)
 {
-    return (w.Name == QLatin1String("Invoice") && w.Namensraum == QLatin1String(kUblInvoice))
-           || (w.Name == QLatin1String("CreditNote") && w.Namensraum == QLatin1String(kUblCreditNote))
+    return (w.Name == QLatin1String("Invoice") && IstUblNamensraum(w.Namensraum, kUblInvoice))
+           || (w.Name == QLatin1String("CreditNote") && IstUblNamensraum(w.Namensraum, kUblCreditNote))
            || (w.Name == QLatin1String("CrossIndustryInvoice") && w.Namensraum == QLatin1String(kCii));
 }
 
